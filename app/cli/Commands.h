@@ -1,0 +1,12 @@
+// The commands of morvane-cli. Each takes the arguments after its name and returns an exit code
+// (ExitCodes.h); messages for the user go to standard error, results to standard output.
+#pragma once
+
+#include <QStringList>
+
+namespace cli {
+
+int RunConvert(const QStringList& args);
+int RunRotate(const QStringList& args);
+
+}  // namespace cli

@@ -1,0 +1,67 @@
+// morvane-cli: the program's work without its window, on the same core.
+#include "cli/Commands.h"
+#include "cli/ExitCodes.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(const QStringList&);
+};
+
+const Command kCommands[] = {
+    {"convert", "convert IN OUT            read an image and write it in the format of OUT's ending",
+     cli::RunConvert},
+    {"rotate", "rotate IN ANGLE OUT       turn a page by ANGLE degrees (clockwise) and write it",
+     cli::RunRotate},
+};
+
+void PrintHelp() {
+    std::printf(
+        "usage: morvane-cli COMMAND [ARGUMENTS]\n"
+        "\n"
+        "Turns raster pages of engineering drawings into as-built drawings, without the window.\n"
+        "\n"
+        "commands:\n");
+    for (const Command& command : kCommands) std::printf("  %s\n", command.usage);
+    std::printf(
+        "\n"
+        "options:\n"
+        "  -h, --help                show this text\n"
+        "  --version                 show the version\n"
+        "\n"
+        "exit status: 0 done, 1 the command ran but failed (details on standard error),\n"
+        "             2 bad arguments or a missing folder\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Text rendering needs a GUI application object, but never a display.
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("morvane-cli"));
+    const QStringList args = QGuiApplication::arguments().mid(1);
+    if (args.isEmpty() || args[0] == QLatin1String("-h") || args[0] == QLatin1String("--help")) {
+        PrintHelp();
+        return args.isEmpty() ? cli::kExitBadArguments : cli::kExitOk;
+    }
+    if (args[0] == QLatin1String("--version")) {
+        std::printf("morvane-cli %s\n", MORVANE_VERSION);
+        return cli::kExitOk;
+    }
+    for (const Command& command : kCommands) {
+        if (args[0] == QLatin1String(command.name)) return command.run(args.mid(1));
+    }
+    std::fprintf(stderr, "morvane-cli: unknown command '%s' (see morvane-cli --help)\n",
+                 qPrintable(args[0]));
+    return cli::kExitBadArguments;
+}

@@ -1,0 +1,118 @@
+#include "imaging/ImageFile.h"
+
+#include "imaging/Canvas.h"
+#include "imaging/GifWriter.h"
+#include "imaging/PageBuffer.h"
+#include "imaging/PngCodec.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace imaging {
+
+namespace {
+
+// Qt's readers refuse images above an allocation limit (128 MB by default, less than an A1 page
+// at 200 dpi); the limit is set to the page bound instead, with room for the decoder's own copy.
+constexpr int kReaderAllocationLimitMb = static_cast<int>(kMaxPagePixels * 4 / (1024 * 1024)) + 64;
+
+bool ReadWithQt(QIODevice& device, QImage& image) {
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(kReaderAllocationLimitMb);
+    const QSize size = reader.size();
+    if (size.isValid() && !IsAcceptablePageSize(size.width(), size.height())) return false;
+    QImage decoded = size.isValid() && image.size() == size && image.isDetached() ? image : QImage();
+    if (!reader.read(&decoded) || decoded.isNull()) return false;
+    if (!IsAcceptablePageSize(decoded.width(), decoded.height())) return false;
+    if (decoded.format() == QImage::Format_RGB32) {
+        image = std::move(decoded);
+        return true;
+    }
+    if (!decoded.hasAlphaChannel()) {
+        image = decoded.convertToFormat(QImage::Format_RGB32);
+        return !image.isNull();
+    }
+    // Transparency shows white paper.
+    NewWhitePage(image, decoded.width(), decoded.height());
+    if (image.isNull()) return false;
+    QPainter painter(&image);
+    painter.drawImage(0, 0, decoded);
+    return true;
+}
+
+}  // namespace
+
+ImageFormat FormatForPath(const QString& path) {
+    if (path.size() < 4) return ImageFormat::None;
+    const QString ending = path.right(4).toUpper();
+    if (ending == QLatin1String(".JPG") || ending == QLatin1String("JPEG")) return ImageFormat::Jpeg;
+    if (ending == QLatin1String(".GIF")) return ImageFormat::Gif;
+    if (ending == QLatin1String(".TIF")) return ImageFormat::Tiff;
+    if (ending == QLatin1String(".PNG")) return ImageFormat::Png;
+    if (ending == QLatin1String(".BMP")) return ImageFormat::Bmp;
+    return ImageFormat::None;
+}
+
+bool ReadImageFile(const QString& path, QImage& image) {
+    QFile file(path);
+    bool ok = false;
+    if (file.open(QIODevice::ReadOnly)) {
+        if (LooksLikePng(file.peek(8))) {
+            ok = ReadPng(file, image);
+        } else {
+            ok = ReadWithQt(file, image);
+        }
+    }
+    if (!ok) image = QImage();
+    return ok;
+}
+
+bool LoadImageFile(Canvas& canvas, const QString& path) {
+    // Decode into the canvas's own raster so that a page of the same size reuses its buffer.
+    QImage& raster = canvas.MutableRaster();
+    const bool ok = ReadImageFile(path, raster);
+    canvas.SetCurrentX(0);
+    canvas.SetCurrentY(0);
+    return ok;
+}
+
+bool SaveImageFile(const QImage& picture, const QString& path) {
+    const ImageFormat format = FormatForPath(path);
+    if (format == ImageFormat::None || picture.isNull()) return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    bool ok = false;
+    switch (format) {
+        case ImageFormat::Png:
+            ok = WritePng(picture, file);
+            break;
+        case ImageFormat::Gif:
+            ok = WriteGif(picture, file);
+            break;
+        case ImageFormat::Jpeg:
+        case ImageFormat::Tiff:
+        case ImageFormat::Bmp: {
+            const char* name = format == ImageFormat::Jpeg   ? "jpeg"
+                               : format == ImageFormat::Tiff ? "tiff"
+                                                             : "bmp";
+            QImageWriter writer(&file, name);
+            // 24-bit colour: drop the unused fourth byte where the writer would keep it.
+            ok = writer.write(picture.convertToFormat(QImage::Format_RGB888));
+            break;
+        }
+        case ImageFormat::None:
+            break;
+    }
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace imaging

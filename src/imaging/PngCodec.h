@@ -1,0 +1,25 @@
+// PNG through libpng, in both directions, for the page images the program lives on.
+//
+// Decoding expands every PNG colour type to 8-bit RGB, composites transparency onto white and
+// writes the rows straight into a Format_RGB32 image. Encoding writes 8-bit RGB with zlib level 1
+// and no row filter: on drawing pages (mostly white, black rules and text) that is about three
+// times faster than Qt's default PNG writer and gives a smaller file (see bench/imaging).
+#pragma once
+
+#include <QImage>
+
+class QIODevice;
+
+namespace imaging {
+
+// True when the first bytes are a PNG signature.
+bool LooksLikePng(const QByteArray& head);
+
+// Decodes a PNG from the device into `image` (reused when it has the right size and is not
+// shared). False on any error; the image is then null.
+bool ReadPng(QIODevice& device, QImage& image);
+
+// Encodes the image as PNG onto the device. False on any error.
+bool WritePng(const QImage& image, QIODevice& device);
+
+}  // namespace imaging

@@ -1,0 +1,55 @@
+#include "processing/DrawingFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace processing {
+
+QString DefaultWorkingFolder() { return QCoreApplication::applicationDirPath(); }
+
+QString OutputFolderOf(const QString& workingFolder) {
+    return QDir(workingFolder).filePath(QStringLiteral("OK"));
+}
+
+bool EnsureOutputFolder(const QString& workingFolder) {
+    const QString output = OutputFolderOf(workingFolder);
+    QDir().mkpath(output);
+    return QFileInfo(output).isDir();
+}
+
+bool DrawingNameLess(const QString& a, const QString& b) {
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    if (folded != 0) return folded < 0;
+    return a < b;
+}
+
+QStringList ListDrawings(const QString& workingFolder) {
+    // Plain files only, hidden ones left out; the endings are matched here in any letter case.
+    QDir dir(workingFolder);
+    dir.setFilter(QDir::Files);
+    QStringList names;
+    const QFileInfoList entries = dir.entryInfoList();
+    for (const QFileInfo& info : entries) {
+        if (!info.isFile()) continue;
+        const QString suffix = info.fileName().right(4).toLower();
+        if (suffix == QLatin1String(".bmp") || suffix == QLatin1String(".jpg") ||
+            suffix == QLatin1String(".png")) {
+            names << info.fileName();
+        }
+    }
+    std::sort(names.begin(), names.end(), DrawingNameLess);
+    return names;
+}
+
+QString SourcePath(const QString& workingFolder, const QString& name) {
+    return QDir(workingFolder).filePath(name);
+}
+
+QString ResultPath(const QString& workingFolder, const QString& name) {
+    return QDir(OutputFolderOf(workingFolder)).filePath(name);
+}
+
+}  // namespace processing

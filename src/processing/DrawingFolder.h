@@ -1,0 +1,35 @@
+// The working folder, its output folder and the list of drawing images in it.
+//
+// The drawings, the standard title-block image and the output folder `OK` all live in the
+// working folder. Sources are only ever read; every result goes to `OK` under the source's own
+// file name. Paths use '/' (Qt converts where the platform needs it).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace processing {
+
+// The program's own folder: the default working folder when none is named on the command line.
+QString DefaultWorkingFolder();
+
+// `OK` inside the working folder.
+QString OutputFolderOf(const QString& workingFolder);
+
+// Creates the output folder if it is not there. False when it is missing afterwards; nothing
+// is reported to the user (each later write then fails on its own).
+bool EnsureOutputFolder(const QString& workingFolder);
+
+// The drawing images of the folder: plain files directly in it whose names end in .bmp, .jpg or
+// .png in any letter case, as names without folder, sorted case-insensitively (ties by exact
+// text, so the order is always the same). Sub-folders (`OK` among them) are not entered.
+QStringList ListDrawings(const QString& workingFolder);
+
+// The case-insensitive order of the drawing list.
+bool DrawingNameLess(const QString& a, const QString& b);
+
+// Full path of a listed drawing, and of its result in the output folder.
+QString SourcePath(const QString& workingFolder, const QString& name);
+QString ResultPath(const QString& workingFolder, const QString& name);
+
+}  // namespace processing

@@ -1,0 +1,43 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace testsupport {
+
+QString SharedTestData() {
+    const QString path = QStringLiteral(MORVANE_SHARED_TESTDATA);
+    return QFileInfo(path).isDir() ? QDir(path).absolutePath() : QString();
+}
+
+CliResult RunCli(const QStringList& args, int timeoutMs) {
+    QProcess process;
+    process.start(QStringLiteral(MORVANE_CLI_PATH), args);
+    CliResult result;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+qint64 DifferingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 count = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            if ((p[col] & 0xFFFFFFu) != (q[col] & 0xFFFFFFu)) ++count;
+    }
+    return count;
+}
+
+}  // namespace testsupport

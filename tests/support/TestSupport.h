@@ -1,0 +1,24 @@
+// Helpers shared by the tests: temporary folders, the shared test data, running the CLI.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+// The shared test data folder; empty when it is not there.
+QString SharedTestData();
+
+// Result of running morvane-cli.
+struct CliResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+CliResult RunCli(const QStringList& args, int timeoutMs = 300'000);
+
+// Number of pixels whose colours differ between two images of the same size (-1 if sizes differ).
+qint64 DifferingPixels(const QImage& a, const QImage& b);
+
+}  // namespace testsupport
