@@ -1,0 +1,47 @@
+// Finding the drawing frame (or table) of a page and classing the page.
+//
+// FindFrameCorners binarises the page, searches the four corners of a frame along diagonals from
+// the page corners (each corner pixel must start two fully dark 50-pixel arms), classes four
+// corners by plausibility, distance from the page edges, ink above the frame and the rules that
+// meet the frame's left edge, and falls back to a long top and bottom rule through the page's
+// middle when fewer than four corners are found. Coordinates: canvas pixels, y down.
+#pragma once
+
+#include "analysis/BinaryMatrix.h"
+
+#include <QPoint>
+
+#include <array>
+
+namespace analysis {
+
+enum class DrawingClass : int {
+    FrameClass = 8,      // a drawing frame near the page edges with a table under the drawing
+    TableClass = 4,      // any other recognisable outline (corners or a top and a bottom rule)
+    TopRuleOnly = 2,     // fewer than four corners, a top rule only
+    BottomRuleOnly = -2, // fewer than four corners, a bottom rule only
+    NotClassified = 0,
+};
+
+// Ten points: 0 top-left, 1 bottom-right, 2 bottom-left, 3 top-right corner (or rule ends);
+// 4/5 drawing area, 6/7 title cell, 8/9 number cell (top-left, bottom-right), set by the pipeline.
+// Corners are stored pushed outwards from the pixel found: 2 pixels in x, 1 in y.
+struct CornerPoints {
+    std::array<QPoint, 10> points{};
+
+    void Clear() { points.fill(QPoint()); }
+    QPoint& operator[](int i) { return points[static_cast<size_t>(i)]; }
+    const QPoint& operator[](int i) const { return points[static_cast<size_t>(i)]; }
+};
+
+// Rebuilds `matrix` from the canvas, writes the corners found into `corners` (which the caller
+// has cleared) and returns the class. `margin` is a border no search enters (the pipeline passes
+// 5). Throws MatrixReadError when a search reads outside the matrix (very small pages, or an
+// empty canvas); the pipeline takes that as NotClassified. `yield` as for BuildBinaryMatrix.
+DrawingClass FindFrameCorners(const imaging::Canvas& canvas, int margin, BinaryMatrix& matrix,
+                              CornerPoints& corners, const std::function<void()>& yield = {});
+
+// A readable name of a class ("FrameClass", ...), for reports.
+const char* DrawingClassName(DrawingClass drawingClass);
+
+}  // namespace analysis
