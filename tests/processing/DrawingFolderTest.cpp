@@ -1,0 +1,61 @@
+// The drawing list of a working folder: which files are listed, in which order.
+#include "processing/DrawingFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Touch(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+TEST(DrawingFolder, ListsImageEndingsInAnyCaseSortedWithoutCase) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList files = {
+        QStringLiteral("b.PNG"),       QStringLiteral("A.jpg"),    QStringLiteral("page 10.png"),
+        QStringLiteral("page 2.png"),  QStringLiteral("c.Bmp"),    QStringLiteral("竣工图框.png"),
+        QStringLiteral("设计说明 一.png"), QStringLiteral("notes.txt"), QStringLiteral("d.jpeg"),
+        QStringLiteral("e.tif"),       QStringLiteral("png"),      QStringLiteral(".hidden.png"),
+    };
+    for (const QString& name : files) Touch(dir.filePath(name));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));  // a folder is not a file
+    ASSERT_TRUE(processing::EnsureOutputFolder(dir.path()));
+    Touch(processing::ResultPath(dir.path(), QStringLiteral("a.png")));  // results are not sources
+
+    const QStringList expected = {
+        QStringLiteral("A.jpg"),      QStringLiteral("b.PNG"),      QStringLiteral("c.Bmp"),
+        QStringLiteral("page 10.png"), QStringLiteral("page 2.png"), QStringLiteral("竣工图框.png"),
+        QStringLiteral("设计说明 一.png"),
+    };
+    EXPECT_EQ(processing::ListDrawings(dir.path()), expected);
+}
+
+TEST(DrawingFolder, EmptyOrMissingFolderGivesEmptyList) {
+    QTemporaryDir dir;
+    EXPECT_TRUE(processing::ListDrawings(dir.path()).isEmpty());
+    EXPECT_TRUE(processing::ListDrawings(dir.filePath(QStringLiteral("missing"))).isEmpty());
+}
+
+TEST(DrawingFolder, OutputFolderIsCreatedOnceAndResultsKeepTheSourceName) {
+    QTemporaryDir dir;
+    EXPECT_TRUE(processing::EnsureOutputFolder(dir.path()));
+    EXPECT_TRUE(processing::EnsureOutputFolder(dir.path()));  // a second start finds it there
+    EXPECT_EQ(processing::ResultPath(dir.path(), QStringLiteral("S-01 总图.png")),
+              dir.path() + QStringLiteral("/OK/S-01 总图.png"));
+    EXPECT_EQ(processing::SourcePath(dir.path(), QStringLiteral("S-01 总图.png")),
+              dir.path() + QStringLiteral("/S-01 总图.png"));
+}
+
+TEST(DrawingFolder, UnwritableFolderGetsNoOutputFolder) {
+    QTemporaryDir dir;
+    Touch(dir.filePath(QStringLiteral("OK")));  // a file where the folder should go
+    EXPECT_FALSE(processing::EnsureOutputFolder(dir.path()));
+}
+
+}  // namespace
