@@ -3,8 +3,8 @@
 
 namespace cli {
 
-constexpr int kExitOk = 0;           // the command did its work
-constexpr int kExitFailed = 1;       // the command ran, but something could not be done
-constexpr int kExitBadArguments = 2; // unknown command or option, missing argument or folder
+constexpr int kExitOk = 0;            // the command did its work
+constexpr int kExitFailed = 1;        // the command ran, but something could not be done
+constexpr int kExitBadArguments = 2;  // unknown command or option, missing argument or folder
 
 }  // namespace cli

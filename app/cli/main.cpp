@@ -18,7 +18,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"convert", "convert IN OUT            read an image and write it in the format of OUT's ending",
+    {"convert",
+     "convert IN OUT            read an image and write it in the format of OUT's ending",
      cli::RunConvert},
     {"rotate", "rotate IN ANGLE OUT       turn a page by ANGLE degrees (clockwise) and write it",
      cli::RunRotate},
@@ -31,7 +32,8 @@ void PrintHelp() {
         "Turns raster pages of engineering drawings into as-built drawings, without the window.\n"
         "\n"
         "commands:\n");
-    for (const Command& command : kCommands) std::printf("  %s\n", command.usage);
+    for (const Command& command : kCommands)
+        std::printf("  %s\n", command.usage);
     std::printf(
         "\n"
         "options:\n"

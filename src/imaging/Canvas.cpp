@@ -32,7 +32,9 @@ void FillRect(QImage& image, int x1, int y1, int x2, int y2, QRgb colour) {
 }
 
 // Where destination index d of n lands in a source run of m (first source index covered).
-inline int SourceIndex(qint64 d, qint64 n, qint64 m) { return static_cast<int>(d * m / n); }
+inline int SourceIndex(qint64 d, qint64 n, qint64 m) {
+    return static_cast<int>(d * m / n);
+}
 
 // Per-channel minimum of two pixels: darker wins, as a black-on-white stretch does.
 inline QRgb Darker(QRgb a, QRgb b) {
@@ -42,7 +44,9 @@ inline QRgb Darker(QRgb a, QRgb b) {
 
 }  // namespace
 
-Canvas::Canvas() { UpdateFont(); }
+Canvas::Canvas() {
+    UpdateFont();
+}
 
 void Canvas::SetSize(int width, int height) {
     width = std::max(width, 0);
@@ -100,10 +104,10 @@ void Canvas::Line(int x1, int y1, int x2, int y2, QRgb colour) {
     if (y1 > y2) std::swap(y1, y2);
     if (fillStyle_ == FillStyle::Solid) FillRect(image_, x1, y1, x2, y2, fillColor_);
     const int w = drawWidth_;
-    FillRect(image_, x1, y1, x2, std::min(y1 + w - 1, y2), colour);   // top
-    FillRect(image_, x1, std::max(y2 - w + 1, y1), x2, y2, colour);   // bottom
-    FillRect(image_, x1, y1, std::min(x1 + w - 1, x2), y2, colour);   // left
-    FillRect(image_, std::max(x2 - w + 1, x1), y1, x2, y2, colour);   // right
+    FillRect(image_, x1, y1, x2, std::min(y1 + w - 1, y2), colour);  // top
+    FillRect(image_, x1, std::max(y2 - w + 1, y1), x2, y2, colour);  // bottom
+    FillRect(image_, x1, y1, std::min(x1 + w - 1, x2), y2, colour);  // left
+    FillRect(image_, std::max(x2 - w + 1, x1), y1, x2, y2, colour);  // right
 }
 
 void Canvas::SetFontName(const QString& name) {
@@ -123,7 +127,9 @@ void Canvas::SetFontBold(bool bold) {
     UpdateFont();
 }
 
-void Canvas::UpdateFont() { font_ = MakeFont(fontName_, fontPixels_, fontBold_); }
+void Canvas::UpdateFont() {
+    font_ = MakeFont(fontName_, fontPixels_, fontBold_);
+}
 
 void Canvas::Print(const QString& text) {
     const QFontMetricsF metrics(font_);
@@ -161,15 +167,15 @@ double Canvas::TextHeight(const QString& text) const {
 
 void Canvas::PaintPicture(const QImage& sourceImage, int dx, int dy, int dw, int dh, int sx, int sy,
                           int sw, int sh) {
-    if (image_.isNull() || sourceImage.isNull() || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
-        return;
+    if (image_.isNull() || sourceImage.isNull() || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
     const QImage source = sourceImage.format() == QImage::Format_RGB32
                               ? sourceImage
                               : sourceImage.convertToFormat(QImage::Format_RGB32);
     const bool sameSize = dw == sw && dh == sh;
     // Destination pixel (X, Y) of the rectangle takes source pixels [X*sw/dw, (X+1)*sw/dw).
     std::vector<int> columnStart(static_cast<size_t>(dw) + 1);
-    for (int x = 0; x <= dw; ++x) columnStart[x] = sx + SourceIndex(x, dw, sw);
+    for (int x = 0; x <= dw; ++x)
+        columnStart[x] = sx + SourceIndex(x, dw, sw);
     const int clipX1 = std::max(0, -dx), clipX2 = std::min(dw, image_.width() - dx);
     const int clipY1 = std::max(0, -dy), clipY2 = std::min(dh, image_.height() - dy);
     for (int y = clipY1; y < clipY2; ++y) {

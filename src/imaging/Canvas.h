@@ -27,7 +27,7 @@ namespace imaging {
 enum class FillStyle { Solid = 0, Transparent = 1 };
 
 class Canvas final {
-public:
+  public:
     Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -109,7 +109,7 @@ public:
     const QImage& Raster() const { return image_; }
     QImage& MutableRaster() { return image_; }
 
-private:
+  private:
     void UpdateFont();
 
     QImage image_;

@@ -19,11 +19,14 @@ struct LookAlike {
 // Serif CJK for 宋体 and 仿宋 (仿宋 is a lighter serif; the serif faces come closest),
 // sans for 黑体, brush-script for 楷体, Liberation Serif (metric twin) for Times New Roman.
 constexpr std::array kTable = {
-    LookAlike{u"宋体", {"Noto Serif CJK SC", "AR PL UMing CN", "AR PL UMing TW", "Noto Serif CJK TC"}},
-    LookAlike{u"仿宋", {"Noto Serif CJK SC", "AR PL UMing CN", "AR PL UMing TW", "Noto Serif CJK TC"}},
+    LookAlike{u"宋体",
+              {"Noto Serif CJK SC", "AR PL UMing CN", "AR PL UMing TW", "Noto Serif CJK TC"}},
+    LookAlike{u"仿宋",
+              {"Noto Serif CJK SC", "AR PL UMing CN", "AR PL UMing TW", "Noto Serif CJK TC"}},
     LookAlike{u"黑体", {"Noto Sans CJK SC", "Noto Sans CJK TC", "AR PL UMing CN", nullptr}},
     LookAlike{u"楷体", {"AR PL UKai CN", "AR PL UKai TW", "Noto Serif CJK SC", nullptr}},
-    LookAlike{u"Times New Roman", {"Liberation Serif", "Noto Serif CJK SC", "DejaVu Serif", nullptr}},
+    LookAlike{u"Times New Roman",
+              {"Liberation Serif", "Noto Serif CJK SC", "DejaVu Serif", nullptr}},
 };
 
 }  // namespace

@@ -70,9 +70,9 @@ bool QuantizedPalette(const QImage& image, std::vector<GifColorType>& palette,
     int size = 256;
     palette.assign(256, GifColorType{});
     indices.resize(count);
-    if (GifQuantizeBuffer(static_cast<unsigned>(image.width()), static_cast<unsigned>(image.height()),
-                          &size, red.data(), green.data(), blue.data(), indices.data(),
-                          palette.data()) == GIF_ERROR) {
+    if (GifQuantizeBuffer(static_cast<unsigned>(image.width()),
+                          static_cast<unsigned>(image.height()), &size, red.data(), green.data(),
+                          blue.data(), indices.data(), palette.data()) == GIF_ERROR) {
         return false;
     }
     palette.resize(static_cast<size_t>(size));
@@ -94,7 +94,8 @@ bool WriteGif(const QImage& picture, QIODevice& device) {
     }
     // A GIF colour map has a power-of-two size of at least 2 entries.
     int mapSize = 2;
-    while (mapSize < static_cast<int>(palette.size())) mapSize *= 2;
+    while (mapSize < static_cast<int>(palette.size()))
+        mapSize *= 2;
     palette.resize(static_cast<size_t>(mapSize), GifColorType{255, 255, 255});
 
     int error = 0;

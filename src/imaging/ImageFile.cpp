@@ -26,7 +26,8 @@ bool ReadWithQt(QIODevice& device, QImage& image) {
     reader.setAllocationLimit(kReaderAllocationLimitMb);
     const QSize size = reader.size();
     if (size.isValid() && !IsAcceptablePageSize(size.width(), size.height())) return false;
-    QImage decoded = size.isValid() && image.size() == size && image.isDetached() ? image : QImage();
+    QImage decoded =
+        size.isValid() && image.size() == size && image.isDetached() ? image : QImage();
     if (!reader.read(&decoded) || decoded.isNull()) return false;
     if (!IsAcceptablePageSize(decoded.width(), decoded.height())) return false;
     if (decoded.format() == QImage::Format_RGB32) {
@@ -50,7 +51,8 @@ bool ReadWithQt(QIODevice& device, QImage& image) {
 ImageFormat FormatForPath(const QString& path) {
     if (path.size() < 4) return ImageFormat::None;
     const QString ending = path.right(4).toUpper();
-    if (ending == QLatin1String(".JPG") || ending == QLatin1String("JPEG")) return ImageFormat::Jpeg;
+    if (ending == QLatin1String(".JPG") || ending == QLatin1String("JPEG"))
+        return ImageFormat::Jpeg;
     if (ending == QLatin1String(".GIF")) return ImageFormat::Gif;
     if (ending == QLatin1String(".TIF")) return ImageFormat::Tiff;
     if (ending == QLatin1String(".PNG")) return ImageFormat::Png;

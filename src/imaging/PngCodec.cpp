@@ -31,7 +31,24 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
     reader->offset += length;
 }
 
-void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+// True when every chunk of the file lies inside it. A chunk whose length points past the end is
+// refused here: libpng would first allocate and clear the claimed size (gigabytes, for a file of
+// a few dozen bytes) before noticing that the data is not there.
+bool ChunksFitTheFile(const unsigned char* data, size_t size) {
+    size_t offset = 8;
+    while (offset + 8 <= size) {
+        const size_t length = (size_t{data[offset]} << 24) | (size_t{data[offset + 1]} << 16) |
+                              (size_t{data[offset + 2]} << 8) | size_t{data[offset + 3]};
+        if (length > 0x7FFFFFFFu || length + 12 > size - offset) return false;
+        if (std::memcmp(data + offset + 4, "IEND", 4) == 0) return true;
+        offset += length + 12;
+    }
+    return false;
+}
+
+void QuietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 void QuietWarning(png_structp, png_const_charp) {}
 
 struct Header {
@@ -47,8 +64,8 @@ bool ReadHeader(png_structp png, png_infop info, Header* header) {
     int bitDepth = 0, colourType = 0;
     png_get_IHDR(png, info, &header->width, &header->height, &bitDepth, &colourType, nullptr,
                  nullptr, nullptr);
-    header->hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 ||
-                       png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    header->hasAlpha =
+        (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
@@ -74,7 +91,9 @@ void CompositeOnWhite(QImage& image) {
             const QRgb p = row[x];
             const unsigned a = qAlpha(p);
             if (a == 255) continue;
-            const auto blend = [a](unsigned c) { return (c * a + 255u * (255u - a) + 127u) / 255u; };
+            const auto blend = [a](unsigned c) {
+                return (c * a + 255u * (255u - a) + 127u) / 255u;
+            };
             row[x] = qRgb(blend(qRed(p)), blend(qGreen(p)), blend(qBlue(p)));
         }
     }
@@ -120,6 +139,10 @@ bool ReadPng(QIODevice& device, QImage& image) {
     const QByteArray data = device.readAll();
     MemoryReader reader{reinterpret_cast<const unsigned char*>(data.constData()),
                         static_cast<size_t>(data.size()), 0};
+    if (!ChunksFitTheFile(reader.data, reader.size)) {
+        image = QImage();
+        return false;
+    }
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (!png) return false;
@@ -136,13 +159,14 @@ bool ReadPng(QIODevice& device, QImage& image) {
     if (ok) {
         const int width = static_cast<int>(header.width), height = static_cast<int>(header.height);
         const bool reusable = !image.isNull() && image.width() == width &&
-                              image.height() == height &&
-                              image.format() == QImage::Format_RGB32 && image.isDetached();
+                              image.height() == height && image.format() == QImage::Format_RGB32 &&
+                              image.isDetached();
         if (!reusable) image = AllocatePage(width, height);
         ok = !image.isNull();
         if (ok) {
             std::vector<png_bytep> rows(static_cast<size_t>(height));
-            for (int y = 0; y < height; ++y) rows[y] = image.scanLine(y);
+            for (int y = 0; y < height; ++y)
+                rows[y] = image.scanLine(y);
             ok = ReadRows(png, info, rows.data());
         }
         if (ok && header.hasAlpha) CompositeOnWhite(image);

@@ -122,7 +122,8 @@ void BlitRotated(const Canvas& source, int w, int h, double degrees, Canvas& des
         threads.emplace_back([&, begin, end] { MapRows(in, w, h, out, inverse, begin, end); });
     }
     MapRows(in, w, h, out, inverse, 0, static_cast<int>(rows / workers));
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
 }
 
 void RotateCanvas(const Canvas& source, double degrees, Canvas& destination) {

@@ -45,7 +45,8 @@ double LeadingNumber(QStringView text) {
         if (c >= u'0' && c <= u'9') {
             number += static_cast<char>(c);
             (exponent ? exponentDigits : digits) = true;
-        } else if ((c == u'+' || c == u'-') && (number.empty() || (exponent && number.back() == 'e'))) {
+        } else if ((c == u'+' || c == u'-') &&
+                   (number.empty() || (exponent && number.back() == 'e'))) {
             number += static_cast<char>(c);
         } else if (c == u'.' && !point && !exponent) {
             number += '.';

@@ -8,7 +8,9 @@
 
 namespace processing {
 
-QString DefaultWorkingFolder() { return QCoreApplication::applicationDirPath(); }
+QString DefaultWorkingFolder() {
+    return QCoreApplication::applicationDirPath();
+}
 
 QString OutputFolderOf(const QString& workingFolder) {
     return QDir(workingFolder).filePath(QStringLiteral("OK"));

@@ -18,19 +18,29 @@ TEST(DrawingFolder, ListsImageEndingsInAnyCaseSortedWithoutCase) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QStringList files = {
-        QStringLiteral("b.PNG"),       QStringLiteral("A.jpg"),    QStringLiteral("page 10.png"),
-        QStringLiteral("page 2.png"),  QStringLiteral("c.Bmp"),    QStringLiteral("竣工图框.png"),
-        QStringLiteral("设计说明 一.png"), QStringLiteral("notes.txt"), QStringLiteral("d.jpeg"),
-        QStringLiteral("e.tif"),       QStringLiteral("png"),      QStringLiteral(".hidden.png"),
+        QStringLiteral("b.PNG"),
+        QStringLiteral("A.jpg"),
+        QStringLiteral("page 10.png"),
+        QStringLiteral("page 2.png"),
+        QStringLiteral("c.Bmp"),
+        QStringLiteral("竣工图框.png"),
+        QStringLiteral("设计说明 一.png"),
+        QStringLiteral("notes.txt"),
+        QStringLiteral("d.jpeg"),
+        QStringLiteral("e.tif"),
+        QStringLiteral("png"),
+        QStringLiteral(".hidden.png"),
     };
-    for (const QString& name : files) Touch(dir.filePath(name));
+    for (const QString& name : files)
+        Touch(dir.filePath(name));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));  // a folder is not a file
     ASSERT_TRUE(processing::EnsureOutputFolder(dir.path()));
     Touch(processing::ResultPath(dir.path(), QStringLiteral("a.png")));  // results are not sources
 
     const QStringList expected = {
-        QStringLiteral("A.jpg"),      QStringLiteral("b.PNG"),      QStringLiteral("c.Bmp"),
-        QStringLiteral("page 10.png"), QStringLiteral("page 2.png"), QStringLiteral("竣工图框.png"),
+        QStringLiteral("A.jpg"),           QStringLiteral("b.PNG"),
+        QStringLiteral("c.Bmp"),           QStringLiteral("page 10.png"),
+        QStringLiteral("page 2.png"),      QStringLiteral("竣工图框.png"),
         QStringLiteral("设计说明 一.png"),
     };
     EXPECT_EQ(processing::ListDrawings(dir.path()), expected);
