@@ -1,0 +1,55 @@
+#include "pdfexport/PdfDocument.h"
+
+#include "pdfexport/PageGeometry.h"
+
+#include <QPainter>
+#include <QPdfDocument>
+
+namespace pdfexport {
+
+PdfDocument::PdfDocument() : document_(std::make_unique<QPdfDocument>()) {}
+
+PdfDocument::~PdfDocument() = default;
+
+int PdfDocument::Open(const QString& path) {
+    document_->close();
+    if (document_->load(path) != QPdfDocument::Error::None) {
+        document_->close();
+        return 0;
+    }
+    return PageCount();
+}
+
+void PdfDocument::Close() {
+    document_->close();
+}
+
+int PdfDocument::PageCount() const {
+    return document_->status() == QPdfDocument::Status::Ready ? document_->pageCount() : 0;
+}
+
+QSizeF PdfDocument::PagePointSize(int page) const {
+    if (page < 1 || page > PageCount()) return {};
+    return document_->pagePointSize(page - 1);
+}
+
+QImage PdfDocument::RenderPage(int page, int zoom) {
+    const QSize canvas = PageCanvasSize(PagePointSize(page), zoom);
+    if (canvas.isEmpty() || !IsRenderableCanvas(canvas)) return {};
+    QImage image = document_->render(page - 1, canvas);
+    if (image.isNull() || image.size() != canvas) return {};
+    // The page comes with a transparent background: lay white paper behind it in place, so
+    // that no second page-sized image is allocated, and the result is opaque.
+    if (image.format() != QImage::Format_RGB32) {
+        {
+            QPainter painter(&image);
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+            painter.fillRect(image.rect(), Qt::white);
+        }
+        if (image.depth() != 32 || !image.reinterpretAsFormat(QImage::Format_RGB32))
+            image = image.convertToFormat(QImage::Format_RGB32);
+    }
+    return image;
+}
+
+}  // namespace pdfexport
