@@ -16,10 +16,10 @@
 namespace analysis {
 
 enum class DrawingClass : int {
-    FrameClass = 8,      // a drawing frame near the page edges with a table under the drawing
-    TableClass = 4,      // any other recognisable outline (corners or a top and a bottom rule)
-    TopRuleOnly = 2,     // fewer than four corners, a top rule only
-    BottomRuleOnly = -2, // fewer than four corners, a bottom rule only
+    FrameClass = 8,       // a drawing frame near the page edges with a table under the drawing
+    TableClass = 4,       // any other recognisable outline (corners or a top and a bottom rule)
+    TopRuleOnly = 2,      // fewer than four corners, a top rule only
+    BottomRuleOnly = -2,  // fewer than four corners, a bottom rule only
     NotClassified = 0,
 };
 
@@ -40,6 +40,10 @@ struct CornerPoints {
 // empty canvas); the pipeline takes that as NotClassified. `yield` as for BuildBinaryMatrix.
 DrawingClass FindFrameCorners(const imaging::Canvas& canvas, int margin, BinaryMatrix& matrix,
                               CornerPoints& corners, const std::function<void()>& yield = {});
+
+// FindFrameCorners on a matrix that is already built: the searches and the classification only.
+DrawingClass FindFrameCornersInMatrix(const BinaryMatrix& matrix, int margin,
+                                      CornerPoints& corners);
 
 // A readable name of a class ("FrameClass", ...), for reports.
 const char* DrawingClassName(DrawingClass drawingClass);

@@ -21,9 +21,10 @@ struct SourceRegionOptions {
     bool frameNumberInitialToJ = true;  // only read when first == 8
 };
 
-// Fits the rectangle of points `first` (top-left) and `second` (bottom-right). Throws
-// MatrixReadError on a read outside the matrix (for example the table scan of a page whose
-// top-right corner lies less than 600 pixels from the left edge), before anything is changed.
+// Fits the rectangle of points `first` (top-left) and `second` (bottom-right); a rectangle
+// without ink keeps its points. Throws MatrixReadError on a read outside the matrix (for example
+// the table scan of a page whose top-right corner lies less than 600 pixels from the left edge),
+// before anything is changed. Point indices outside 0 to 9 change nothing.
 void FitSourceRegion(imaging::Canvas& canvas, BinaryMatrix& matrix, CornerPoints& corners,
                      int first, int second, const SourceRegionOptions& options);
 

@@ -1,0 +1,112 @@
+#include "analysis/SourceRegions.h"
+
+#include "analysis/WhiteBox.h"
+#include "imaging/Canvas.h"
+#include "imaging/Rounding.h"
+
+#include <algorithm>
+
+namespace analysis {
+
+namespace {
+
+// The small table in the frame's top-right corner: its left border is a vertical rule of 41
+// pixels from 15 pixels under the frame's top, between 600 and 300 pixels left of its right edge.
+constexpr int kTableScanFrom = 600;
+constexpr int kTableScanWidth = 300;
+constexpr int kBorderTop = 15;
+constexpr int kBorderRun = 40;
+constexpr int kBorderDepth = 150;  // rows under TR.y + 15 .. the border may run
+
+void EraseTopRightTable(imaging::Canvas& canvas, BinaryMatrix& matrix, const QPoint& tr) {
+    const int xs = FindVerticalLine(matrix, tr.x() - kTableScanFrom, tr.y() + kBorderTop,
+                                    kTableScanWidth, kBorderRun);
+    if (!(tr.x() - kTableScanFrom < xs && xs < tr.x() - kTableScanWidth)) return;
+
+    int yb = tr.y() + kBorderDepth + 1;
+    for (int y = tr.y() + kBorderTop; y <= tr.y() + kBorderDepth; ++y) {
+        if (matrix.At(xs - 1, y) + matrix.At(xs, y) + matrix.At(xs + 1, y) == 0) {
+            yb = y - 1;
+            break;
+        }
+    }
+
+    const int x1 = xs - 5, y1 = tr.y() + 8, x2 = tr.x() - 8, y2 = yb + 5;
+    // Checked before anything is painted, so that the canvas and the matrix never disagree.
+    if (x1 < 0 || y1 < 0) throw MatrixReadError(x1, y1);
+    if (x2 >= matrix.Width() || y2 >= matrix.Height()) throw MatrixReadError(x2, y2);
+    PaintWhiteBox(canvas, x1, y1, x2, y2);
+    for (int y = y1; y <= y2; ++y) {
+        std::uint8_t* row = matrix.MutableRow(y);
+        std::fill(row + x1, row + x2 + 1, std::uint8_t{0});
+    }
+}
+
+// Shrinks P-Q to the bounding box of its ink plus one light pixel on every side.
+void FitToInk(const BinaryMatrix& matrix, QPoint& p, QPoint& q) {
+    for (int y = p.y(); y <= q.y(); ++y) {
+        if (CountDarkInRow(matrix, y, p.x(), q.x()) > 0) {
+            p.setY(y - 1);
+            break;
+        }
+    }
+    for (int y = q.y(); y >= p.y(); --y) {
+        if (CountDarkInRow(matrix, y, p.x(), q.x()) > 0) {
+            q.setY(y + 1);
+            break;
+        }
+    }
+    for (int x = p.x(); x <= q.x(); ++x) {
+        if (CountDarkInColumn(matrix, x, p.y(), q.y()) > 0) {
+            p.setX(x - 1);
+            break;
+        }
+    }
+    for (int x = q.x(); x >= p.x(); --x) {
+        if (CountDarkInColumn(matrix, x, p.y(), q.y()) > 0) {
+            q.setX(x + 1);
+            break;
+        }
+    }
+}
+
+// Paints the number's first character (and the gap after it) white and prints "J" in its place.
+void ReplaceNumberInitial(imaging::Canvas& canvas, const BinaryMatrix& matrix, QPoint& p,
+                          const QPoint& q) {
+    int f = -1;
+    int emptyColumns = 0;
+    for (int x = p.x() + 1; x <= q.x(); ++x) {
+        if (CountDarkInColumn(matrix, x, p.y(), q.y()) == 0) {
+            ++emptyColumns;
+        } else if (emptyColumns > 0) {
+            f = x - 1;
+            break;
+        }
+    }
+    if (p.x() >= f) return;
+
+    PaintWhiteBox(canvas, p.x(), p.y(), f, q.y());
+    // The cell's height in pixels is taken as the size in points; the size applied is then used
+    // as a length in pixels.
+    canvas.SetFontSize(q.y() - p.y());
+    const double s = canvas.FontSize();
+    canvas.SetCurrentX(f - s * 0.725);
+    canvas.SetCurrentY(p.y() - s * 0.275);
+    canvas.Print(QStringLiteral("J"));
+    p.setX(imaging::RoundToInt(p.x() - s * 0.25));
+}
+
+}  // namespace
+
+void FitSourceRegion(imaging::Canvas& canvas, BinaryMatrix& matrix, CornerPoints& corners,
+                     int first, int second, const SourceRegionOptions& options) {
+    const int count = static_cast<int>(corners.points.size());
+    if (first < 0 || first >= count || second < 0 || second >= count) return;
+    if (first == 4 && options.deleteTopRightTable) EraseTopRightTable(canvas, matrix, corners[3]);
+    QPoint& p = corners[first];
+    QPoint& q = corners[second];
+    FitToInk(matrix, p, q);
+    if (first == 8 && options.frameNumberInitialToJ) ReplaceNumberInitial(canvas, matrix, p, q);
+}
+
+}  // namespace analysis
