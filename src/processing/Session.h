@@ -4,13 +4,19 @@
 // mode branches, designating and measuring the standard frame, the batch run, and the region
 // entry and page-number template edits. The main window and the command line drive the same
 // object; all they add is a PipelineView.
+//
+// Failures inside a pass never escape it: a step whose analysis reads outside the matrix is
+// skipped and the pass goes on, and what went wrong shows only as a skip report or a missing
+// result. Sources in the working folder are only read; results go to its OK folder.
 #pragma once
 
 #include "analysis/BinaryMatrix.h"
 #include "analysis/CellGrid.h"
+#include "analysis/FrameDetection.h"
 #include "imaging/Canvas.h"
 #include "processing/PipelineView.h"
 #include "processing/ProcessingOptions.h"
+#include "processing/StandardFrame.h"
 
 #include <QRect>
 #include <QString>
@@ -20,19 +26,11 @@
 
 namespace processing {
 
-// The designated standard as-built frame and the regions measured on it: 0 drawing area,
-// 1 title cell, 2 drawing-number cell, 3 compiled-by cell (x, y, width, height).
-struct StandardFrame {
-    QString fileName;  // as listed, no folder; empty until designated
-    std::array<QRect, 4> regions{};
-    bool measured = false;
-};
-
 // Which region list an entry edit is for.
 enum class RegionList { StandardFrame, DrawingFrame };
 
 class Session final {
-public:
+  public:
     // `view` must outlive the session; a NullPipelineView shows nothing.
     Session(QString workingFolder, PipelineView& view);
     Session(const Session&) = delete;
@@ -41,6 +39,9 @@ public:
     // Start-up: create OK, reset the standard frame and the done count, fill the drawing list
     // and select its first entry (which processes it).
     void StartUp();
+    // Start-up without the first pass: OK created, state reset, the drawing list read and
+    // nothing selected. For drivers that choose the entries themselves (the command line).
+    void OpenFolder();
     // Re-read the folder into the drawing list and select the first entry (which processes it).
     void NewFileList();
 
@@ -49,18 +50,23 @@ public:
     int SelectedIndex() const { return selected_; }
     QString SelectedName() const;
     // Select an entry (a user's click): selecting another entry runs the pipeline on it;
-    // selecting the selected entry again does nothing. An index out of range selects nothing.
+    // selecting the selected entry again does nothing. An index out of range, or any selection
+    // while a pass runs (the list is disabled then), changes nothing.
     void Select(int index);
+    // Moves the selection without running a pass (index -1: none); refused while a pass runs.
+    void SetSelectedIndex(int index);
 
     ProcessingOptions& Options() { return options_; }
     const ProcessingOptions& Options() const { return options_; }
 
-    // One pass of the pipeline over the selected file; returns at once while a pass runs.
+    // One pass of the pipeline over the selected file; returns at once while a pass runs, and
+    // does nothing when no entry is selected.
     void ProcessSelectedFile();
     bool PassRunning() const { return passRunning_; }
 
     // Commands: designate the selected file as the standard frame (beeps when its name holds
-    // neither "竣工图框" nor "标准图框"), and the batch run from the selected entry to the end.
+    // neither "竣工图框" nor "标准图框"), and the batch run from the selected entry to the end
+    // (refused while a pass or another batch runs).
     void DesignateStandardFrame();
     void RunBatch();
 
@@ -80,17 +86,41 @@ public:
     const analysis::BinaryMatrix& Matrix() const { return matrix_; }
     int DoneCount() const { return doneCount_; }
 
-private:
+  private:
+    // Pass steps shared by the branches.
+    analysis::DrawingClass Detect();
+    bool DeskewStep();  // true when the page was turned
+    void DoneReport();
+    void SkipReport();
+    // Writes `picture` to the selected file's result path and yields; false when it failed.
+    bool SaveResult(const QImage& picture);
+    // The width of the working canvas made a multiple of 4 before a save in place.
+    void RoundWorkingWidth();
+    void BuildGrid(imaging::Canvas* outline);
+    bool LookupRegionCell(const QString& entry, analysis::CellRect& cell) const;
+    bool SelectedIsStandardFrame() const;
+
+    // The mode branches.
+    void RunSwapFrame(analysis::DrawingClass drawingClass);
+    void SwapTableClass();
+    void SwapFrameClass();
+    void MeasureStandardFrame();
+    bool ComposeStandardFrame();  // false when the standard frame or the write failed
+    void RunEditContent(analysis::DrawingClass drawingClass);
+    void RunPageNumbers();
+
     QString workingFolder_;
     PipelineView& view_;
     ProcessingOptions options_;
     QStringList drawings_;
     int selected_ = -1;
     bool passRunning_ = false;
+    bool batchRunning_ = false;
     imaging::Canvas working_;
     imaging::Canvas scratch_;
     analysis::BinaryMatrix matrix_;
     analysis::CellGrid grid_;
+    analysis::CornerPoints corners_;
     StandardFrame standard_;
     int doneCount_ = 0;
 };

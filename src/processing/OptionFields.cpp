@@ -1,0 +1,201 @@
+#include "processing/OptionFields.h"
+
+#include "analysis/CellGrid.h"
+
+#include <QRegularExpression>
+
+#include <array>
+#include <optional>
+#include <variant>
+
+namespace processing {
+
+namespace {
+
+using Member =
+    std::variant<bool ProcessingOptions::*, QString ProcessingOptions::*, int ProcessingOptions::*,
+                 ProcessingMode ProcessingOptions::*, std::array<QString, 3> ProcessingOptions::*,
+                 std::array<QString, 2> ProcessingOptions::*>;
+
+struct Field {
+    const char* name;
+    Member member;
+};
+
+using O = ProcessingOptions;
+const Field kFields[] = {
+    {"mode", &O::mode},
+    {"autoDetectClass", &O::autoDetectClass},
+    {"autoSave", &O::autoSave},
+    {"deskewFrame", &O::deskewFrame},
+    {"deleteTopRightTable", &O::deleteTopRightTable},
+    {"frameNumberInitialToJ", &O::frameNumberInitialToJ},
+    {"applyStandardFrame", &O::applyStandardFrame},
+    {"deskewTable", &O::deskewTable},
+    {"replaceTopLeftLine", &O::replaceTopLeftLine},
+    {"topLeftLineText", &O::topLeftLineText},
+    {"keepOnlyCompilerItem", &O::keepOnlyCompilerItem},
+    {"tableNumberInitialToJ", &O::tableNumberInitialToJ},
+    {"standardFrameRegions", &O::standardFrameRegions},
+    {"drawingFrameRegions", &O::drawingFrameRegions},
+    {"editCells", &O::editCells},
+    {"cellEdits", &O::cellEdits},
+    {"editFontName", &O::editFontName},
+    {"editFontSize", &O::editFontSize},
+    {"editFontBold", &O::editFontBold},
+    {"clearPageNumberArea", &O::clearPageNumberArea},
+    {"addPageNumber", &O::addPageNumber},
+    {"pageNumberCentered", &O::pageNumberCentered},
+    {"pageNumberAtTop", &O::pageNumberAtTop},
+    {"pageNumberAreaSize", &O::pageNumberAreaSize},
+    {"pageNumberFontSize", &O::pageNumberFontSize},
+    {"currentPageText", &O::currentPageText},
+    {"totalPagesText", &O::totalPagesText},
+    {"pageNumberTemplate", &O::pageNumberTemplate},
+    {"pageOffset", &O::pageOffset},
+};
+
+bool ParseBool(const QString& text, bool* value) {
+    const QString t = text.toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("on") || t == QLatin1String("1")) {
+        *value = true;
+        return true;
+    }
+    if (t == QLatin1String("false") || t == QLatin1String("off") || t == QLatin1String("0")) {
+        *value = false;
+        return true;
+    }
+    return false;
+}
+
+bool Fail(QString* error, const QString& text) {
+    if (error) *error = text;
+    return false;
+}
+
+template <size_t N>
+constexpr size_t ArraySize(std::array<QString, N> ProcessingOptions::*) {
+    return N;
+}
+
+constexpr int kRegionLabelLength = 8;  // "图名区域行列号：": seven characters and the colon
+
+// A region entry given whole ("图名区域行列号：1,9") or as its cell alone ("1,9"), which keeps
+// the entry's label. nullopt when the cell cannot be read.
+std::optional<QString> RegionEntryValue(const QString& current, const QString& value) {
+    const bool whole =
+        value.size() > kRegionLabelLength && value[kRegionLabelLength - 1] == QChar(u'：');
+    const QString entry = whole ? value : current.left(kRegionLabelLength) + value;
+    if (!analysis::ReadRegionSpec(entry)) return std::nullopt;
+    return entry;
+}
+
+bool IsRegionList(const char* name) {
+    return qstrcmp(name, "standardFrameRegions") == 0 || qstrcmp(name, "drawingFrameRegions") == 0;
+}
+
+}  // namespace
+
+bool ParseProcessingMode(const QString& text, ProcessingMode* mode) {
+    const QString t = text.toLower();
+    if (t == QLatin1String("swap") || t == QLatin1String("swapframe") || t == QLatin1String("0")) {
+        *mode = ProcessingMode::SwapFrame;
+    } else if (t == QLatin1String("edit") || t == QLatin1String("editcontent") ||
+               t == QLatin1String("1")) {
+        *mode = ProcessingMode::EditContent;
+    } else if (t == QLatin1String("pages") || t == QLatin1String("pagenumbers") ||
+               t == QLatin1String("2")) {
+        *mode = ProcessingMode::PageNumbers;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool SetOptionField(ProcessingOptions& options, const QString& name, const QString& value,
+                    QString* error) {
+    static const QRegularExpression kIndexed(QStringLiteral("^(\\w+)\\[(\\d+)\\]$"));
+    QString fieldName = name;
+    int index = -1;
+    if (const QRegularExpressionMatch m = kIndexed.match(name); m.hasMatch()) {
+        fieldName = m.captured(1);
+        bool ok = false;
+        index = m.captured(2).toInt(&ok);
+        if (!ok) return Fail(error, QStringLiteral("index out of range in %1").arg(name));
+    }
+    const Field* field = nullptr;
+    for (const Field& f : kFields) {
+        if (fieldName == QLatin1String(f.name)) field = &f;
+    }
+    if (!field) return Fail(error, QStringLiteral("unknown option field '%1'").arg(name));
+
+    const auto badValue = [&](const char* expected) {
+        return Fail(
+            error,
+            QStringLiteral("%1 takes %2, not '%3'").arg(fieldName, QLatin1String(expected), value));
+    };
+    const bool indexed = std::holds_alternative<std::array<QString, 3> O::*>(field->member) ||
+                         std::holds_alternative<std::array<QString, 2> O::*>(field->member);
+    if (indexed && index < 0)
+        return Fail(error, QStringLiteral("%1 needs an index, as in %1[0]").arg(fieldName));
+    if (!indexed && index >= 0)
+        return Fail(error, QStringLiteral("%1 takes no index").arg(fieldName));
+
+    return std::visit(
+        [&](auto member) -> bool {
+            using T = std::remove_reference_t<decltype(options.*member)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                bool parsed = false;
+                if (!ParseBool(value, &parsed)) return badValue("true/false, on/off or 1/0");
+                options.*member = parsed;
+            } else if constexpr (std::is_same_v<T, QString>) {
+                options.*member = value;
+            } else if constexpr (std::is_same_v<T, int>) {
+                bool ok = false;
+                const int parsed = value.trimmed().toInt(&ok);
+                if (!ok) return badValue("a whole number");
+                options.*member = parsed;
+            } else if constexpr (std::is_same_v<T, ProcessingMode>) {
+                ProcessingMode parsed{};
+                if (!ParseProcessingMode(value, &parsed)) return badValue("swap, edit or pages");
+                options.*member = parsed;
+            } else {
+                constexpr size_t size = ArraySize(decltype(member){});
+                if (static_cast<size_t>(index) >= size) {
+                    return Fail(
+                        error,
+                        QStringLiteral("%1 has entries 0 to %2").arg(fieldName).arg(size - 1));
+                }
+                QString& entry = (options.*member)[static_cast<size_t>(index)];
+                if (!IsRegionList(field->name)) {
+                    entry = value;
+                    return true;
+                }
+                const std::optional<QString> region = RegionEntryValue(entry, value);
+                if (!region) return badValue("a row and a column, as in 1,9");
+                entry = *region;
+            }
+            return true;
+        },
+        field->member);
+}
+
+QStringList OptionFieldNames() {
+    QStringList names;
+    for (const Field& field : kFields) {
+        QString name = QLatin1String(field.name);
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(ProcessingOptions().*member)>;
+                if constexpr (!std::is_same_v<T, bool> && !std::is_same_v<T, QString> &&
+                              !std::is_same_v<T, int> && !std::is_same_v<T, ProcessingMode>) {
+                    name += QStringLiteral("[0..%1]").arg(ArraySize(decltype(member){}) - 1);
+                }
+            },
+            field.member);
+        names << name;
+    }
+    return names;
+}
+
+}  // namespace processing

@@ -1,0 +1,43 @@
+#include "processing/StatusTexts.h"
+
+#include "imaging/Rounding.h"
+
+namespace processing {
+
+QString DoneReportText(int doneCount, const QString& name) {
+    return QStringLiteral("  ★●◆完成第 ") + QString::number(doneCount) +
+           QStringLiteral(" 个文件 ") + name + QStringLiteral("◆●★");
+}
+
+QString SkipReportText(int doneCount, const QString& name) {
+    return QString::number(doneCount) + QStringLiteral("  〓〓〓跳过") + name +
+           QStringLiteral("〓〓〓");
+}
+
+QString AnalysisTimeText(float seconds) {
+    // A float times 1000 is exact in double precision, so a tie in the float is a tie here.
+    const double thousandths = imaging::RoundHalfEven(static_cast<double>(seconds) * 1000.0);
+    QString text = QString::number(thousandths / 1000.0, 'f', 3);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    if (text == QLatin1String("-0")) text = QStringLiteral("0");
+    return QStringLiteral("  分析用时 ") + text + QStringLiteral(" 秒");
+}
+
+QString BatchStartMessage() {
+    return QStringLiteral("将要自动执行，此期间请不要进行任何操作，完成后会有提示！");
+}
+
+QString BatchDoneMessage(int doneCount) {
+    return QStringLiteral("已经成功完成 ") + QString::number(doneCount) +
+           QStringLiteral(" 个图片操作，已保存在“OK”子目录中！\r\n\r\n") +
+           QStringLiteral("本软件不能做到100%准确，还请仔细查看确认才好！\r\n") +
+           QStringLiteral("(重点是没有图框或非表格类文件)");
+}
+
+QString BatchTotalText(int doneCount) {
+    return QStringLiteral("共完成 ") + QString::number(doneCount) + QStringLiteral(" 个文件处理");
+}
+
+}  // namespace processing
