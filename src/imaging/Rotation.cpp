@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -17,31 +19,62 @@ namespace {
 
 constexpr double kRad = 0.017453292519943278;  // 3.14159265358979 / 180
 
+constexpr int kShift = 32;
+constexpr qint64 kOne = qint64{1} << kShift;
+constexpr QRgb kWhite = 0xFFFFFFFFu;
+
 // Maps destination rows [rowBegin, rowEnd) through the inverse of the parallelogram mapping,
-// sampling at pixel centres. Fixed-point steps keep the inner loop to adds and one gather.
+// sampling at pixel centres: destination (x, y) takes source (floor u, floor v). u and v advance
+// by fixed-point steps along a row, so every pixel gets exactly the same u and v whichever path
+// below copies it.
 void MapRows(const QImage& source, int w, int h, QImage& destination, const double inverse[6],
              int rowBegin, int rowEnd) {
-    constexpr int kShift = 32;
-    constexpr double kOne = 4294967296.0;  // 2^32
     const int width = destination.width();
-    const qint64 stepU = std::llround(inverse[0] * kOne);
-    const qint64 stepV = std::llround(inverse[3] * kOne);
-    const qint64 limitU = static_cast<qint64>(w) << kShift;
-    const qint64 limitV = static_cast<qint64>(h) << kShift;
+    const qint64 du = std::llround(inverse[0] * double(kOne));
+    const qint64 dv = std::llround(inverse[3] * double(kOne));
+    const qint64 limitU = qint64{w} << kShift;
+    const qint64 limitV = qint64{h} << kShift;
     const auto* base = source.constBits();
     const qsizetype stride = source.bytesPerLine();
+    // For small angles u advances by almost exactly one source pixel per destination pixel, so a
+    // row is a series of runs copied from one source row: each run ends where v enters the next
+    // source row or where u's fraction wraps (one source pixel repeated or skipped).
+    const qint64 slip = du - kOne;
+    const bool runs = du > 0 && std::llabs(slip) < kOne / 8;
     for (int y = rowBegin; y < rowEnd; ++y) {
         auto* out = reinterpret_cast<QRgb*>(destination.scanLine(y));
         const double cy = y + 0.5;
-        qint64 u = std::llround((inverse[0] * 0.5 + inverse[1] * cy + inverse[2]) * kOne);
-        qint64 v = std::llround((inverse[3] * 0.5 + inverse[4] * cy + inverse[5]) * kOne);
-        for (int x = 0; x < width; ++x, u += stepU, v += stepV) {
-            if (u >= 0 && v >= 0 && u < limitU && v < limitV) {
-                const auto* row = reinterpret_cast<const QRgb*>(base + (v >> kShift) * stride);
-                out[x] = row[u >> kShift];
-            } else {
-                out[x] = 0xFFFFFFFFu;
+        qint64 u = std::llround((inverse[0] * 0.5 + inverse[1] * cy + inverse[2]) * double(kOne));
+        qint64 v = std::llround((inverse[3] * 0.5 + inverse[4] * cy + inverse[5]) * double(kOne));
+        int x = 0;
+        while (x < width) {
+            if (u < 0 || v < 0 || u >= limitU || v >= limitV) {
+                out[x++] = kWhite;
+                u += du;
+                v += dv;
+                continue;
             }
+            const qint64 sx = u >> kShift, sy = v >> kShift;
+            const auto* row = reinterpret_cast<const QRgb*>(base + sy * stride);
+            if (!runs) {
+                out[x++] = row[sx];
+                u += du;
+                v += dv;
+                continue;
+            }
+            // Steps for which v stays in row sy.
+            qint64 n = width - x;
+            if (dv > 0) n = std::min(n, ((sy + 1) * kOne - v + dv - 1) / dv);
+            if (dv < 0) n = std::min(n, (v - sy * kOne) / -dv + 1);
+            // Steps for which u >> 32 == sx + k exactly.
+            const qint64 fraction = u - sx * kOne;
+            if (slip < 0) n = std::min(n, fraction / -slip + 1);
+            if (slip > 0) n = std::min(n, (kOne - 1 - fraction) / slip + 1);
+            n = std::min(n, w - sx);  // u stays inside the source
+            std::memcpy(out + x, row + sx, static_cast<size_t>(n) * sizeof(QRgb));
+            x += static_cast<int>(n);
+            u += n * du;
+            v += n * dv;
         }
     }
 }

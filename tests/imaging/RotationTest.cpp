@@ -111,6 +111,39 @@ TEST(Rotation, TwoDegreesOnAThousandByEightHundredPage) {
     EXPECT_EQ(destination.Raster().pixel(514, 417), 0xFF000000u);
 }
 
+TEST(Rotation, EveryPixelComesFromTheSourcePixelUnderItsCentre) {
+    Canvas source;
+    const int w = 211, h = 157;
+    FillDistinct(source, w, h);
+    for (const double angle : {1.3, -2.7, 4.99, 0.1, 30.0, 200.0}) {
+        Canvas destination;
+        imaging::RotateCanvas(source, angle, destination);
+        const imaging::RotationGeometry g = imaging::ComputeRotation(w, h, angle);
+        ASSERT_EQ(destination.Raster().size(), g.size);
+        // Invert the parallelogram mapping independently, in double precision.
+        const QPoint p0 = g.corners[0], p1 = g.corners[1], p2 = g.corners[2];
+        const double a = double(p1.x() - p0.x()) / w, b = double(p2.x() - p0.x()) / h;
+        const double c = double(p1.y() - p0.y()) / w, d = double(p2.y() - p0.y()) / h;
+        const double det = a * d - b * c;
+        int wrong = 0, checked = 0;
+        for (int y = 0; y < g.size.height(); ++y) {
+            for (int x = 0; x < g.size.width(); ++x) {
+                const double X = x + 0.5 - p0.x(), Y = y + 0.5 - p0.y();
+                const double u = (d * X - b * Y) / det, v = (-c * X + a * Y) / det;
+                // Skip centres that lie on a source pixel's edge: either neighbour is right.
+                if (std::fabs(u - std::round(u)) < 1e-6 || std::fabs(v - std::round(v)) < 1e-6)
+                    continue;
+                const bool inside = u >= 0 && v >= 0 && u < w && v < h;
+                const QRgb expected = inside ? source.Raster().pixel(int(u), int(v)) : kWhite;
+                wrong += destination.Raster().pixel(x, y) != expected;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, g.size.width() * g.size.height() * 9 / 10) << angle;
+        EXPECT_EQ(wrong, 0) << angle;
+    }
+}
+
 TEST(Rotation, SourceIsLeftUnchangedAndEmptySourceGivesWhite) {
     Canvas source, destination;
     FillDistinct(source, 64, 48);

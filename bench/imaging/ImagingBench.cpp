@@ -1,0 +1,65 @@
+// Image files and rotation on an A1 drawing page at 200 dpi (6622 x 4677), next to Qt's defaults.
+//
+// Aims: PNG save at most 0.4 x QImage::save's default PNG, with a file no larger; RotateCanvas
+// by 2 degrees at most 2 x a plain copy of the page.
+#include "imaging/Canvas.h"
+#include "imaging/ImageFile.h"
+#include "imaging/Rotation.h"
+
+#include "support/BenchSupport.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    constexpr int kWidth = 6622, kHeight = 4677, kRuns = 3;
+    QTemporaryDir dir;
+    const QString ours = dir.filePath(QStringLiteral("ours.png"));
+    const QString qts = dir.filePath(QStringLiteral("qt.png"));
+
+    const QImage page = bench::DrawingLikePage(kWidth, kHeight);
+    std::printf("page %d x %d, best of %d runs\n\n", kWidth, kHeight, kRuns);
+
+    const double saveOurs = bench::BestMs(kRuns, [&] { imaging::SaveImageFile(page, ours); });
+    const double saveQt = bench::BestMs(kRuns, [&] { page.save(qts); });
+    bench::Report("SaveImageFile PNG", saveOurs,
+                  QStringLiteral("%1 bytes").arg(bench::FileSize(ours)));
+    bench::Report("QImage::save PNG (Qt defaults)", saveQt,
+                  QStringLiteral("%1 bytes").arg(bench::FileSize(qts)));
+
+    imaging::Canvas canvas;
+    const double loadOurs = bench::BestMs(kRuns, [&] { imaging::LoadImageFile(canvas, ours); });
+    QImage loaded;
+    const double loadQt = bench::BestMs(
+        kRuns, [&] { loaded.load(ours); }, [&] { loaded = QImage(); });
+    bench::Report("LoadImageFile PNG (same canvas each run)", loadOurs);
+    bench::Report("QImage::load PNG", loadQt);
+    imaging::Canvas fresh;
+    const double loadFresh = bench::BestMs(
+        kRuns, [&] { imaging::LoadImageFile(fresh, ours); }, [&] { fresh.SetSize(0, 0); });
+    bench::Report("LoadImageFile PNG (fresh canvas each run)", loadFresh);
+
+    imaging::Canvas source, rotated;
+    source.SetPicture(page);
+    const double rotate = bench::BestMs(kRuns, [&] { imaging::RotateCanvas(source, 2, rotated); });
+    QImage copy(page.size(), QImage::Format_RGB32);
+    const double plainCopy = bench::BestMs(kRuns, [&] {
+        std::memcpy(copy.bits(), page.constBits(), static_cast<size_t>(page.sizeInBytes()));
+    });
+    bench::Report("RotateCanvas 2 degrees", rotate);
+    bench::Report("plain copy of the page", plainCopy);
+
+    std::printf("\nPNG save: %.2f x Qt's default save (aim <= 0.40), file %.2f x Qt's\n",
+                saveOurs / saveQt, double(bench::FileSize(ours)) / bench::FileSize(qts));
+    std::printf("PNG load: %.2f x Qt's load\n", loadOurs / loadQt);
+    std::printf("rotation: %.2f x a plain copy (aim <= 2)\n", rotate / plainCopy);
+    return 0;
+}
