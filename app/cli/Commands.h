@@ -8,5 +8,6 @@ namespace cli {
 
 int RunConvert(const QStringList& args);
 int RunRotate(const QStringList& args);
+int RunProcess(const QStringList& args);
 
 }  // namespace cli

@@ -23,6 +23,9 @@ const Command kCommands[] = {
      cli::RunConvert},
     {"rotate", "rotate IN ANGLE OUT       turn a page by ANGLE degrees (clockwise) and write it",
      cli::RunRotate},
+    {"process",
+     "process DIR [OPTIONS]     run the batch over the drawings of DIR (process --help for more)",
+     cli::RunProcess},
 };
 
 void PrintHelp() {
