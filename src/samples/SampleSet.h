@@ -19,19 +19,19 @@ enum class PageKind {
 
 // What one sample page is and what was drawn on it.
 struct SamplePage {
-    QString fileName;       // e.g. "S-01 总平面图.png"
+    QString fileName;  // e.g. "S-01 总平面图.png"
     PageKind kind = PageKind::Frame;
-    int width = 0;          // pixels
+    int width = 0;  // pixels
     int height = 0;
-    double skewDegrees = 0; // the page was turned by this much after drawing (0: straight)
-    int expectedClass = 0;  // analysis::DrawingClass code the page must get (8 or 4)
+    double skewDegrees = 0;  // the page was turned by this much after drawing (0: straight)
+    int expectedClass = 0;   // analysis::DrawingClass code the page must get (8 or 4)
     // The frame's (or table's) outer rectangle as drawn, before any skew.
     QRect frame;
     // Cells per row of the table under the frame, top row first (frame pages and the standard
     // frame); empty for table pages.
     std::vector<int> cellsPerRow;
-    QString title;          // the drawing title written in its cell (row 1, column 9 on frames)
-    QString number;         // the drawing number, e.g. "S-12"
+    QString title;   // the drawing title written in its cell (row 1, column 9 on frames)
+    QString number;  // the drawing number, e.g. "S-12"
 };
 
 struct SampleSet {
