@@ -41,10 +41,21 @@ PageRange ReadPageRange(const QString& startText, const QString& endText, int pa
         range.refusal = QStringLiteral("结束页“%1”不是页码，未导出任何图片！").arg(endText);
         return range;
     }
-    range.first = std::clamp(*first, 1, pageCount);
-    range.last = std::clamp(*last, 1, pageCount);
+    if (*first > *last) {  // as typed: nothing to export, and nothing to say
+        range.first = *first;
+        range.last = *first - 1;
+        return range;
+    }
+    range.first = std::max(*first, 1);
+    range.last = std::min(*last, pageCount);
+    if (range.first > range.last) {
+        range.refusal = QStringLiteral("页码%1至%2不在文件的1至%3页之内，未导出任何图片！")
+                            .arg(*first)
+                            .arg(*last)
+                            .arg(pageCount);
+        return range;
+    }
     range.clamped = range.first != *first || range.last != *last;
-    if (*first > *last) range.last = range.first - 1;  // empty, as typed
     return range;
 }
 

@@ -30,9 +30,10 @@ struct PageRange {
     bool clamped = false;  // first or last was moved into 1..pageCount
 };
 
-// The pages to export from the two box texts: numbers outside 1..pageCount are moved to the
-// nearer end of that range; a text that is not a number refuses the export. A start above the end
-// gives an empty range (no refusal). pageCount must be at least 1.
+// The pages to export from the two box texts. A start above the end (as typed) gives an empty
+// range and no refusal. Otherwise the range is cut to 1..pageCount (`clamped` tells); a text that
+// is not a number, or a range that lies wholly outside the document, refuses the export.
+// pageCount must be at least 1.
 PageRange ReadPageRange(const QString& startText, const QString& endText, int pageCount);
 
 }  // namespace pdfexport
