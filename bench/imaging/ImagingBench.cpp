@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -26,15 +27,25 @@ int main(int argc, char** argv) {
     const QString qts = dir.filePath(QStringLiteral("qt.png"));
 
     const QImage page = bench::DrawingLikePage(kWidth, kHeight);
-    std::printf("page %d x %d, best of %d runs\n\n", kWidth, kHeight, kRuns);
+    std::printf("page %d x %d, best of %d runs\n", kWidth, kHeight, kRuns);
 
-    const double saveOurs = bench::BestMs(kRuns, [&] { imaging::SaveImageFile(page, ours); });
-    const double saveQt = bench::BestMs(kRuns, [&] { page.save(qts); });
-    bench::Report("SaveImageFile PNG", saveOurs,
-                  QStringLiteral("%1 bytes").arg(bench::FileSize(ours)));
-    bench::Report("QImage::save PNG (Qt defaults)", saveQt,
-                  QStringLiteral("%1 bytes").arg(bench::FileSize(qts)));
-
+    // Two kinds of page: line work in colour (more than 256 colours once antialiased), and the
+    // same in black and grey only, as most drawing sets are.
+    const QImage greyPage =
+        page.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
+    for (const auto& [name, image] : {std::pair{"colour", page}, std::pair{"grey", greyPage}}) {
+        std::printf("\n%s page\n", name);
+        const double ours_ms = bench::BestMs(kRuns, [&] { imaging::SaveImageFile(image, ours); });
+        const double qt_ms = bench::BestMs(kRuns, [&] { image.save(qts); });
+        bench::Report("SaveImageFile PNG", ours_ms,
+                      QStringLiteral("%1 bytes").arg(bench::FileSize(ours)));
+        bench::Report("QImage::save PNG (Qt defaults)", qt_ms,
+                      QStringLiteral("%1 bytes").arg(bench::FileSize(qts)));
+        std::printf("PNG save: %.2f x Qt's default save (aim <= 0.40), file %.2f x Qt's\n",
+                    ours_ms / qt_ms, double(bench::FileSize(ours)) / bench::FileSize(qts));
+    }
+    std::printf("\nloading the colour page\n");
+    imaging::SaveImageFile(page, ours);
     imaging::Canvas canvas;
     const double loadOurs = bench::BestMs(kRuns, [&] { imaging::LoadImageFile(canvas, ours); });
     QImage loaded;
@@ -57,8 +68,6 @@ int main(int argc, char** argv) {
     bench::Report("RotateCanvas 2 degrees", rotate);
     bench::Report("plain copy of the page", plainCopy);
 
-    std::printf("\nPNG save: %.2f x Qt's default save (aim <= 0.40), file %.2f x Qt's\n",
-                saveOurs / saveQt, double(bench::FileSize(ours)) / bench::FileSize(qts));
     std::printf("PNG load: %.2f x Qt's load\n", loadOurs / loadQt);
     std::printf("rotation: %.2f x a plain copy (aim <= 2)\n", rotate / plainCopy);
     return 0;

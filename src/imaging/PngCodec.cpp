@@ -7,8 +7,11 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 namespace imaging {
@@ -109,21 +112,104 @@ void WriteToDevice(png_structp png, png_bytep data, size_t length) {
 
 void FlushDevice(png_structp) {}
 
-bool WriteRows(png_structp png, png_infop info, png_bytepp rows, int width, int height) {
+// The colours of a page decide its PNG colour type: a page that is all grey (black line work on
+// white, antialiased or not) is written as 8-bit grey, a page of at most 256 colours with a
+// palette, anything else as 24-bit colour. Fewer bytes per pixel is less for zlib to chew on:
+// on drawing pages this is both the fastest and the smallest choice (bench/imaging).
+class ColourTable {
+  public:
+    ColourTable() { std::fill(std::begin(keys_), std::end(keys_), kEmpty); }
+
+    // Index of a colour (0xRRGGBB), adding it; -1 once more than 256 colours were seen.
+    int Find(QRgb colour) {
+        if (colour == lastColour_) return lastIndex_;
+        unsigned slot = (colour * 2654435761u) >> 23;  // 9 bits: 512 slots
+        while (keys_[slot] != kEmpty && keys_[slot] != colour)
+            slot = (slot + 1) & 511;
+        if (keys_[slot] == kEmpty) {
+            if (count_ == 256) return -1;
+            keys_[slot] = colour;
+            values_[slot] = count_;
+            palette_[count_] = png_color{static_cast<png_byte>(qRed(colour)),
+                                         static_cast<png_byte>(qGreen(colour)),
+                                         static_cast<png_byte>(qBlue(colour))};
+            ++count_;
+        }
+        lastColour_ = colour;
+        lastIndex_ = values_[slot];
+        return lastIndex_;
+    }
+    int Count() const { return count_; }
+    const png_color* Palette() const { return palette_; }
+
+  private:
+    static constexpr QRgb kEmpty = 0xFFFFFFFFu;  // not a 24-bit colour
+    QRgb keys_[512];
+    int values_[512] = {};
+    png_color palette_[256] = {};
+    int count_ = 0;
+    QRgb lastColour_ = kEmpty;
+    int lastIndex_ = -1;
+};
+
+enum class PngKind { Grey, Palette, Colour };
+
+PngKind ClassifyColours(const QImage& image, ColourTable& table) {
+    bool grey = true, fewColours = true;
+    for (int y = 0; y < image.height() && (grey || fewColours); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = row[x];
+            // r == g == b exactly when the low 16 bits of p and p >> 8 agree (GGBB vs RRGG).
+            if (grey && ((p ^ (p >> 8)) & 0xFFFFu) != 0) grey = false;
+            if (fewColours && table.Find(p & 0xFFFFFFu) < 0) fewColours = false;
+            if (!grey && !fewColours) break;
+        }
+    }
+    return grey ? PngKind::Grey : fewColours ? PngKind::Palette : PngKind::Colour;
+}
+
+bool WriteRows(png_structp png, png_infop info, const QImage* image, PngKind kind,
+               ColourTable* table, png_bytep rowBuffer) {
     if (setjmp(png_jmpbuf(png))) return false;
+    const int width = image->width(), height = image->height();
+    const int colourType = kind == PngKind::Grey      ? PNG_COLOR_TYPE_GRAY
+                           : kind == PngKind::Palette ? PNG_COLOR_TYPE_PALETTE
+                                                      : PNG_COLOR_TYPE_RGB;
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    // Measured on drawing pages (bench/imaging): level 1 without row filters is the fastest
-    // setting and, on mostly white pages with black line work, also gives the smallest files.
+    if (kind == PngKind::Palette) png_set_PLTE(png, info, table->Palette(), table->Count());
+    // Measured on drawing pages (bench/imaging): zlib level 1 with run-length matching and the
+    // "up" row filter (rules and white paper repeat from row to row) is several times faster
+    // than Qt's default writer and gives smaller files on grey and few-colour pages.
     png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_buffer_size(png, 1 << 17);
     png_write_info(png, info);
-    png_set_bgr(png);
-    png_set_filler(png, 0, PNG_FILLER_AFTER);  // drop the fourth byte of each 32-bit pixel
-    png_write_image(png, rows);
+    if (kind == PngKind::Colour) {
+        png_set_bgr(png);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);  // drop the fourth byte of each pixel
+    }
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image->constScanLine(y));
+        switch (kind) {
+            case PngKind::Grey:
+                for (int x = 0; x < width; ++x)
+                    rowBuffer[x] = static_cast<png_byte>(row[x]);
+                png_write_row(png, rowBuffer);
+                break;
+            case PngKind::Palette:
+                for (int x = 0; x < width; ++x)
+                    rowBuffer[x] = static_cast<png_byte>(table->Find(row[x] & 0xFFFFFFu));
+                png_write_row(png, rowBuffer);
+                break;
+            case PngKind::Colour:
+                png_write_row(png, reinterpret_cast<png_const_bytep>(row));
+                break;
+        }
+    }
     png_write_end(png, info);
     return true;
 }
@@ -181,6 +267,9 @@ bool WritePng(const QImage& picture, QIODevice& device) {
     const QImage image = picture.format() == QImage::Format_RGB32
                              ? picture
                              : picture.convertToFormat(QImage::Format_RGB32);
+    auto table = std::make_unique<ColourTable>();
+    const PngKind kind = ClassifyColours(image, *table);
+    std::vector<png_byte> rowBuffer(static_cast<size_t>(image.width()));
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (!png) return false;
@@ -190,10 +279,7 @@ bool WritePng(const QImage& picture, QIODevice& device) {
         return false;
     }
     png_set_write_fn(png, &device, WriteToDevice, FlushDevice);
-    std::vector<png_bytep> rows(static_cast<size_t>(image.height()));
-    for (int y = 0; y < image.height(); ++y)
-        rows[y] = const_cast<png_bytep>(image.constScanLine(y));  // libpng only reads them
-    const bool ok = WriteRows(png, info, rows.data(), image.width(), image.height());
+    const bool ok = WriteRows(png, info, &image, kind, table.get(), rowBuffer.data());
     png_destroy_write_struct(&png, &info);
     return ok;
 }

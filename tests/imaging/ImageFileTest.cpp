@@ -79,6 +79,36 @@ TEST(ImageFile, EveryWrittenFormatReadsBack) {
     }
 }
 
+TEST(ImageFile, PngTakesTheNarrowestExactColourType) {
+    QImage grey(300, 200, QImage::Format_RGB32), few = LineDrawing(300, 200), many = grey;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            const int level = (x + y) % 256;
+            grey.setPixel(x, y, qRgb(level, level, level));
+            many.setPixel(x, y, qRgb(level, x % 7, y % 5));
+        }
+    }
+    struct Case {
+        const char* name;
+        QImage image;
+        QImage::Format readAs;
+    };
+    const Case cases[] = {{"grey.png", grey, QImage::Format_Grayscale8},
+                          {"few.png", few, QImage::Format_Indexed8},
+                          {"many.png", many, QImage::Format_RGB32}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(imaging::SaveImageFile(c.image, path)) << c.name;
+        const QImage byQt(path);
+        EXPECT_EQ(byQt.format(), c.readAs) << c.name;
+        EXPECT_EQ(testsupport::DifferingPixels(byQt, c.image), 0) << c.name;
+        QImage ours;
+        ASSERT_TRUE(imaging::ReadImageFile(path, ours));
+        EXPECT_EQ(testsupport::DifferingPixels(ours, c.image), 0) << c.name;
+    }
+}
+
 TEST(ImageFile, GifOfAPageWithManyColoursStillWrites) {
     QImage image(256, 64, QImage::Format_RGB32);
     for (int y = 0; y < 64; ++y)
