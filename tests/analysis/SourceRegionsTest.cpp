@@ -1,0 +1,223 @@
+// Fitting the source regions of a frame-class page: the top-right table erase, the fit to ink and
+// the drawing-number initial.
+#include "analysis/SourceRegions.h"
+#include "imaging/Canvas.h"
+#include "imaging/Rounding.h"
+
+#include "PageFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using analysis::CornerPoints;
+using analysis::SourceRegionOptions;
+using fixtures::FillBox;
+
+constexpr QRgb kWhite = 0xFFFFFFFFu;
+
+// The frame of a 3000 x 2000 page (outer corners (100, 100), (2900, 1900)), as detected.
+CornerPoints FrameCorners() {
+    CornerPoints corners;
+    corners[0] = QPoint(98, 99);
+    corners[1] = QPoint(2902, 1901);
+    corners[2] = QPoint(98, 1901);
+    corners[3] = QPoint(2902, 99);
+    return corners;
+}
+
+class SourceRegionPage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fixtures::NewPage(canvas, 3000, 2000);
+        canvas.SetFontName(QStringLiteral("Times New Roman"));
+        fixtures::DrawFrame(canvas, 100, 100, 2900, 1900, 4);
+    }
+
+    // The small table in the frame's top-right corner: a left border 2 pixels wide at x = 2500
+    // from the frame's top edge down to `bottom`, a bottom rule, and an entry inside.
+    void TopRightTable(int bottom) {
+        FillBox(canvas, 2500, 100, 2501, bottom);
+        FillBox(canvas, 2500, 190, 2900, 191);
+        FillBox(canvas, 2600, 150, 2700, 170);
+    }
+
+    // "S-12" as blocks: S at 1010-1029, a hyphen at 1036-1045, 1 at 1052-1057, 2 at 1064-1083,
+    // rows 1510-1539, inside the number cell (1000, 1500)-(1100, 1560).
+    void NumberS12() {
+        FillBox(canvas, 1010, 1510, 1029, 1539);
+        FillBox(canvas, 1036, 1522, 1045, 1526);
+        FillBox(canvas, 1052, 1510, 1057, 1539);
+        FillBox(canvas, 1064, 1510, 1083, 1539);
+    }
+
+    CornerPoints Fit(CornerPoints corners, int first, const SourceRegionOptions& options) {
+        analysis::BuildBinaryMatrix(canvas, matrix);
+        analysis::FitSourceRegion(canvas, matrix, corners, first, first + 1, options);
+        return corners;
+    }
+
+    bool IsWhite(int x1, int y1, int x2, int y2) const {
+        for (int y = y1; y <= y2; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(canvas.Raster().constScanLine(y));
+            for (int x = x1; x <= x2; ++x)
+                if (row[x] != kWhite) return false;
+        }
+        return true;
+    }
+
+    imaging::Canvas canvas;
+    analysis::BinaryMatrix matrix;
+};
+
+TEST_F(SourceRegionPage, ErasesTheTopRightTableFromCanvasAndMatrixBeforeFitting) {
+    struct Case {
+        const char* name;
+        int first;
+        bool option;
+        int borderBottom;  // 0: no table
+        int erasedBottom;  // 0: nothing erased
+        QPoint p, q;       // the fitted drawing area
+    };
+    // The drawing body holds a block at (500, 500)-(600, 600).
+    const Case cases[] = {
+        {"a border ending at 200", 4, true, 200, 205, {499, 499}, {601, 601}},
+        // Erased down to TR.y + 156; the border below stays and counts as ink.
+        {"a border past TR.y + 150", 4, true, 300, 99 + 156, {499, 255}, {2502, 601}},
+        {"option off", 4, false, 200, 0, {499, 109}, {2891, 601}},
+        {"no table", 4, true, 0, 0, {499, 499}, {601, 601}},
+        {"the title region ignores the option", 6, true, 200, 0, {499, 109}, {2891, 601}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        FillBox(canvas, 500, 500, 600, 600);
+        if (c.borderBottom > 0) TopRightTable(c.borderBottom);
+        const QImage before = canvas.Image();
+        CornerPoints corners = FrameCorners();
+        corners[c.first] = QPoint(110, 110);
+        corners[c.first + 1] = QPoint(2890, 1790);
+        corners = Fit(corners, c.first, {.deleteTopRightTable = c.option});
+        EXPECT_EQ(corners[c.first], c.p);
+        EXPECT_EQ(corners[c.first + 1], c.q);
+        if (c.erasedBottom == 0) {
+            EXPECT_EQ(canvas.Image(), before);
+            continue;
+        }
+        // The box runs from 5 left of the border and 8 under the frame's top to 8 left of its
+        // right edge and 5 under the border's last row.
+        EXPECT_TRUE(IsWhite(2495, 107, 2894, c.erasedBottom));
+        EXPECT_EQ(analysis::CountDarkInRow(matrix, 150, 2495, 2894), 0);
+        EXPECT_EQ(analysis::CountDarkInColumn(matrix, 2500, 107, c.erasedBottom), 0);
+        EXPECT_EQ(canvas.Image().pixel(2494, 150), before.pixel(2494, 150));
+        EXPECT_EQ(canvas.Image().pixel(2500, c.erasedBottom + 1),
+                  before.pixel(2500, c.erasedBottom + 1));
+        EXPECT_EQ(canvas.Image().pixel(2895, 150), before.pixel(2895, 150));
+    }
+}
+
+TEST_F(SourceRegionPage, ATableScanLeftOfThePageThrowsBeforeAnyChange) {
+    TopRightTable(200);
+    CornerPoints corners = FrameCorners();
+    corners[3] = QPoint(599, 99);
+    corners[4] = QPoint(110, 110);
+    corners[5] = QPoint(590, 1790);
+    analysis::BuildBinaryMatrix(canvas, matrix);
+    const QImage before = canvas.Image();
+    const CornerPoints original = corners;
+    EXPECT_THROW(analysis::FitSourceRegion(canvas, matrix, corners, 4, 5, {}),
+                 analysis::MatrixReadError);
+    EXPECT_EQ(corners.points, original.points);
+    EXPECT_EQ(canvas.Image(), before);
+}
+
+TEST_F(SourceRegionPage, FitsACellToItsInkWithOneLightPixelAround) {
+    struct Case {
+        const char* name;
+        QRect ink;  // empty: none
+        QPoint p, q;
+    };
+    const Case cases[] = {
+        {"text from the cell's third row",
+         QRect(QPoint(1100, 1502), QPoint(1200, 1520)),
+         {1099, 1501},
+         {1201, 1521}},
+        {"ink filling the cell",
+         QRect(QPoint(1000, 1500), QPoint(1400, 1560)),
+         {999, 1499},
+         {1401, 1561}},
+        {"an empty cell keeps its points", QRect(), {1000, 1500}, {1400, 1560}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (!c.ink.isNull())
+            FillBox(canvas, c.ink.left(), c.ink.top(), c.ink.right(), c.ink.bottom());
+        CornerPoints corners = FrameCorners();
+        corners[6] = QPoint(1000, 1500);
+        corners[7] = QPoint(1400, 1560);
+        corners = Fit(corners, 6, {});
+        EXPECT_EQ(corners[6], c.p);
+        EXPECT_EQ(corners[7], c.q);
+    }
+}
+
+TEST_F(SourceRegionPage, ReplacesTheNumberInitialWithJ) {
+    NumberS12();
+    const QImage before = canvas.Image();
+    CornerPoints corners = FrameCorners();
+    corners[8] = QPoint(1000, 1500);
+    corners[9] = QPoint(1100, 1560);
+    corners = Fit(corners, 8, {});
+
+    // Fitted to (1009, 1509)-(1084, 1540); the S and the gap after it (1009 to 1035) go white
+    // and a "J" is printed at the size the canvas applies to the cell's height in points.
+    imaging::Canvas reference;
+    reference.SetFontSize(1540 - 1509);
+    const double s = reference.FontSize();
+    EXPECT_EQ(corners[8], QPoint(imaging::RoundToInt(1009 - s * 0.25), 1509));
+    EXPECT_EQ(corners[9], QPoint(1084, 1540));
+    EXPECT_EQ(canvas.FontSize(), s);
+    const QImage after = canvas.Image();
+    EXPECT_EQ(after.copy(1036, 1500, 100, 100), before.copy(1036, 1500, 100, 100));
+    int dark = 0;
+    for (int y = 1509; y <= 1540; ++y)
+        for (int x = 1009; x <= 1035; ++x)
+            dark += qGray(after.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 0);        // the J
+    EXPECT_LT(dark, 20 * 30);  // less than the S was
+}
+
+TEST_F(SourceRegionPage, LeavesNumbersWithoutASecondGroupOrOptionAlone) {
+    enum class Ink { S12, SingleCharacter, None };
+    struct Case {
+        const char* name;
+        int first;
+        bool option;
+        Ink ink;
+    };
+    const Case cases[] = {
+        {"option off", 8, false, Ink::S12},
+        {"the title region ignores the option", 6, true, Ink::S12},
+        {"a single character", 8, true, Ink::SingleCharacter},
+        {"an empty cell", 8, true, Ink::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.ink == Ink::S12) NumberS12();
+        if (c.ink == Ink::SingleCharacter) FillBox(canvas, 1010, 1510, 1029, 1539);
+        const QImage before = canvas.Image();
+        CornerPoints corners = FrameCorners();
+        corners[c.first] = QPoint(1000, 1500);
+        corners[c.first + 1] = QPoint(1100, 1560);
+        const CornerPoints fitted = Fit(corners, c.first, {.frameNumberInitialToJ = c.option});
+        EXPECT_EQ(canvas.Image(), before);
+        if (c.ink == Ink::None) {
+            EXPECT_EQ(fitted[c.first], QPoint(1000, 1500));
+            EXPECT_EQ(fitted[c.first + 1], QPoint(1100, 1560));
+        }
+    }
+}
+
+}  // namespace
