@@ -1,0 +1,232 @@
+// The pass of a session on pages drawn in code: its guard, its deskew rule, its steps that fail,
+// and what it writes or refuses to write.
+#include "processing/Session.h"
+
+#include "SessionFixtures.h"
+#include "analysis/FrameDetection.h"
+#include "imaging/ImageFile.h"
+#include "imaging/Rotation.h"
+#include "processing/Deskew.h"
+#include "processing/DrawingFolder.h"
+#include "processing/StatusTexts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fixtures::RecordingView;
+using processing::ProcessingMode;
+using processing::Session;
+
+class SessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    QString Folder() const { return dir_.path(); }
+    void Write(const QString& name, const QImage& image) {
+        ASSERT_TRUE(imaging::SaveImageFile(image, dir_.filePath(name))) << name.toStdString();
+    }
+    // A session on the folder with nothing selected yet.
+    Session& Open() {
+        session_ = std::make_unique<Session>(Folder(), view_);
+        session_->OpenFolder();
+        return *session_;
+    }
+    void SelectByName(const QString& name) {
+        const int index = static_cast<int>(session_->Drawings().indexOf(name));
+        ASSERT_GE(index, 0) << name.toStdString();
+        session_->SetSelectedIndex(index);
+    }
+
+    QTemporaryDir dir_;
+    RecordingView view_;
+    std::unique_ptr<Session> session_;
+};
+
+TEST_F(SessionTest, APassRequestedWhileOneRunsChangesNothing) {
+    Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
+    Session& session = Open();
+    session.SetSelectedIndex(0);
+    int nestedCalls = 0;
+    bool guarded = true;
+    view_.onYield = [&] {
+        const qsizetype before = view_.log.size();
+        session.ProcessSelectedFile();
+        session.Select(0);
+        guarded = guarded && session.PassRunning() && view_.log.size() == before;
+        ++nestedCalls;
+    };
+    session.ProcessSelectedFile();
+    EXPECT_GT(nestedCalls, 0);
+    EXPECT_TRUE(guarded);
+    EXPECT_EQ(view_.passes, 1);
+    EXPECT_FALSE(session.PassRunning());
+    EXPECT_TRUE(view_.listEnabled);
+}
+
+TEST_F(SessionTest, TopEdgeLeaningATenthOfADegreeIsStraightenedLessIsNot) {
+    // One row over 572 columns between the stored corners is 0.10017 degrees; over 573, 0.09999.
+    fixtures::FramePage page;
+    page.size = QSize(800, 600);
+    page.frame = QRect(100, 100, 569, 421);
+    page.tableHeight = 100;
+    page.columns = 4;
+    page.topRightRaise = 1;
+    Write(QStringLiteral("a 572.png"), fixtures::DrawFramePage(page));
+    page.frame.setWidth(570);
+    Write(QStringLiteral("b 573.png"), fixtures::DrawFramePage(page));
+
+    Session& session = Open();
+    for (int i = 0; i < 2; ++i) {
+        session.SetSelectedIndex(i);
+        view_.relayouts = 0;
+        session.ProcessSelectedFile();
+        EXPECT_EQ(view_.classIndicators, std::make_pair(true, false));
+        const bool turned = session.WorkingCanvas().Width() != 800;
+        EXPECT_EQ(turned, i == 0) << session.SelectedName().toStdString();
+        EXPECT_EQ(view_.relayouts, i == 0 ? 1 : 0);
+    }
+}
+
+TEST_F(SessionTest, ClassFoundBeforeTheTurnStands) {
+    // A frame page turned by -1 degree whose left edge, once straightened, lies more than 400
+    // pixels from the page edge: detected again, it would be table class.
+    fixtures::FramePage page;
+    page.frame = QRect(366, 100, 2535, 1801);
+    imaging::Canvas drawn, skewed;
+    drawn.SetPicture(fixtures::DrawFramePage(page));
+    imaging::RotateCanvas(drawn, -1, skewed);
+    analysis::BinaryMatrix matrix;
+    analysis::CornerPoints corners;
+    ASSERT_EQ(analysis::FindFrameCorners(skewed, 5, matrix, corners),
+              analysis::DrawingClass::FrameClass);
+    const double angle = processing::SkewAngle(corners);
+    ASSERT_TRUE(processing::NeedsDeskew(angle));
+    imaging::Canvas level;
+    imaging::RotateCanvas(skewed, angle, level);
+    corners.Clear();
+    ASSERT_EQ(analysis::FindFrameCorners(level, 5, matrix, corners),
+              analysis::DrawingClass::TableClass);
+    Write(QStringLiteral("skewed.png"), skewed.Image());
+
+    Session& session = Open();
+    session.SetSelectedIndex(0);
+    session.ProcessSelectedFile();
+    EXPECT_EQ(session.WorkingCanvas().Width(), level.Width());
+    EXPECT_EQ(view_.classIndicators, std::make_pair(true, false));
+    // The frame branch went on: the frame outline and the drawing's region list.
+    EXPECT_EQ(view_.drawingRegionListEnabled, true);
+    EXPECT_EQ(view_.highlights.count(processing::Highlight::Mark), 1u);
+}
+
+TEST_F(SessionTest, WithoutDetectionAPassOnlyShowsThePage) {
+    Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
+    Session& session = Open();
+    session.Options().autoDetectClass = false;
+    session.Options().autoSave = true;
+    session.SetSelectedIndex(0);
+    for (const ProcessingMode mode :
+         {ProcessingMode::SwapFrame, ProcessingMode::EditContent, ProcessingMode::PageNumbers}) {
+        session.Options().mode = mode;
+        session.ProcessSelectedFile();
+    }
+    EXPECT_EQ(view_.passes, 3);
+    EXPECT_TRUE(view_.statusTexts.isEmpty());
+    EXPECT_TRUE(view_.hintTexts.isEmpty());
+    EXPECT_EQ(view_.classIndicators, std::make_pair(false, false));
+    EXPECT_FALSE(view_.drawingRegionListEnabled.has_value());
+    EXPECT_EQ(session.WorkingCanvas().Width(), 3000);
+    EXPECT_TRUE(fixtures::FilesIn(processing::OutputFolderOf(Folder())).isEmpty());
+}
+
+TEST_F(SessionTest, UnreadablePageIsSkippedInSwapModeAndLeftAloneInEditMode) {
+    QFile broken(dir_.filePath(QStringLiteral("broken.png")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\x89PNG\r\n\x1a\n truncated");
+    broken.close();
+    Session& session = Open();
+    session.Options().autoSave = true;
+    session.SetSelectedIndex(0);
+    session.ProcessSelectedFile();
+    EXPECT_EQ(view_.statusTexts,
+              QStringList{processing::SkipReportText(0, QStringLiteral("broken.png"))});
+    ASSERT_EQ(view_.hintTexts.size(), 1);
+    EXPECT_TRUE(view_.hintTexts[0].startsWith(QStringLiteral("  分析用时 ")));
+    session.Options().mode = ProcessingMode::EditContent;
+    session.ProcessSelectedFile();
+    EXPECT_EQ(view_.statusTexts.size(), 1);
+    EXPECT_EQ(view_.hintTexts.size(), 1);
+    EXPECT_TRUE(view_.listEnabled);
+}
+
+TEST_F(SessionTest, RegionEntryEditsAreBoundedByTheGridAndRunThePassAgain) {
+    Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
+    Session& session = Open();
+    auto& entries = session.Options().drawingFrameRegions;
+    // No grid measured yet: nothing to bound by.
+    EXPECT_FALSE(
+        session.EditRegionEntry(processing::RegionList::DrawingFrame, 0, QStringLiteral("1,9")));
+    session.SetSelectedIndex(0);
+    session.ProcessSelectedFile();
+    ASSERT_EQ(session.Grid().rows, 2);
+    ASSERT_EQ(session.Grid().columns, 12);
+
+    struct Case {
+        const char* answer;
+        const char* entry;  // nullptr: unchanged
+        int beeps;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"2,5",   "图名区域行列号：2,5",  0},
+        {"0,7",   "图名区域行列号：1,7",  0},
+        {"99,2",  "图名区域行列号：2,2",  1},
+        {"99,99", "图名区域行列号：2,12", 2},
+        {"2.5,3", "图名区域行列号：2,3",  0},
+        {"2",     nullptr, 0},
+        {"2，5",  nullptr, 0},
+        {"",      nullptr, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const QString before = entries[0];
+        const int passes = view_.passes, beeps = view_.beeps;
+        const bool changed = session.EditRegionEntry(processing::RegionList::DrawingFrame, 0,
+                                                     QString::fromUtf8(c.answer));
+        EXPECT_EQ(changed, c.entry != nullptr);
+        EXPECT_EQ(entries[0], c.entry ? QString::fromUtf8(c.entry) : before);
+        EXPECT_EQ(view_.beeps - beeps, c.beeps);
+        EXPECT_EQ(view_.passes - passes, changed ? 1 : 0);
+    }
+    EXPECT_EQ(entries[1], QStringLiteral("图号区域行列号：2,10"));
+}
+
+TEST_F(SessionTest, AResultThatCannotBeWrittenIsSkippedAndNotCounted) {
+    Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
+    Write(QStringLiteral("b.png"), fixtures::DrawFramePage({}));
+    Session& session = Open();
+    // A folder where a.png's result should go, and OK itself replaced by a link back to the
+    // working folder, which would put results over sources.
+    ASSERT_TRUE(QDir(processing::OutputFolderOf(Folder())).mkdir(QStringLiteral("a.png")));
+    const auto sources = fixtures::FolderFingerprint(Folder());
+    session.Options().mode = ProcessingMode::PageNumbers;
+    session.Options().autoSave = true;
+    session.SetSelectedIndex(0);
+    session.ProcessSelectedFile();
+    EXPECT_EQ(view_.statusTexts.last(), processing::SkipReportText(0, QStringLiteral("a.png")));
+    session.Select(1);
+    EXPECT_EQ(view_.statusTexts.last(), processing::DoneReportText(1, QStringLiteral("b.png")));
+
+    ASSERT_TRUE(QDir(processing::OutputFolderOf(Folder())).removeRecursively());
+    ASSERT_TRUE(QFile::link(Folder(), processing::OutputFolderOf(Folder())));
+    session.ProcessSelectedFile();
+    EXPECT_EQ(view_.statusTexts.last(), processing::SkipReportText(1, QStringLiteral("b.png")));
+    EXPECT_EQ(session.DoneCount(), 1);
+    EXPECT_EQ(fixtures::FolderFingerprint(Folder()), sources);
+}
+
+}  // namespace
