@@ -14,7 +14,9 @@ CanvasView::CanvasView(imaging::Canvas& canvas, QWidget* parent)
     SyncToCanvas();
 }
 
-CanvasView::~CanvasView() { canvas_.SetRefreshCallback({}); }
+CanvasView::~CanvasView() {
+    canvas_.SetRefreshCallback({});
+}
 
 void CanvasView::SyncToCanvas() {
     const QSize size(canvas_.Width(), canvas_.Height());

@@ -12,7 +12,7 @@ namespace mainwindow {
 
 class CanvasView final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit CanvasView(imaging::Canvas& canvas, QWidget* parent = nullptr);
     ~CanvasView() override;
 
@@ -21,10 +21,10 @@ public:
 
     imaging::Canvas& canvas() { return canvas_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     imaging::Canvas& canvas_;
 };
 

@@ -1,48 +1,124 @@
 #include "mainwindow/MainWindow.h"
 
-#include "imaging/ImageFile.h"
-#include "mainwindow/CanvasView.h"
-#include "processing/DrawingFolder.h"
+#include "mainwindow/Dialogs.h"
+#include "mainwindow/DrawingList.h"
+#include "mainwindow/OptionBinding.h"
+#include "mainwindow/Preview.h"
+#include "mainwindow/SplitterHandle.h"
+#include "mainwindow/WindowLayout.h"
+#include "mainwindow/WindowPipelineView.h"
+#include "processing/Session.h"
 
-#include <QHBoxLayout>
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
-#include <QScrollArea>
-#include <QSplitter>
+#include <QPushButton>
+#include <QScreen>
 
 namespace mainwindow {
 
-MainWindow::MainWindow(const QString& workingFolder, QWidget* parent)
-    : QMainWindow(parent), workingFolder_(workingFolder) {
-    setWindowTitle(QStringLiteral("Morvane"));
-    resize(1254, 721);
-    auto* splitter = new QSplitter(this);
-    drawingList_ = new QListWidget(splitter);
-    preview_ = new QScrollArea(splitter);
-    preview_->setBackgroundRole(QPalette::Dark);
-    pageView_ = new CanvasView(workingCanvas_);
-    preview_->setWidget(pageView_);
-    splitter->setStretchFactor(1, 4);
-    setCentralWidget(splitter);
-    connect(drawingList_, &QListWidget::currentRowChanged, this, &MainWindow::LoadSelected);
+namespace {
+// The window's inner size at start: an outer 1254 x 721 less a common title bar and border.
+constexpr QSize kStartSize(1238, 682);
+}  // namespace
 
-    processing::EnsureOutputFolder(workingFolder_);
-    NewFileList();
-}
+MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* parent)
+    : QWidget(parent),
+      ownDialogs_(dialogs ? nullptr : std::make_unique<QtDialogs>(this)),
+      dialogs_(dialogs ? *dialogs : *ownDialogs_),
+      view_(std::make_unique<WindowPipelineView>(controls_, dialogs_, [this] { LayOut(); })),
+      session_(std::make_unique<processing::Session>(workingFolder, *view_)),
+      splitterFraction_(kStartFraction) {
+    controls_ = BuildControls(this, session_->Options(), session_->WorkingCanvas(),
+                              session_->ScratchCanvas());
+    view_->SetDrawingNames([this]() -> const QStringList& { return session_->Drawings(); });
+    binding_ = new OptionBinding(controls_, session_->Options(), dialogs_, this);
 
-void MainWindow::NewFileList() {
-    drawingList_->clear();
-    drawingList_->addItems(processing::ListDrawings(workingFolder_));
-    if (drawingList_->count() > 0) drawingList_->setCurrentRow(0);
-}
-
-void MainWindow::LoadSelected() {
-    const QListWidgetItem* item = drawingList_->currentItem();
-    workingCanvas_.Cls();
-    if (item) {
-        imaging::LoadImageFile(workingCanvas_,
-                               processing::SourcePath(workingFolder_, item->text()));
+    connect(binding_, &OptionBinding::rerunRequested, this,
+            [this] { session_->ProcessSelectedFile(); });
+    connect(binding_, &OptionBinding::pageTextChanged, this,
+            [this] { session_->UpdatePageNumberTemplate(); });
+    connect(controls_.splitter, &SplitterHandle::dragged, this, &MainWindow::SplitterDragged);
+    connect(controls_.lstF, &QListWidget::currentRowChanged, this, &MainWindow::DrawingSelected);
+    connect(controls_.lst[0], &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        EditRegionEntry(processing::RegionList::StandardFrame, item);
+    });
+    connect(controls_.lst[1], &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        EditRegionEntry(processing::RegionList::DrawingFrame, item);
+    });
+    for (QPushButton* command : controls_.cmd) {
+        connect(command, &QPushButton::clicked, this,
+                [this, command] { RunCommand(command->text()); });
     }
-    pageView_->SyncToCanvas();
+    connect(controls_.pic0, &Preview::pointerReadout, controls_.lab[4], &QLabel::setText);
+
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    resize(kStartSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    LayOut();
+    controls_.pic0->PlaceWorkingCanvasAtStart();
+    session_->StartUp();
+}
+
+MainWindow::~MainWindow() {
+    // The binding and the widgets refer to the session's options and canvases: they go first.
+    delete binding_;
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void MainWindow::LayOut() {
+    if (isMinimized()) return;
+    LayOutControls(controls_, size(), splitterFraction_);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) LayOut();
+}
+
+void MainWindow::SplitterDragged(double offset) {
+    if (const auto fraction = DraggedFraction(width(), controls_.splitter->x(), offset)) {
+        splitterFraction_ = *fraction;
+        LayOut();
+    }
+}
+
+void MainWindow::DrawingSelected(int row) {
+    session_->Select(row);
+}
+
+void MainWindow::EditRegionEntry(processing::RegionList list, QListWidgetItem* item) {
+    const QString entry = item->text();
+    const QString label = entry.left(8);
+    const QString prompt =
+        QStringLiteral("    图框下方两行表格行列号定位\n\n请输入用“,”号分隔的") + label;
+    const std::optional<QString> answer =
+        dialogs_.AskText(QStringLiteral("输入提示"), prompt, entry.mid(8));
+    // A cancelled box reads as an empty answer, which changes nothing.
+    if (session_->EditRegionEntry(list, item->listWidget()->row(item), answer.value_or(QString())))
+        binding_->ShowRegionEntries();
+}
+
+void MainWindow::RunCommand(const QString& caption) {
+    if (caption == QStringView(kDesignateCaption))
+        session_->DesignateStandardFrame();
+    else if (caption == QStringView(kBatchCaption))
+        session_->RunBatch();
+    else if (caption == QStringView(kExitCaption))
+        close();
+    else if (caption == QStringView(kPdfExportCaption))
+        OpenPdfExport();
+}
+
+void MainWindow::OpenPdfExport() {
+    dialogs_.ShowMessage(QStringLiteral("Morvane"), QStringLiteral("PDF导出窗口尚未提供"));
 }
 
 }  // namespace mainwindow

@@ -1,34 +1,69 @@
-// The main window: the drawing list of the working folder and the selected page in a scrollable
-// preview at pixel size.
+// The main window: the drawing list, the options and commands of the upper band, and the
+// preview, as a thin layer over a processing::Session. The window holds widgets and forwards
+// what the user does; what a pass shows comes back through a WindowPipelineView.
+//
+// Its pieces: Controls (the control table), WindowLayout (the formulas that place them),
+// OptionBinding (options record and the rules between controls), Preview (viewport, canvases,
+// red rectangles, pointer readouts) and Dialogs (message and input boxes, replaceable in tests).
 #pragma once
 
-#include "imaging/Canvas.h"
+#include "mainwindow/Controls.h"
 
-#include <QMainWindow>
+#include <QWidget>
 
-class QListWidget;
-class QScrollArea;
+#include <memory>
+
+class QListWidgetItem;
+
+namespace processing {
+class Session;
+enum class RegionList;
+}  // namespace processing
 
 namespace mainwindow {
 
-class CanvasView;
+class Dialogs;
+class OptionBinding;
+class QtDialogs;
+class WindowPipelineView;
 
-class MainWindow final : public QMainWindow {
+class MainWindow final : public QWidget {
     Q_OBJECT
-public:
-    explicit MainWindow(const QString& workingFolder, QWidget* parent = nullptr);
+  public:
+    // Starts up on `workingFolder`: creates OK, lists the drawings and processes the first one,
+    // all before the window is first shown. `dialogs` (kept, not owned) answers the message and
+    // input boxes; nullptr uses the real ones.
+    explicit MainWindow(const QString& workingFolder, Dialogs* dialogs = nullptr,
+                        QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    // Re-reads the working folder into the drawing list and selects the first entry.
-    void NewFileList();
+    const Controls& controls() const { return controls_; }
+    processing::Session& session() { return *session_; }
+    // The splitter's left edge as a fraction of the inner width (0.18 at start).
+    double SplitterFraction() const { return splitterFraction_; }
 
-private:
-    void LoadSelected();
+    // Places every control for the current size and splitter, and sets the preview's scroll
+    // bars; does nothing while the window is minimised.
+    void LayOut();
 
-    QString workingFolder_;
-    imaging::Canvas workingCanvas_;
-    QListWidget* drawingList_ = nullptr;
-    QScrollArea* preview_ = nullptr;
-    CanvasView* pageView_ = nullptr;
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void SplitterDragged(double offset);
+    void DrawingSelected(int row);
+    void EditRegionEntry(processing::RegionList list, QListWidgetItem* item);
+    void RunCommand(const QString& caption);
+    void OpenPdfExport();
+
+    std::unique_ptr<QtDialogs> ownDialogs_;
+    Dialogs& dialogs_;
+    Controls controls_;
+    std::unique_ptr<WindowPipelineView> view_;
+    std::unique_ptr<processing::Session> session_;
+    OptionBinding* binding_ = nullptr;
+    double splitterFraction_;
 };
 
 }  // namespace mainwindow

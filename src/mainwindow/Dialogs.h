@@ -1,0 +1,44 @@
+// The modal boxes and the beep of the main window, behind one small interface so that tests can
+// answer them without a user (and without blocking).
+//
+// Every box has a single OK button (the input box adds Cancel) and carries the title it is given;
+// the window passes the program's name "Morvane" for reports and "输入提示" for questions.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace mainwindow {
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+
+    // A message with a single OK button; returns when it is closed.
+    virtual void ShowMessage(const QString& title, const QString& text) = 0;
+    // An input box proposing `proposal`; the answer as typed, or nullopt when it was cancelled.
+    virtual std::optional<QString> AskText(const QString& title, const QString& prompt,
+                                           const QString& proposal) = 0;
+    // The system beep.
+    virtual void Beep() = 0;
+};
+
+// The real boxes: QMessageBox, QInputDialog and QApplication::beep, parented to a window.
+class QtDialogs final : public Dialogs {
+  public:
+    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void SetParent(QWidget* parent) { parent_ = parent; }
+
+    void ShowMessage(const QString& title, const QString& text) override;
+    std::optional<QString> AskText(const QString& title, const QString& prompt,
+                                   const QString& proposal) override;
+    void Beep() override;
+
+  private:
+    QWidget* parent_;
+};
+
+}  // namespace mainwindow
