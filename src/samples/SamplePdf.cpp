@@ -1,4 +1,6 @@
 // The multi-page PDF of the sample set: drawing sheets as vector paths and text.
+#include "samples/SamplePdf.h"
+
 #include "samples/DrawingSurface.h"
 #include "samples/FrameSheet.h"
 #include "samples/SampleSet.h"
@@ -21,9 +23,9 @@ namespace {
 constexpr int kPdfUnitsPerInch = 150;
 
 constexpr std::array<const char16_t*, 12> kSheetTitles = {
-    u"结构设计总说明", u"基础平面布置图", u"基础详图",     u"一层柱平面图",
-    u"二层梁平面图",   u"二层板平面图",   u"三层梁平面图", u"三层板平面图",
-    u"屋面梁平面图",   u"屋面板平面图",   u"楼梯详图",     u"节点详图",
+    u"四层柱平面图", u"四层梁平面图", u"四层板平面图", u"五层柱平面图",
+    u"五层梁平面图", u"五层板平面图", u"六层梁平面图", u"六层板平面图",
+    u"机房层平面图", u"屋顶构架详图", u"雨篷详图",     u"节点详图",
 };
 
 // The writer stamps the time of day into the document; the sample set is the same every time, so
@@ -42,6 +44,14 @@ void FixCreationDate(QByteArray& pdf) {
 }
 
 }  // namespace
+
+QString PdfSheetTitle(int page) {
+    return QString::fromUtf16(kSheetTitles[static_cast<size_t>(page - 1) % kSheetTitles.size()]);
+}
+
+QString PdfSheetNumber(int page) {
+    return QStringLiteral("S-%1").arg(page + 9, 2, 10, QLatin1Char('0'));
+}
 
 bool WriteSamplePdf(const QString& path, int pageCount) {
     if (pageCount < 1) return false;
@@ -63,8 +73,8 @@ bool WriteSamplePdf(const QString& path, int pageCount) {
             FrameSheetSpec sheet;
             sheet.page = QSize(writer.width(), writer.height());
             sheet.dotsPerInch = kPdfUnitsPerInch;
-            sheet.title = QString::fromUtf16(kSheetTitles[(k - 1) % kSheetTitles.size()]);
-            sheet.number = QStringLiteral("S-%1").arg(k, 2, 10, QLatin1Char('0'));
+            sheet.title = PdfSheetTitle(k);
+            sheet.number = PdfSheetNumber(k);
             sheet.pageText = QStringLiteral("第%1页").arg(k);
             sheet.seed = 1000 + static_cast<std::uint32_t>(k);
             DrawFrameSheet(surface, sheet);

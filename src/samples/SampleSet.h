@@ -32,6 +32,15 @@ struct SamplePage {
     std::vector<int> cellsPerRow;
     QString title;   // the drawing title written in its cell (row 1, column 9 on frames)
     QString number;  // the drawing number, e.g. "S-12"
+
+    int dotsPerInch = 0;
+    int frameThickness = 0;  // pixels: the frame's edges (the table's outer border on table pages)
+    // Where the title and the number were written, before any skew: the inside of their cells on
+    // frame pages (row 1 column 9 and row 2 column 10; row 1 column 4 and row 2 column 11 on the
+    // standard frame, whose cells are empty); on table pages the boxes of the line above the
+    // table (its text is `title` there) and of the number under it.
+    QRect titleArea;
+    QRect numberArea;
 };
 
 struct SampleSet {

@@ -1,0 +1,143 @@
+#include "samples/CataloguePage.h"
+
+#include "imaging/Rounding.h"
+
+#include <algorithm>
+#include <array>
+
+namespace samples {
+
+namespace {
+
+using imaging::RoundToInt;
+
+constexpr double kSideMm = 45;    // table to the left and right page edges
+constexpr double kTopMm = 50;     // to the top edge: room for the heading and the project line
+constexpr double kBottomMm = 55;  // to the bottom edge: room for the signature and the number
+constexpr int kBorder = 4;        // pixels
+constexpr int kRule = 2;
+constexpr int kMaxTextPixels = 44;
+
+struct Column {
+    const char16_t* caption;
+    double share;  // of the table's width
+};
+constexpr std::array<Column, 7> kColumns = {{
+    {u"序号", 0.06},
+    {u"图号", 0.12},
+    {u"图纸名称", 0.38},
+    {u"图幅", 0.10},
+    {u"版次", 0.08},
+    {u"出图日期", 0.12},
+    {u"备注", 0.14},
+}};
+
+TextStyle Style(const QString& font, double mm, double unitsPerMm, bool bold = false) {
+    return {font, std::min(kMaxTextPixels, RoundToInt(mm * unitsPerMm)), bold};
+}
+
+// Writes the text with its ink vertically centred in the box; horizontally at the box's left
+// edge, its centre or its right edge (align -1, 0, 1).
+void TextIn(DrawingSurface& surface, const QRect& box, int align, const QString& text,
+            const TextStyle& style) {
+    const QRectF ink = surface.TextInk(text, style);
+    const double x = align < 0   ? box.left() - ink.left()
+                     : align > 0 ? box.right() - ink.right()
+                                 : (box.left() + box.right()) / 2.0 - ink.center().x();
+    surface.Text(x, (box.top() + box.bottom()) / 2.0 - ink.center().y(), text, style);
+}
+
+}  // namespace
+
+CatalogueLayout LayOutCataloguePage(const CataloguePageSpec& spec) {
+    const double u = spec.dotsPerInch / 25.4;
+    auto px = [u](double mm) { return RoundToInt(mm * u); };
+    const int w = spec.page.width(), h = spec.page.height();
+    CatalogueLayout layout;
+    layout.border = kBorder;
+    layout.table =
+        QRect(QPoint(px(kSideMm), px(kTopMm)), QPoint(w - 1 - px(kSideMm), h - 1 - px(kBottomMm)));
+    const QRect& table = layout.table;
+    layout.projectLine = QRect(QPoint(table.left() + px(2), table.top() - px(16)),
+                               QPoint(table.left() + w * 2 / 5, table.top() - px(6)));
+    layout.signature = QRect(QPoint(table.left() + px(6), table.bottom() + px(6)),
+                             QPoint(w / 2, table.bottom() + px(16)));
+    // Under the table's bottom-right corner, in the page's right fifth.
+    layout.number = QRect(QPoint(table.right() - px(45), table.bottom() + px(6)),
+                          QPoint(table.right() - px(2), table.bottom() + px(18)));
+    return layout;
+}
+
+void DrawCataloguePage(DrawingSurface& surface, const CataloguePageSpec& spec) {
+    const CatalogueLayout layout = LayOutCataloguePage(spec);
+    const QRect& table = layout.table;
+    const double u = spec.dotsPerInch / 25.4;
+    const QString song = QStringLiteral("宋体"), hei = QStringLiteral("黑体");
+
+    const QRect headingBox(0, RoundToInt(12 * u), spec.page.width(), RoundToInt(12 * u));
+    TextIn(surface, headingBox, 0, QStringLiteral("图 纸 目 录"), Style(hei, 8, u, true));
+    TextIn(surface, layout.projectLine, -1, spec.projectLine, Style(song, 4.5, u));
+    const QRect countBox(QPoint(table.center().x(), layout.projectLine.top()),
+                         QPoint(table.right() - RoundToInt(2 * u), layout.projectLine.bottom()));
+    TextIn(surface, countBox, 1, QStringLiteral("第%1页 共%2页").arg(spec.sheet).arg(spec.sheets),
+           Style(song, 4, u));
+
+    // The table: outer border, a rule under every row, a rule between every two columns.
+    surface.Bar(table.left(), table.top(), table.right(), table.top() + kBorder - 1);
+    surface.Bar(table.left(), table.bottom() - kBorder + 1, table.right(), table.bottom());
+    surface.Bar(table.left(), table.top(), table.left() + kBorder - 1, table.bottom());
+    surface.Bar(table.right() - kBorder + 1, table.top(), table.right(), table.bottom());
+    const int rows = kCatalogueRows + 1;
+    auto rowTop = [&](int r) {
+        return table.top() + RoundToInt(table.height() * r / double(rows));
+    };
+    std::vector<int> columnLeft = {table.left()};
+    double share = 0;
+    for (const Column& column : kColumns) {
+        share += column.share;
+        columnLeft.push_back(table.left() + RoundToInt(table.width() * share));
+    }
+    columnLeft.back() = table.right();
+    for (int r = 1; r < rows; ++r) {
+        const int y = rowTop(r);
+        surface.Bar(table.left(), y, table.right(), y + (r == 1 ? kBorder : kRule) - 1);
+    }
+    for (size_t c = 1; c + 1 < columnLeft.size(); ++c)
+        surface.Bar(columnLeft[c], table.top(), columnLeft[c] + kRule - 1, table.bottom());
+
+    auto cell = [&](int r, size_t c) {
+        return QRect(QPoint(columnLeft[c] + kBorder, rowTop(r) + kBorder),
+                     QPoint(columnLeft[c + 1] - 2, rowTop(r + 1) - 2));
+    };
+    for (size_t c = 0; c < kColumns.size(); ++c)
+        TextIn(surface, cell(0, c), 0, QString::fromUtf16(kColumns[c].caption),
+               Style(hei, 4, u, true));
+    const TextStyle body = Style(song, 3.5, u);
+    for (size_t i = 0; i < spec.entries.size() && i < kCatalogueRows; ++i) {
+        const CatalogueEntry& entry = spec.entries[i];
+        const int r = static_cast<int>(i) + 1;
+        const int serial = (spec.sheet - 1) * kCatalogueRows + r;
+        TextIn(surface, cell(r, 0), 0, QString::number(serial), body);
+        TextIn(surface, cell(r, 1), 0, entry.number, body);
+        TextIn(surface, cell(r, 2).adjusted(RoundToInt(3 * u), 0, 0, 0), -1, entry.title, body);
+        TextIn(surface, cell(r, 3), 0, entry.paper, body);
+        TextIn(surface, cell(r, 4), 0, QStringLiteral("A"), body);
+        TextIn(surface, cell(r, 5), 0, QStringLiteral("2021-06"), body);
+    }
+
+    TextIn(surface, layout.signature, -1,
+           QStringLiteral("编制：张华　　校对：李明　　审核：王建国　　审定：陈志强"),
+           Style(song, 4, u));
+    // The number: first letter, a clear gap, the rest; right-aligned in its box.
+    const TextStyle numberStyle = Style(QStringLiteral("Times New Roman"), 6, u, true);
+    const QString letter = spec.number.left(1), rest = spec.number.mid(1);
+    const QRectF restInk = surface.TextInk(rest, numberStyle);
+    const int gap = std::max(4, RoundToInt(0.35 * numberStyle.pixelSize));
+    QRect restBox = layout.number;
+    restBox.setLeft(layout.number.right() - RoundToInt(restInk.width()));
+    TextIn(surface, restBox, 1, rest, numberStyle);
+    TextIn(surface, layout.number.adjusted(0, 0, -(restBox.width() + gap), 0), 1, letter,
+           numberStyle);
+}
+
+}  // namespace samples
