@@ -1,0 +1,499 @@
+#include "pdfexport/ExportWindow.h"
+
+#include "imaging/FontTable.h"
+#include "pdfexport/ExportLayout.h"
+#include "pdfexport/ExportNames.h"
+#include "pdfexport/PageGeometry.h"
+#include "pdfexport/PageRange.h"
+#include "pdfexport/PageSaver.h"
+#include "pdfexport/PageView.h"
+#include "pdfexport/PdfDocument.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+#include <functional>
+
+namespace pdfexport {
+
+namespace {
+
+const QString kExportCaption = QStringLiteral("导出");
+const QString kStopCaption = QStringLiteral("停止");
+const QColor kLightYellow(255, 255, 192);
+const QColor kLightGreen(128, 255, 128);
+const QColor kLightOrange(255, 192, 128);
+constexpr QSize kFirstSize(1192, 769);  // 17880 x 11535 twips at 15 twips per pixel
+
+void SetBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+// The file list, which also reports a click on the file already selected: that opens it again
+// (back to page 1), as a click on any file does.
+class FileList final : public QListWidget {
+  public:
+    using QListWidget::QListWidget;
+    std::function<void()> onReclick;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        const int before = currentRow();
+        QListWidget::mousePressEvent(event);
+        if (before >= 0 && currentRow() == before &&
+            itemAt(event->position().toPoint()) == currentItem() && onReclick) {
+            onReclick();
+        }
+    }
+};
+
+ExportWindow::ExportWindow(const QString& workingFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window), workingFolder_(workingFolder) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("PDF文件导出图片"));
+    CreateControls();
+    const QScreen* screen = this->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), kFirstSize);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kFirstSize, available));
+    LayoutControls();
+
+    fileList_->addItems(ListPdfFiles(workingFolder_));
+    connect(fileList_, &QListWidget::currentRowChanged, this, &ExportWindow::OnFileClicked);
+    fileList_->onReclick = [this] { OnFileClicked(); };
+    if (fileList_->count() > 0) fileList_->setCurrentRow(0);
+}
+
+ExportWindow::~ExportWindow() = default;
+
+void ExportWindow::CreateControls() {
+    setAutoFillBackground(true);
+    SetBackground(this, QPalette::Window, kLightYellow);
+    setFont(imaging::MakeWidgetFont(QStringLiteral("宋体"), 12, true));
+    const QFont boxFont = imaging::MakeWidgetFont(QStringLiteral("宋体"), 10.5, true);
+
+    auto makeLabel = [this](int index, const QString& text, QWidget* parent) {
+        auto* label = new QLabel(text, parent);
+        label->setObjectName(QStringLiteral("Lab(%1)").arg(index));
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        labels_[index] = label;
+    };
+    auto makeOption = [](const QString& name, const QString& text, QWidget* parent) {
+        auto* option = new QRadioButton(text, parent);
+        option->setObjectName(name);
+        return option;
+    };
+    auto makeBar = [](const QString& name, int minimum, int maximum, int small, int large,
+                      int value, QWidget* parent) {
+        auto* bar = new QScrollBar(Qt::Horizontal, parent);
+        bar->setObjectName(name);
+        bar->setRange(minimum, maximum);
+        bar->setSingleStep(small);
+        bar->setPageStep(large);
+        bar->setValue(value);
+        return bar;
+    };
+
+    makeLabel(0, QStringLiteral("PDF文件选择"), this);
+    fileList_ = new FileList(this);
+    fileList_->setObjectName(QStringLiteral("File1"));
+    fileList_->setFont(imaging::MakeWidgetFont(QStringLiteral("宋体"), 12, false));
+    SetBackground(fileList_, QPalette::Base, Qt::white);
+
+    makeLabel(1, QStringLiteral("显示比例 100%"), this);
+    zoomBar_ = makeBar(QStringLiteral("HS0"), kMinZoom, kMaxZoom, 1, 25, kDefaultZoom, this);
+    fitWidth_ = makeOption(QStringLiteral("Opt(0)"), QStringLiteral("页宽"), this);
+    fitHeight_ = makeOption(QStringLiteral("Opt(1)"), QStringLiteral("页高"), this);
+    fitGroup_ = new QButtonGroup(this);
+    fitGroup_->addButton(fitWidth_);
+    fitGroup_->addButton(fitHeight_);
+
+    makeLabel(2, QStringLiteral("页位 1/1"), this);
+    pageBar_ = makeBar(QStringLiteral("HS1"), 1, 2, 1, 1, 1, this);
+
+    makeLabel(3, QStringLiteral("导出图片设置"), this);
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("PicFrm"));
+    panel_->setAutoFillBackground(true);
+    shownZoom_ = makeOption(QStringLiteral("Opt(2)"), QStringLiteral("显示比例"), panel_);
+    originalSize_ = makeOption(QStringLiteral("Opt(3)"), QStringLiteral("原文100%"), panel_);
+    auto* exportZoomGroup = new QButtonGroup(this);
+    exportZoomGroup->addButton(shownZoom_);
+    exportZoomGroup->addButton(originalSize_);
+    originalSize_->setChecked(true);
+    makeLabel(4, QStringLiteral("开始页"), panel_);
+    makeLabel(5, QStringLiteral("结束页"), panel_);
+    makeLabel(6, QStringLiteral("类型"), panel_);
+    QComboBox** boxes[] = {&startBox_, &endBox_, &typeBox_};
+    const QString boxTexts[] = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("PNG")};
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new QComboBox(panel_);
+        box->setObjectName(QStringLiteral("Cob(%1)").arg(i));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setFont(boxFont);
+        box->setEditText(boxTexts[i]);
+        *boxes[i] = box;
+    }
+
+    exportButton_ = new QPushButton(kExportCaption, this);
+    exportButton_->setObjectName(QStringLiteral("Cmn(0)"));
+    SetBackground(exportButton_, QPalette::Button, kLightGreen);
+    exitButton_ = new QPushButton(QStringLiteral("退出"), this);
+    exitButton_->setObjectName(QStringLiteral("Cmn(1)"));
+    SetBackground(exitButton_, QPalette::Button, kLightOrange);
+
+    // The viewport takes the colour an application's empty workspace has (as in an MDI area).
+    viewport_ = new QWidget(this);
+    viewport_->setObjectName(QStringLiteral("Pic0"));
+    viewport_->setAutoFillBackground(true);
+    SetBackground(viewport_, QPalette::Window, QApplication::palette().color(QPalette::Dark));
+    pageView_ = new PageView(pageCanvas_, viewport_);
+    pageView_->setObjectName(QStringLiteral("Pic"));
+    horizontalBar_ = makeBar(QStringLiteral("HS"), 0, 10, 1, 10, 0, viewport_);
+    verticalBar_ = makeBar(QStringLiteral("VS"), 0, 10, 1, 10, 0, viewport_);
+    verticalBar_->setOrientation(Qt::Vertical);
+
+    connect(zoomBar_, &QScrollBar::valueChanged, this, &ExportWindow::OnZoomChanged);
+    connect(fitWidth_, &QRadioButton::clicked, this, &ExportWindow::OnFitClicked);
+    connect(fitHeight_, &QRadioButton::clicked, this, &ExportWindow::OnFitClicked);
+    connect(pageBar_, &QScrollBar::valueChanged, this, &ExportWindow::OnPageChanged);
+    connect(horizontalBar_, &QScrollBar::valueChanged, this, &ExportWindow::OnViewportMoved);
+    connect(verticalBar_, &QScrollBar::valueChanged, this, &ExportWindow::OnViewportMoved);
+    // Typing (or pasting) counts as a change; choosing an entry from the list does not.
+    connect(startBox_->lineEdit(), &QLineEdit::textEdited, this, &ExportWindow::OnStartChanged);
+    connect(endBox_->lineEdit(), &QLineEdit::textEdited, this, &ExportWindow::OnEndChanged);
+    connect(exportButton_, &QPushButton::clicked, this, &ExportWindow::OnExportClicked);
+    connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void ExportWindow::LayoutControls() {
+    const ExportLayout l = ComputeExportLayout(size(), startBox_->sizeHint().height());
+    labels_[0]->setGeometry(l.fileLabel);
+    fileList_->setGeometry(l.fileList);
+    labels_[1]->setGeometry(l.zoomLabel);
+    zoomBar_->setGeometry(l.zoomBar);
+    fitWidth_->setGeometry(l.fitWidth);
+    fitHeight_->setGeometry(l.fitHeight);
+    labels_[2]->setGeometry(l.pageLabel);
+    pageBar_->setGeometry(l.pageBar);
+    labels_[3]->setGeometry(l.panelLabel);
+    panel_->setGeometry(l.panel);
+    shownZoom_->setGeometry(l.shownZoom);
+    originalSize_->setGeometry(l.originalSize);
+    labels_[4]->setGeometry(l.startLabel);
+    labels_[5]->setGeometry(l.endLabel);
+    startBox_->setGeometry(l.startBox);
+    endBox_->setGeometry(l.endBox);
+    labels_[6]->setGeometry(l.typeLabel);
+    typeBox_->setGeometry(l.typeBox);
+    exportButton_->setGeometry(l.exportButton);
+    exitButton_->setGeometry(l.exitButton);
+    // The viewport's place depends on the file list's height as it reads back once placed.
+    const ExportLayout placed =
+        ComputeExportLayout(size(), startBox_->sizeHint().height(), fileList_->height());
+    viewport_->setGeometry(placed.viewport);
+    verticalBar_->setGeometry(placed.verticalBar);
+    horizontalBar_->setGeometry(placed.horizontalBar);
+    verticalBar_->raise();
+    horizontalBar_->raise();
+}
+
+void ExportWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (isMinimized()) return;
+    LayoutControls();
+    if (FileSelected()) ShowPdfPage(pageBar_->value());
+}
+
+void ExportWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    // Restoring keeps the size, so no resize arrives: lay out and show the page again here.
+    if ((change->oldState() & Qt::WindowMinimized) && !isMinimized()) {
+        LayoutControls();
+        if (FileSelected()) ShowPdfPage(pageBar_->value());
+    }
+}
+
+void ExportWindow::closeEvent(QCloseEvent* event) {
+    if (exporting_) {
+        // The export is inside this window's event handling: stop it, and leave once it ends.
+        leaveAfterExport_ = true;
+        exportButton_->setText(kExportCaption);
+        event->ignore();
+        return;
+    }
+    if (!leftEmitted_) {
+        leftEmitted_ = true;
+        emit left();
+    }
+    document_.reset();
+    event->accept();
+}
+
+QString ExportWindow::SelectedFileName() const {
+    const QListWidgetItem* item = fileList_->currentItem();
+    return item ? item->text() : QString();
+}
+
+bool ExportWindow::FileSelected() const {
+    return SelectedFileName().size() > 4;
+}
+
+void ExportWindow::OnFileClicked() {
+    if (!FileSelected()) return;
+    if (OpenPdf(workingFolder_ + QLatin1Char('/') + SelectedFileName()) > 0) {
+        ShowPdfPage(1);
+    } else {
+        ClearPage();  // no page of the file that failed stays on show under its name
+    }
+}
+
+int ExportWindow::OpenPdf(const QString& path) {
+    document_ = std::make_shared<PdfDocument>();
+    const int count = document_->Open(path);
+    const int last = count <= 0 ? 1 : count;
+    {
+        // The caller shows the page; the page bar must not render pages on the way.
+        const QScopedValueRollback quiet(quietPage_, true);
+        pageBar_->setMaximum(last);
+        pageBar_->setValue(1);
+    }
+    OnPageChanged(pageBar_->value());  // the label even when the bar already stood at 1
+
+    QStringList pages;
+    pages.reserve(last);
+    for (int page = 1; page <= last; ++page)
+        pages.append(QString::number(page));
+    for (QComboBox* box : {startBox_, endBox_}) {
+        box->clear();
+        box->addItems(pages);
+    }
+    SetStartText(QString::number(pageBar_->value()));
+    SetEndText(QString::number(pageBar_->maximum()));
+    return count;
+}
+
+void ExportWindow::ShowPdfPage(int page) {
+    if (!document_ || page < 1 || page > document_->PageCount()) return;
+    const QSizeF points = document_->PagePointSize(page);
+    const int requested = zoomBar_->value();
+    const int zoom = RenderableZoom(points, requested);
+    if (zoom <= 0) return;
+    if (zoom < requested) {
+        // The bar shows the zoom really used; a fit option that asked for more stays selected.
+        const QScopedValueRollback quiet(quietZoom_, true);
+        zoomBar_->setValue(zoom);
+        if (zoom < kMinZoom) labels_[1]->setText(QStringLiteral("比例 %1%").arg(zoom));
+    }
+    const bool alreadyShown = shown_.document == document_.get() && shown_.page == page &&
+                              shown_.zoom == zoom && !pageCanvas_.Raster().isNull();
+    if (!alreadyShown) {
+        const QImage picture = document_->RenderPage(page, zoom);
+        if (picture.isNull()) {
+            ClearPage();
+            return;
+        }
+        pageCanvas_.SetPicture(picture);
+        shown_ = {document_.get(), page, zoom};
+    }
+    pageView_->SyncToCanvas();
+    PlacePage();
+}
+
+void ExportWindow::ClearPage() {
+    pageCanvas_.SetPicture(QImage());
+    shown_ = {};
+    pageView_->SyncToCanvas();
+}
+
+void ExportWindow::PlacePage() {
+    const QSize visible = VisibleArea(viewport_->size());
+    const QSize canvas(pageCanvas_.Width(), pageCanvas_.Height());
+    const PagePlacement placement = CentrePage(canvas, visible);
+    pageView_->move(placement.left, placement.top);
+    SetViewportBar(horizontalBar_, placement.horizontalMaximum, placement.horizontalValue,
+                   visible.width());
+    SetViewportBar(verticalBar_, placement.verticalMaximum, placement.verticalValue,
+                   visible.height());
+    OnViewportMoved();
+}
+
+void ExportWindow::SetViewportBar(QScrollBar* bar, int maximum, int value, int visible) {
+    // A bar runs from 0 at its start to its maximum at its end, also when the maximum is
+    // negative (a page smaller than the viewport): then the values run backwards along it.
+    bar->setInvertedAppearance(maximum < 0);
+    bar->setRange(std::min(0, maximum), std::max(0, maximum));
+    bar->setPageStep(std::max(visible, 1));
+    bar->setValue(value);
+}
+
+void ExportWindow::OnViewportMoved() {
+    pageView_->move(-horizontalBar_->value(), -verticalBar_->value());
+}
+
+void ExportWindow::OnZoomChanged(int zoom) {
+    labels_[1]->setText(QStringLiteral("比例 %1%").arg(zoom));
+    if (quietZoom_) return;
+    if (FileSelected()) ShowPdfPage(pageBar_->value());
+    if (!fitZoomChange_) {
+        fitGroup_->setExclusive(false);
+        fitWidth_->setChecked(false);
+        fitHeight_->setChecked(false);
+        fitGroup_->setExclusive(true);
+    }
+}
+
+void ExportWindow::OnFitClicked() {
+    const QSize visible = VisibleArea(viewport_->size());
+    const int zoom = zoomBar_->value();
+    int fit = 0;
+    if (fitWidth_->isChecked()) {
+        fit = FitZoom(pageCanvas_.Width(), zoom, visible.width());
+    } else if (fitHeight_->isChecked()) {
+        fit = FitZoom(pageCanvas_.Height(), zoom, visible.height());
+    }
+    if (fit <= 0) return;  // no page on show
+    const QScopedValueRollback fitting(fitZoomChange_, true);
+    zoomBar_->setValue(fit);
+}
+
+void ExportWindow::OnPageChanged(int page) {
+    labels_[2]->setText(QStringLiteral("页位 %1/%2").arg(page).arg(pageBar_->maximum()));
+    if (!quietPage_ && FileSelected()) ShowPdfPage(page);
+}
+
+void ExportWindow::OnStartChanged() {
+    if (auto end = EndAfterStartChanged(startBox_->currentText(), endBox_->currentText()))
+        SetEndText(*end);
+}
+
+void ExportWindow::OnEndChanged() {
+    if (auto start = StartAfterEndChanged(startBox_->currentText(), endBox_->currentText()))
+        SetStartText(*start);
+}
+
+// Text set by the program counts as a change of the box, as typing does.
+void ExportWindow::SetStartText(const QString& text) {
+    startBox_->setEditText(text);
+    OnStartChanged();
+}
+
+void ExportWindow::SetEndText(const QString& text) {
+    endBox_->setEditText(text);
+    OnEndChanged();
+}
+
+void ExportWindow::OnExportClicked() {
+    if (exportButton_->text() == kStopCaption) {
+        exportButton_->setText(kExportCaption);  // the running export reads this after its page
+        return;
+    }
+    if (exporting_) return;  // a stopped export is still finishing its page
+    RunExport();
+    if (leaveAfterExport_) close();
+}
+
+void ExportWindow::RunExport() {
+    const QString type = typeBox_->currentText().trimmed();
+    const TypeCheck check = CheckExportType(type);
+    if (check != TypeCheck::Accepted) {
+        ShowMessage(TypeRefusalMessage(check, type));
+        return;
+    }
+    // The export's own document and range: the user may choose another file meanwhile.
+    const std::shared_ptr<PdfDocument> document = FileSelected() ? document_ : nullptr;
+    const int pageCount = document ? document->PageCount() : 0;
+    PageRange range{1, 0, {}, false};  // nothing, when no document is open
+    if (pageCount > 0) {
+        range = ReadPageRange(startBox_->currentText(), endBox_->currentText(), pageCount);
+        if (!range.refusal.isEmpty()) {
+            ShowMessage(range.refusal);
+            return;
+        }
+        if (range.clamped) {  // show what will be written
+            SetStartText(QString::number(range.first));
+            SetEndText(QString::number(range.last));
+        }
+    }
+    const QString base = ExportBaseName(workingFolder_, SelectedFileName());
+
+    exporting_ = true;
+    exportButton_->setText(kStopCaption);
+    if (originalSize_->isChecked()) zoomBar_->setValue(kDefaultZoom);
+    const int zoom = zoomBar_->value();
+    PageSaver saver;
+    int unwritten = 0;
+    auto count = [&unwritten](const std::optional<SavedPage>& saved) {
+        if (saved && !saved->written) ++unwritten;
+    };
+    for (int page = range.first; page <= range.last; ++page) {
+        const QImage picture = ExportPicture(document, page, zoom);
+        const QString path = ExportFilePath(base, page, type);
+        QCoreApplication::processEvents();
+        if (picture.isNull()) {
+            ++unwritten;
+        } else {
+            count(saver.Submit(picture, path));
+        }
+        if (exportButton_->text() == kExportCaption) break;  // stop was pressed
+    }
+    count(saver.Finish());
+    exportButton_->setText(kExportCaption);
+    exporting_ = false;
+    QApplication::beep();
+    if (unwritten > 0)
+        ShowMessage(QStringLiteral("有 %1 页图片未能写入，请检查目录是否可写、磁盘是否已满！")
+                        .arg(unwritten));
+}
+
+QImage ExportWindow::ExportPicture(const std::shared_ptr<PdfDocument>& document, int page,
+                                   int zoom) {
+    auto followed = [&] {
+        return document == document_ && zoomBar_->value() == zoom && FileSelected();
+    };
+    if (followed()) {
+        // The window still shows the export's document at its zoom: it follows page by page.
+        {
+            const QScopedValueRollback quiet(quietPage_, true);
+            pageBar_->setValue(page);
+        }
+        // (Handling the page bar may have let the user choose another file or zoom.)
+        if (followed()) {
+            ShowPdfPage(page);
+            if (shown_.document == document.get() && shown_.page == page)
+                return pageCanvas_.Image();
+        }
+    }
+    const int renderable = RenderableZoom(document->PagePointSize(page), zoom);
+    return renderable > 0 ? document->RenderPage(page, renderable) : QImage();
+}
+
+void ExportWindow::ShowMessage(const QString& text) {
+    // Not modal to the application: an export or a test goes on while the message is up.
+    auto* box = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(), text,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+}  // namespace pdfexport

@@ -1,0 +1,124 @@
+// The PDF export window: lists the PDF files of the working folder, shows one page of the selected
+// file at a chosen or fitted zoom and writes a range of pages as numbered images into that folder.
+//
+// The window is opened by the main window, which hides meanwhile. The user leaves it by "退出" or
+// by the frame's close command (the same thing): the window then emits left(), so that the main
+// window shows itself again and rebuilds its list, and deletes itself. It never touches the
+// clipboard. Controls carry the names they have in the rules (objectName "File1", "HS0", "Cob(2)",
+// "Cmn(0)", ...). Zoom in percent, sizes and positions in pixels, pages count from 1.
+//
+// Exporting runs on the user-interface thread and lets the window handle events after each page;
+// pressing "停止" (the export button's caption while it runs) stops it after the page in hand.
+// An export keeps its own document, range, zoom and type: choosing another file, page or zoom
+// meanwhile changes what the window shows, not what is written.
+#pragma once
+
+#include "imaging/Canvas.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace pdfexport {
+
+class FileList;
+class PageView;
+class PdfDocument;
+
+class ExportWindow final : public QWidget {
+    Q_OBJECT
+  public:
+    // Lists the PDF files of `workingFolder` and opens the first one, if any.
+    explicit ExportWindow(const QString& workingFolder, QWidget* parent = nullptr);
+    ~ExportWindow() override;
+    Q_DISABLE_COPY_MOVE(ExportWindow)
+
+    // Replaces the open document by the file at `path` and prepares the page bar and the range
+    // boxes. Returns the page count; 0 when the file cannot be opened.
+    int OpenPdf(const QString& path);
+
+    // Shows page `page` of the open document at the zoom bar's zoom, centred in the viewport. A
+    // zoom whose canvas could not be rendered is lowered first (the zoom bar follows). Does nothing
+    // without an open document or for a page outside it.
+    void ShowPdfPage(int page);
+
+  signals:
+    // The user left the window; it closes and deletes itself right after.
+    void left();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    struct ShownPage {
+        const PdfDocument* document = nullptr;
+        int page = 0;
+        int zoom = 0;
+    };
+
+    void CreateControls();
+    void LayoutControls();
+    void PlacePage();
+    void ClearPage();
+    void SetViewportBar(QScrollBar* bar, int maximum, int value, int visible);
+
+    QString SelectedFileName() const;
+    bool FileSelected() const;
+
+    void OnFileClicked();
+    void OnZoomChanged(int zoom);
+    void OnFitClicked();
+    void OnPageChanged(int page);
+    void OnViewportMoved();
+    void OnStartChanged();
+    void OnEndChanged();
+    void SetStartText(const QString& text);
+    void SetEndText(const QString& text);
+    void OnExportClicked();
+    void RunExport();
+    QImage ExportPicture(const std::shared_ptr<PdfDocument>& document, int page, int zoom);
+    void ShowMessage(const QString& text);
+
+    const QString workingFolder_;
+    std::shared_ptr<PdfDocument> document_;  // shared with a running export
+    imaging::Canvas pageCanvas_;             // Pic
+    ShownPage shown_;                        // what pageCanvas_ holds
+
+    bool fitZoomChange_ = false;  // a fit option is setting the zoom
+    bool quietZoom_ = false;      // the zoom bar is being corrected, not chosen
+    bool quietPage_ = false;      // the page bar is being set by code that renders itself
+    bool exporting_ = false;      // true until a stopped export has finished its page
+    bool leaveAfterExport_ = false;
+    bool leftEmitted_ = false;
+
+    QLabel* labels_[7] = {};  // Lab(0) .. Lab(6)
+    FileList* fileList_ = nullptr;
+    QScrollBar* zoomBar_ = nullptr;
+    QScrollBar* pageBar_ = nullptr;
+    QRadioButton* fitWidth_ = nullptr;
+    QRadioButton* fitHeight_ = nullptr;
+    QRadioButton* shownZoom_ = nullptr;
+    QRadioButton* originalSize_ = nullptr;
+    QButtonGroup* fitGroup_ = nullptr;
+    QWidget* panel_ = nullptr;
+    QComboBox* startBox_ = nullptr;
+    QComboBox* endBox_ = nullptr;
+    QComboBox* typeBox_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+    QWidget* viewport_ = nullptr;
+    QScrollBar* horizontalBar_ = nullptr;
+    QScrollBar* verticalBar_ = nullptr;
+    PageView* pageView_ = nullptr;
+};
+
+}  // namespace pdfexport
