@@ -1,0 +1,131 @@
+// morvane-cli analyze as a black box, on pages drawn here and written as PNG files.
+#include "imaging/Canvas.h"
+#include "imaging/ImageFile.h"
+#include "imaging/Rotation.h"
+
+#include "PageFixtures.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using fixtures::FillBox;
+using testsupport::RunCli;
+
+class AnalyzeCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        // A frame (100..2300 x 100..1100, 4 thick) over a two-row table whose first cell spans
+        // both rows: rule A on rows 950-952, rule B on 1020-1021 from the first divider, dividers
+        // at 800 and 1500.
+        imaging::Canvas page;
+        fixtures::NewPage(page, 2400, 1200);
+        fixtures::DrawFrame(page, 100, 100, 2300, 1100, 4);
+        FillBox(page, 100, 950, 2300, 952);
+        FillBox(page, 800, 1020, 2300, 1021);
+        FillBox(page, 800, 953, 801, 1096);
+        FillBox(page, 1500, 953, 1501, 1096);
+        ASSERT_TRUE(imaging::SaveImageFile(page.Image(), Path("frame.png")));
+        // The same page turned 1 degree clockwise: its top edge falls to the right.
+        imaging::Canvas turned;
+        imaging::RotateCanvas(page, 1.0, turned);
+        ASSERT_TRUE(imaging::SaveImageFile(turned.Image(), Path("skewed.png")));
+        QFile broken(Path("broken.png"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("not an image");
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    static QJsonObject Parse(const QString& line) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+        return document.object();
+    }
+
+    QTemporaryDir dir;
+};
+
+const char kFrameLine[] =
+    R"({"file": "frame.png", "width": 2400, "height": 1200, "class": 8, )"
+    R"("corners": [[98, 99], [2302, 1101], [98, 1101], [2302, 99]], "angle": 0, )"
+    R"("grid": {"rows": 2, "columns": 3, "cells": [)"
+    R"([106, -955, 798, -1095], [804, 955, 1498, 1018], [1504, 955, 2295, 1018], )"
+    R"([106, 955, 798, -1095], [804, 1024, 1498, 1095], [1504, 1024, 2295, 1095]]}})";
+
+TEST_F(AnalyzeCommand, PrintsOneJsonLinePerFileAndGoesOnAfterAnUnreadableOne) {
+    const testsupport::CliResult result =
+        RunCli({QStringLiteral("analyze"), QStringLiteral("--json"), Path("frame.png"),
+                Path("broken.png"), Path("missing.png"), Path("skewed.png")});
+    EXPECT_EQ(result.exitCode, 1);
+    const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << result.out.toStdString();
+    EXPECT_EQ(lines[0].toStdString(), kFrameLine);
+    for (const int i : {1, 2}) {
+        const QJsonObject error = Parse(lines[i]);
+        EXPECT_EQ(error.keys(), (QStringList{QStringLiteral("error"), QStringLiteral("file")}));
+        EXPECT_FALSE(error.value(QStringLiteral("error")).toString().isEmpty());
+    }
+    EXPECT_EQ(Parse(lines[2]).value(QStringLiteral("file")).toString(),
+              QStringLiteral("missing.png"));
+    const QJsonObject skewed = Parse(lines[3]);
+    EXPECT_EQ(skewed.value(QStringLiteral("class")).toInt(), 8);
+    EXPECT_NEAR(skewed.value(QStringLiteral("angle")).toDouble(), -1.0, 0.05);
+    EXPECT_FALSE(skewed.contains(QStringLiteral("rotated")));
+}
+
+TEST_F(AnalyzeCommand, DeskewReportsTheStraightenedPage) {
+    const testsupport::CliResult result =
+        RunCli({QStringLiteral("analyze"), QStringLiteral("--deskew"), QStringLiteral("--json"),
+                Path("skewed.png"), Path("frame.png")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << result.out.toStdString();
+    const QJsonObject skewed = Parse(lines[0]);
+    EXPECT_TRUE(skewed.value(QStringLiteral("rotated")).toBool());
+    EXPECT_EQ(skewed.value(QStringLiteral("class")).toInt(), 8);
+    EXPECT_LT(std::abs(skewed.value(QStringLiteral("angle")).toDouble()), 0.1);
+    const QJsonObject grid = skewed.value(QStringLiteral("grid")).toObject();
+    EXPECT_EQ(grid.value(QStringLiteral("rows")).toInt(), 2);
+    EXPECT_EQ(grid.value(QStringLiteral("columns")).toInt(), 3);
+    EXPECT_EQ(grid.value(QStringLiteral("cells")).toArray().size(), 6);
+    std::string straight = kFrameLine;
+    straight.insert(straight.size() - 1, ", \"rotated\": false");
+    EXPECT_EQ(lines[1].toStdString(), straight);
+}
+
+TEST_F(AnalyzeCommand, SummarisesPagesAsText) {
+    const testsupport::CliResult result =
+        RunCli({QStringLiteral("analyze"), Path("frame.png"), Path("broken.png")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.contains(QStringLiteral("FrameClass (8)")));
+    EXPECT_TRUE(result.out.contains(QStringLiteral("top-left (98, 99)")));
+    EXPECT_TRUE(result.out.contains(QStringLiteral("(106, -955, 798, -1095)")));
+    EXPECT_TRUE(result.err.contains(QStringLiteral("broken.png")));
+    EXPECT_FALSE(result.out.contains(QStringLiteral("broken.png")));
+}
+
+TEST_F(AnalyzeCommand, RefusesBadArguments) {
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("analyze")},
+          QStringList{QStringLiteral("analyze"), QStringLiteral("--json")},
+          QStringList{QStringLiteral("analyze"), QStringLiteral("--jsn"), Path("frame.png")}}) {
+        const testsupport::CliResult result = RunCli(args);
+        EXPECT_EQ(result.exitCode, 2) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("usage: morvane-cli analyze")));
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+}
+
+}  // namespace
