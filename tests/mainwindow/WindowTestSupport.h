@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mainwindow/Dialogs.h"
+#include "processing/ProcessingOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,31 @@
 #include <vector>
 
 namespace windowtest {
+
+// The check boxes that stand for one flag of the options record each.
+using Flag = bool processing::ProcessingOptions::*;
+struct FlagBox {
+    int index;
+    Flag flag;
+};
+inline constexpr FlagBox kFlagBoxes[] = {
+    {0, &processing::ProcessingOptions::autoDetectClass},
+    {11, &processing::ProcessingOptions::autoSave},
+    {2, &processing::ProcessingOptions::deskewFrame},
+    {3, &processing::ProcessingOptions::deleteTopRightTable},
+    {4, &processing::ProcessingOptions::frameNumberInitialToJ},
+    {5, &processing::ProcessingOptions::applyStandardFrame},
+    {7, &processing::ProcessingOptions::deskewTable},
+    {8, &processing::ProcessingOptions::replaceTopLeftLine},
+    {9, &processing::ProcessingOptions::keepOnlyCompilerItem},
+    {10, &processing::ProcessingOptions::tableNumberInitialToJ},
+    {13, &processing::ProcessingOptions::editCells},
+    {20, &processing::ProcessingOptions::editFontBold},
+    {18, &processing::ProcessingOptions::clearPageNumberArea},
+    {19, &processing::ProcessingOptions::addPageNumber},
+    {14, &processing::ProcessingOptions::pageNumberCentered},
+    {16, &processing::ProcessingOptions::pageNumberAtTop},
+};
 
 // Answers input boxes from a queue (an empty queue cancels) and records every box and beep.
 class ScriptedDialogs final : public mainwindow::Dialogs {
