@@ -1,0 +1,157 @@
+// The preview: pointer readouts and the marking rectangle, red rectangles that stay out of the
+// image, the scratch canvas following the working canvas's corner, and the drawing list taking
+// the focus when the pointer moves over it.
+#include "WindowTestSupport.h"
+
+#include "imaging/Canvas.h"
+#include "mainwindow/CanvasView.h"
+#include "mainwindow/Controls.h"
+#include "mainwindow/DrawingList.h"
+#include "mainwindow/HighlightFrame.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/Preview.h"
+#include "processing/Session.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using mainwindow::MainWindow;
+using processing::Highlight;
+using windowtest::SendMouse;
+
+class PreviewTest final : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    windowtest::ScriptedDialogs dialogs_;
+    std::unique_ptr<MainWindow> window_;
+
+    const mainwindow::Controls& c() const { return window_->controls(); }
+    mainwindow::CanvasView* Pic1() const { return c().pic0->WorkingView(); }
+    mainwindow::HighlightFrame* Mark() const { return c().pic0->Highlight(Highlight::Mark); }
+    QString Readout() const { return c().lab[4]->text(); }
+
+  private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        QVERIFY(windowtest::WriteBlankPages(dir_->path(),
+                                            {{QStringLiteral("page.png"), QSize(600, 400)}}));
+        window_ = std::make_unique<MainWindow>(dir_->path(), &dialogs_);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QCOMPARE(Pic1()->size(), QSize(600, 400));
+    }
+    void cleanup() {
+        window_.reset();
+        dir_.reset();
+    }
+
+    void dragReadsOutTheRectangle_data() {
+        QTest::addColumn<QPointF>("press");
+        QTest::addColumn<QPointF>("drag");
+        QTest::addColumn<QRect>("rectangle");
+        QTest::addColumn<QString>("readout");
+        QTest::newRow("down and to the right")
+            << QPointF(120, 80) << QPointF(150, 95) << QRect(120, 80, 30, 15)
+            << QStringLiteral("  位置:(120,80),宽30，高15");
+        QTest::newRow("left and down")
+            << QPointF(120, 80) << QPointF(100, 130) << QRect(100, 80, 20, 50)
+            << QStringLiteral("  位置:(100,80),宽20，高50");
+        QTest::newRow("up and to the left")
+            << QPointF(120, 80) << QPointF(90, 50) << QRect(90, 50, 30, 30)
+            << QStringLiteral("  位置:(90,50),宽30，高30");
+        // Anchor and extents go to whole pixels, halves to the even neighbour.
+        QTest::newRow("halves") << QPointF(11.5, 10.5) << QPointF(3.5, 30) << QRect(4, 10, 8, 20)
+                                << QStringLiteral("  位置:(4,10),宽8，高20");
+    }
+
+    void dragReadsOutTheRectangle() {
+        QFETCH(QPointF, press);
+        QFETCH(QPointF, drag);
+        QFETCH(QRect, rectangle);
+        QFETCH(QString, readout);
+        const QString before = Readout();
+        SendMouse(Pic1(), QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        // A press alone leaves a 4 x 4 mark at the anchor and the readout as it was.
+        const QPoint anchor = c().pic0->AnchorPoint();
+        QCOMPARE(Mark()->geometry(), QRect(anchor, QSize(4, 4)));
+        QVERIFY(Mark()->isVisible());
+        QCOMPARE(Readout(), before);
+
+        SendMouse(Pic1(), QEvent::MouseMove, drag, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(Readout(), readout);
+        QCOMPARE(Mark()->geometry(), rectangle);
+        SendMouse(Pic1(), QEvent::MouseButtonRelease, drag, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(Mark()->geometry(), rectangle);
+
+        // Shown over the page, never drawn into it.
+        const QImage onScreen = Pic1()->grab().toImage();
+        QCOMPARE(onScreen.pixel(rectangle.topLeft()) & 0xFFFFFF, 0xFF0000u);
+        QCOMPARE(window_->session().WorkingCanvas().Image().pixel(rectangle.topLeft()) & 0xFFFFFF,
+                 0xFFFFFFu);
+    }
+
+    void otherButtonsReadOutThePosition() {
+        SendMouse(Pic1(), QEvent::MouseButtonPress, QPointF(50, 60), Qt::LeftButton,
+                  Qt::LeftButton);
+        SendMouse(Pic1(), QEvent::MouseButtonRelease, QPointF(50, 60), Qt::LeftButton,
+                  Qt::NoButton);
+        const QRect mark = Mark()->geometry();
+
+        SendMouse(Pic1(), QEvent::MouseMove, QPointF(35, 7), Qt::NoButton, Qt::NoButton);
+        QCOMPARE(Readout(), QStringLiteral("  位置:(X=35,Y=7)"));
+        SendMouse(Pic1(), QEvent::MouseButtonPress, QPointF(200, 100), Qt::RightButton,
+                  Qt::RightButton);
+        QCOMPARE(c().pic0->AnchorPoint(), QPoint(50, 60));
+        SendMouse(Pic1(), QEvent::MouseMove, QPointF(210, 120), Qt::NoButton, Qt::RightButton);
+        QCOMPARE(Readout(), QStringLiteral("  位置:(X=210,Y=120)"));
+        SendMouse(Pic1(), QEvent::MouseMove, QPointF(35.5, 7), Qt::NoButton,
+                  Qt::LeftButton | Qt::RightButton);
+        QCOMPARE(Readout(), QStringLiteral("  位置:(X=35.5,Y=7)"));
+        QCOMPARE(Mark()->geometry(), mark);
+
+        // A pass hides the rectangle again.
+        c().chk[11]->click();
+        QVERIFY(!Mark()->isVisible());
+    }
+
+    void scratchCanvasFollowsTheCornerWhileHidden() {
+        window_->session().ScratchCanvas().SetSize(500, 300);
+        QScrollBar* hs = c().pic0->HorizontalBar();
+        QScrollBar* vs = c().pic0->VerticalBar();
+        QCOMPARE(hs->maximum(), 10);  // a page smaller than the viewport still moves 10 pixels
+        hs->setValue(7);
+        vs->setValue(3);
+        QCOMPARE(Pic1()->pos(), QPoint(-7, -3));
+        mainwindow::CanvasView* pic2 = c().pic0->ScratchView();
+        QVERIFY(!pic2->isVisible());
+        QCOMPARE(pic2->geometry().bottomRight(), Pic1()->geometry().bottomRight());
+        QCOMPARE(pic2->pos(), QPoint(93, 97));
+
+        c().pic0->ShowComposition();
+        QVERIFY(pic2->isVisible());
+        QVERIFY(!Pic1()->isVisible());
+        hs->setValue(0);
+        QCOMPARE(pic2->geometry().bottomRight(), Pic1()->geometry().bottomRight());
+    }
+
+    void drawingListTakesTheFocusOnPointerMovement() {
+        c().tt[3]->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c().tt[3]));
+        SendMouse(c().lstF->viewport(), QEvent::MouseMove, QPointF(5, 5), Qt::NoButton,
+                  Qt::NoButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c().lstF));
+    }
+};
+
+QTEST_MAIN(PreviewTest)
+#include "PreviewTest.moc"
