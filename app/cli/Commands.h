@@ -8,6 +8,7 @@ namespace cli {
 
 int RunConvert(const QStringList& args);
 int RunRotate(const QStringList& args);
+int RunExportPdf(const QStringList& args);
 int RunProcess(const QStringList& args);
 int RunAnalyze(const QStringList& args);
 

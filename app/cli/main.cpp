@@ -23,6 +23,10 @@ const Command kCommands[] = {
      cli::RunConvert},
     {"rotate", "rotate IN ANGLE OUT       turn a page by ANGLE degrees (clockwise) and write it",
      cli::RunRotate},
+    {"export-pdf",
+     "export-pdf FILE.pdf [--zoom Z] [--from N] [--to M] [--type T] [--out DIR]\n"
+     "                            write PDF pages as images <name>_页面_007.PNG, as the PDF window",
+     cli::RunExportPdf},
     {"process",
      "process DIR [OPTIONS]     run the batch over the drawings of DIR (process --help for more)",
      cli::RunProcess},
