@@ -11,5 +11,6 @@ int RunRotate(const QStringList& args);
 int RunExportPdf(const QStringList& args);
 int RunProcess(const QStringList& args);
 int RunAnalyze(const QStringList& args);
+int RunMakeSamples(const QStringList& args);
 
 }  // namespace cli

@@ -33,6 +33,9 @@ const Command kCommands[] = {
     {"analyze",
      "analyze [--json] [--deskew] FILE...  class, corners, skew and table cells of each page",
      cli::RunAnalyze},
+    {"make-samples",
+     "make-samples DIR          write a folder of sample drawings (pages, standard frame, PDF)",
+     cli::RunMakeSamples},
 };
 
 void PrintHelp() {

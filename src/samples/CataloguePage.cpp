@@ -116,8 +116,7 @@ void DrawCataloguePage(DrawingSurface& surface, const CataloguePageSpec& spec) {
     for (size_t i = 0; i < spec.entries.size() && i < kCatalogueRows; ++i) {
         const CatalogueEntry& entry = spec.entries[i];
         const int r = static_cast<int>(i) + 1;
-        const int serial = (spec.sheet - 1) * kCatalogueRows + r;
-        TextIn(surface, cell(r, 0), 0, QString::number(serial), body);
+        TextIn(surface, cell(r, 0), 0, QString::number(spec.firstSerial + r - 1), body);
         TextIn(surface, cell(r, 1), 0, entry.number, body);
         TextIn(surface, cell(r, 2).adjusted(RoundToInt(3 * u), 0, 0, 0), -1, entry.title, body);
         TextIn(surface, cell(r, 3), 0, entry.paper, body);

@@ -32,6 +32,7 @@ struct CataloguePageSpec {
     int sheet = 1;        // this page and the number of catalogue pages
     int sheets = 1;
     std::vector<CatalogueEntry> entries;  // at most kCatalogueRows
+    int firstSerial = 1;                  // the serial number of the first entry
 };
 
 constexpr int kCatalogueRows = 12;  // rows under the header

@@ -92,6 +92,8 @@ Recipe CatalogueRecipe(int sheet, Paper paper, int dpi) {
     spec.sheet = sheet;
     spec.sheets = kCataloguePages;
     spec.entries = CatalogueEntries(sheet);
+    for (int before = 1; before < sheet; ++before)
+        spec.firstSerial += static_cast<int>(CatalogueEntries(before).size());
     const CatalogueLayout layout = LayOutCataloguePage(spec);
 
     SamplePage page;

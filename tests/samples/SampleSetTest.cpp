@@ -144,8 +144,9 @@ TEST(SampleSet, StraightPagesAreDrawnWhereTheirDescriptionSays) {
     }
 }
 
-// Detection, the straightening of turned pages, the cell grid and the table-class edits, run as
-// the pipeline runs them (edit B without a standard frame pastes no cell, but still counts).
+// Detection, the straightening of turned pages, the cells the default entries name and the
+// table-class edits, run as the pipeline runs them (edit B without a standard frame pastes no
+// cell, but still counts).
 TEST(SampleSet, AnalysisFindsWhatWasDrawn) {
     for (const SamplePage& page : samples::DescribeSampleSet().pages) {
         SCOPED_TRACE(page.fileName.toStdString());
@@ -184,15 +185,11 @@ TEST(SampleSet, AnalysisFindsWhatWasDrawn) {
                 QStringLiteral("111"));
             continue;
         }
+        // (The analysis tests count the rows and cells; here, the merged cell and the cells that
+        // the default region entries and cell edits name.)
         analysis::CellGrid grid;
         analysis::BuildCellGrid(matrix, corners, grid);
-        ASSERT_EQ(grid.rows, static_cast<int>(page.cellsPerRow.size()));
-        for (int row = 0; row < grid.rows; ++row) {
-            int cells = 0;
-            for (int column = 0; column < grid.columns; ++column)
-                cells += grid.At(row, column).left > 0;
-            EXPECT_EQ(cells, page.cellsPerRow[row]) << "row " << row + 1;
-        }
+        ASSERT_EQ(grid.rows, 2);
         EXPECT_LT(grid.At(0, 0).top, 0);  // the first cell spans both rows
         EXPECT_EQ(grid.At(0, 0).bottom, grid.At(1, 0).bottom);
 
@@ -200,6 +197,10 @@ TEST(SampleSet, AnalysisFindsWhatWasDrawn) {
         analysis::CellRect title, number;
         ASSERT_TRUE(analysis::LookupCell(grid, 1, standard ? 4 : 9, title));
         ASSERT_TRUE(analysis::LookupCell(grid, 2, standard ? 11 : 10, number));
+        analysis::CellRect compiler, date1, date2;
+        EXPECT_TRUE(analysis::LookupCell(grid, 1, 10, compiler));  // 编制 on the standard frame
+        EXPECT_TRUE(analysis::LookupCell(grid, 1, 8, date1));
+        EXPECT_TRUE(analysis::LookupCell(grid, 2, 8, date2));
         if (page.skewDegrees != 0) continue;  // turned twice: the cells moved
         // The measured cells are the drawn insides, less the light rows and columns by the rules.
         for (const auto& [cell, drawn] :
