@@ -1,8 +1,10 @@
 #include "analysis/FrameDetection.h"
 
+#include "analysis/CornerSearch.h"
 #include "imaging/Rounding.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace analysis {
 
@@ -10,7 +12,6 @@ namespace {
 
 using imaging::RoundToInt;
 
-constexpr int kArmLength = 50;        // pixels each arm of a corner runs dark, corner included
 constexpr int kMaxInkAbove = 5;       // dark pixels a row above the frame may hold
 constexpr int kLeftAllowance = 400;   // pixels a frame's left edge may lie from the page edge
 constexpr int kOtherAllowance = 180;  // the same for the other three edges
@@ -19,53 +20,16 @@ constexpr int kProbeLength = 50;      // a probe covers xEdge .. xEdge + 50 (51 
 constexpr int kRuleSkip = 11;         // rows skipped after a counted rule (a rule up to 11 thick)
 constexpr int kRuleRun = 100;         // the middle rules must be dark over 101 pixels
 
-// One of the four diagonal searches. A search from the left walks its diagonals down-left (or
-// up-left) and has arms to the right; from the right, the mirror image. From the top the walks
-// run downwards and the arms down; from the bottom upwards.
-struct CornerSearch {
+// The searches in their order, with the offsets that push a corner outwards when it is stored.
+struct StoredCorner {
+    Corner corner;
     int point;
-    bool fromLeft;
-    bool fromTop;
+    int dx, dy;
 };
-
-// Order of the searches: top-left, bottom-right, bottom-left, top-right.
-constexpr CornerSearch kSearches[] = {
-    {0, true, true}, {1, false, false}, {2, true, false}, {3, false, true}};
-
-bool Continues(int value, int end, int step) {
-    return step >= 0 ? value <= end : value >= end;
-}
-
-// The arm of kArmLength pixels from (x, y) in direction (dx, dy), read outwards up to the first
-// light pixel.
-bool ArmDark(const BinaryMatrix& matrix, int x, int y, int dx, int dy) {
-    for (int i = 0; i < kArmLength; ++i) {
-        if (matrix.At(x + i * dx, y + i * dy) == 0) return false;
-    }
-    return true;
-}
-
-bool SearchCorner(const BinaryMatrix& matrix, int margin, int hw, double hh,
-                  const CornerSearch& search, QPoint& found) {
-    const int width = matrix.Width(), height = matrix.Height();
-    const int dx = search.fromLeft ? -1 : 1;
-    const int dy = search.fromTop ? 1 : -1;
-    const int firstStart = search.fromLeft ? margin : width - margin;
-    const int nextStart = search.fromLeft ? 1 : -1;
-    const int yStart = search.fromTop ? margin + 1 : height - margin - 1;
-    for (int x0 = firstStart; Continues(x0, hw, nextStart); x0 += nextStart) {
-        for (int x = x0, y = yStart;; x += dx, y += dy) {
-            if (search.fromLeft ? x < margin : x > width - margin) break;
-            if (search.fromTop ? y > hh : y < hh) break;
-            if (matrix.At(x, y) != 0 && ArmDark(matrix, x, y, -dx, 0) &&
-                ArmDark(matrix, x, y, 0, dy)) {
-                found = QPoint(x + (search.fromLeft ? -2 : 2), y + (search.fromTop ? -1 : 1));
-                return true;
-            }
-        }
-    }
-    return false;
-}
+constexpr StoredCorner kCorners[] = {{Corner::TopLeft, 0, -2, -1},
+                                     {Corner::BottomRight, 1, 2, 1},
+                                     {Corner::BottomLeft, 2, -2, 1},
+                                     {Corner::TopRight, 3, 2, -1}};
 
 DrawingClass ClassifyFourCorners(const BinaryMatrix& matrix, int margin,
                                  const CornerPoints& corners) {
@@ -153,14 +117,15 @@ DrawingClass ClassifyByRules(const BinaryMatrix& matrix, int margin, int hw,
 
 DrawingClass FindFrameCornersInMatrix(const BinaryMatrix& matrix, int margin,
                                       CornerPoints& corners) {
-    const int hw = RoundToInt(matrix.Width() / 2.0);
-    const double hh = matrix.Height() / 2.0;
     int found = 0;
-    for (const CornerSearch& search : kSearches) {
-        if (SearchCorner(matrix, margin, hw, hh, search, corners[search.point])) ++found;
+    for (const StoredCorner& c : kCorners) {
+        if (const std::optional<QPoint> pixel = SearchCorner(matrix, margin, c.corner)) {
+            corners[c.point] = *pixel + QPoint(c.dx, c.dy);
+            ++found;
+        }
     }
     if (found == 4) return ClassifyFourCorners(matrix, margin, corners);
-    return ClassifyByRules(matrix, margin, hw, corners);
+    return ClassifyByRules(matrix, margin, RoundToInt(matrix.Width() / 2.0), corners);
 }
 
 DrawingClass FindFrameCorners(const imaging::Canvas& canvas, int margin, BinaryMatrix& matrix,

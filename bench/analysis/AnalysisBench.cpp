@@ -1,0 +1,116 @@
+// The analysis of an A1 frame-class page at 200 dpi (6622 x 4677): binarisation, detection and the
+// cell grid, next to a plain pass over the same pixels and to decoding the page's PNG file.
+//
+// Aims: binarisation at most 2 x the plain pass and under 0.1 x the PNG decode; the whole analysis
+// of the page (detection with its binarisation, then the grid) under 0.25 x the PNG decode.
+#include "analysis/BinaryMatrix.h"
+#include "analysis/CellGrid.h"
+#include "analysis/FrameDetection.h"
+#include "imaging/Canvas.h"
+#include "imaging/ImageFile.h"
+#include "samples/SampleSet.h"
+
+#include "support/BenchSupport.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kWidth = 6622, kHeight = 4677, kRuns = 5, kMargin = 5;
+
+// The A1 frame sheet of the sample set.
+QImage FramePage() {
+    for (const samples::SamplePage& page : samples::DescribeSampleSet().pages) {
+        if (page.kind == samples::PageKind::Frame && page.width == kWidth &&
+            page.height == kHeight && page.skewDegrees == 0)
+            return samples::DrawSamplePage(page);
+    }
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+
+    imaging::Canvas canvas;
+    canvas.SetPicture(FramePage());
+    if (canvas.Width() != kWidth || canvas.Height() != kHeight) {
+        std::fprintf(stderr, "the sample set has no %d x %d frame sheet\n", kWidth, kHeight);
+        return 1;
+    }
+    std::printf("frame-class page %d x %d, best of %d runs\n\n", kWidth, kHeight, kRuns);
+
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("page.png"));
+    imaging::SaveImageFile(canvas.Image(), png);
+    QImage decoded;
+    const double decode = bench::BestMs(kRuns, [&] { imaging::ReadImageFile(png, decoded); });
+
+    const QImage& raster = canvas.Raster();
+    quint64 sum = 0;
+    const double plainPass = bench::BestMs(kRuns, [&] {
+        quint64 total = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(raster.constScanLine(y));
+            for (int x = 0; x < kWidth; ++x)
+                total += row[x];
+        }
+        sum = total;
+    });
+
+    analysis::BinaryMatrix matrix;
+    analysis::BuildBinaryMatrix(canvas, matrix);  // the first build allocates
+    const double binarise =
+        bench::BestMs(kRuns, [&] { analysis::BuildBinaryMatrix(canvas, matrix); });
+
+    analysis::CornerPoints corners;
+    analysis::DrawingClass found = analysis::DrawingClass::NotClassified;
+    const double detect = bench::BestMs(
+        kRuns, [&] { found = analysis::FindFrameCornersInMatrix(matrix, kMargin, corners); },
+        [&] { corners.Clear(); });
+
+    analysis::CellGrid grid;
+    const double cells =
+        bench::BestMs(kRuns, [&] { analysis::BuildCellGrid(matrix, corners, grid); });
+
+    const double whole = bench::BestMs(
+        kRuns,
+        [&] {
+            analysis::FindFrameCorners(canvas, kMargin, matrix, corners);
+            analysis::BuildCellGrid(matrix, corners, grid);
+        },
+        [&] { corners.Clear(); });
+
+    // The worst case of the corner searches: a page without any corner, walked to the middle.
+    imaging::Canvas blank;
+    blank.SetSize(kWidth, kHeight);
+    blank.Cls();
+    analysis::BinaryMatrix blankMatrix;
+    analysis::BuildBinaryMatrix(blank, blankMatrix);
+    const double detectBlank = bench::BestMs(
+        kRuns, [&] { analysis::FindFrameCornersInMatrix(blankMatrix, kMargin, corners); },
+        [&] { corners.Clear(); });
+
+    bench::Report("PNG decode (ReadImageFile)", decode,
+                  QStringLiteral("%1 bytes").arg(bench::FileSize(png)));
+    bench::Report("plain pass summing the pixels", plainPass, QStringLiteral("sum %1").arg(sum));
+    bench::Report("BuildBinaryMatrix", binarise);
+    bench::Report("detection on the matrix", detect,
+                  QStringLiteral("class %1").arg(static_cast<int>(found)));
+    bench::Report("BuildCellGrid", cells,
+                  QStringLiteral("%1 x %2 cells").arg(grid.rows).arg(grid.columns));
+    bench::Report("whole analysis (FindFrameCorners + BuildCellGrid)", whole);
+    bench::Report("detection on a blank page (no corners)", detectBlank);
+
+    std::printf(
+        "\nbinarisation: %.2f x the plain pass (aim <= 2), %.3f x the PNG decode (aim < 0.1)\n",
+        binarise / plainPass, binarise / decode);
+    std::printf("whole analysis: %.3f x the PNG decode (aim < 0.25)\n", whole / decode);
+    return 0;
+}
