@@ -54,9 +54,11 @@ struct CellRect {
 
 // Rebuilds the grid from the matrix and corners 0 to 2 of a frame-class page. A build that finds
 // no rule rows or no band leaves the grid empty (no rows), so that lookups find nothing rather
-// than another page's cells. When `outline` is given, every cell found is outlined on it in red
-// with its box operation (the content-edit mode shows the measured cells this way). Throws
-// MatrixReadError on a read outside the matrix.
+// than another page's cells. A band whose walk ends inside a cell stops the filling there: the
+// grid keeps the cells filled so far, unmerged. When `outline` is given, every cell of a complete
+// build is outlined on it in red with its box operation, fill transparent (the content-edit mode
+// shows the measured cells this way). Throws MatrixReadError on a read outside the matrix, and
+// leaves the grid empty then too.
 void BuildCellGrid(const BinaryMatrix& matrix, const CornerPoints& corners, CellGrid& grid,
                    imaging::Canvas* outline = nullptr);
 

@@ -38,10 +38,14 @@ public:
     virtual bool LoadImage(imaging::Canvas& scratch) const = 0;
 };
 
-// Makes the edits that the options switch on and returns editFlags: three characters "0"/"1",
-// the first for edit C, the second for edit B, the third for edit A; an empty text when the
-// routine ended early (edit A found no ink in its profile, edit C's window passed the last row,
-// or a read outside the matrix). `frame` may be null (edit B then pastes nothing).
+// Makes the edits that the options switch on, in the order A, B, C, and returns editFlags: three
+// characters "0"/"1", the first for edit C, the second for edit B, the third for edit A; an empty
+// text when the routine ended early (edit A found no ink in its profile, edit C's window passed
+// the last row, or a read outside the matrix), leaving what earlier edits drew. An edit whose
+// searches or tests fail is skipped and keeps its "0"; so is edit C when no column after the
+// number's first character is light (nothing tells the initial from the rest). Edit B without a
+// light row under the compiled-by item (no text height) clears the line but prints no label and
+// pastes no cell; its "1" is still set. `frame` may be null (edit B then pastes nothing).
 QString EditTableTitleBlock(imaging::Canvas& canvas, imaging::Canvas& scratch,
                             const BinaryMatrix& matrix, const CornerPoints& corners,
                             const TableEditOptions& options, const CompilerCellSource* frame);
