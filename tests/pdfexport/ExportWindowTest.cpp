@@ -504,6 +504,27 @@ class ExportWindowTest final : public QObject {
         QTRY_VERIFY(window.isNull());
     }
 
+    void tooLargeAZoomIsLoweredUntilThePageFits() {
+        // 14400 x 100 points: 40003 pixels wide at zoom 100
+        const QString folder = root_.filePath(QStringLiteral("strip"));
+        QVERIFY(QDir().mkpath(folder));
+        const QSizeF strip(14400, 100);
+        QVERIFY(pdftest::WriteTestPdf(folder + QStringLiteral("/strip.pdf"), 1, strip));
+        auto* window = new ExportWindow(folder);
+        window->show();
+        const Controls c(window);
+        const int zoom = c.zoom()->value();
+        QVERIFY(zoom < 100 && zoom >= 25);
+        QCOMPARE(c.label(1)->text(), QStringLiteral("比例 %1%").arg(zoom));
+        QCOMPARE(c.pic()->size(), pdfexport::PageCanvasSize(strip, zoom));
+        QVERIFY(c.pic()->width() <= pdfexport::kMaxCanvasSide);
+        QVERIFY(pdfexport::PageCanvasSize(strip, zoom + 1).width() > c.pic()->width());
+        c.exportButton()->click();  // 原文100% asks for 100 again: the page is written at `zoom`
+        QCOMPARE(QImage(folder + QStringLiteral("/strip_页面_001.PNG")).size(), c.pic()->size());
+        QVERIFY(c.messages().isEmpty());
+        delete window;
+    }
+
     void layoutFollowsTheWindowExceptWhenMinimised() {
         auto* window = new ExportWindow(a4Folder_);
         window->show();
