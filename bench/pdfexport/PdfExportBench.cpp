@@ -6,6 +6,8 @@
 // Aim: at least mutool's pages per second with one worker. Qt PDF renders behind one lock for the
 // whole process, so the only overlap within a process is the PNG save of page n on a worker
 // thread while page n + 1 renders; a second process is what uses a second core for rendering.
+// Each line gives pages per second by the clock and the processor seconds per page (all threads,
+// or all child processes), which the load of a shared machine hardly moves.
 #include "imaging/ImageFile.h"
 #include "pdfexport/ExportNames.h"
 #include "pdfexport/PageSaver.h"
@@ -19,31 +21,54 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int kZoom = 100;
 
-// Wall-clock seconds of one run of `work`.
-double Seconds(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e9;
+struct Timing {
+    double wall = -1;  // seconds; negative when the work could not be done
+    double cpu = 0;    // processor seconds
+};
+
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void Report(const char* name, int pages, double seconds) {
-    std::printf("%-52s %6.2f pages/s  (%.2f s)\n", name, pages / seconds, seconds);
+// Times work done in this process (who = RUSAGE_SELF) or by programs it runs (RUSAGE_CHILDREN).
+Timing Measure(int who, const std::function<bool()>& work) {
+    QElapsedTimer timer;
+    const double cpuBefore = CpuSeconds(who);
+    timer.start();
+    const bool ok = work();
+    const double wall = timer.nsecsElapsed() / 1e9;
+    return {ok ? wall : -1, CpuSeconds(who) - cpuBefore};
+}
+
+void Report(const char* name, int pages, const Timing& timing) {
+    if (timing.wall < 0) {
+        std::printf("%-52s (not run)\n", name);
+        return;
+    }
+    std::printf("%-52s %6.2f pages/s  (%6.2f s; cpu %.3f s/page)\n", name, pages / timing.wall,
+                timing.wall, timing.cpu / pages);
 }
 
 // Runs the programs side by side and waits for all; false when one could not run or failed.
 bool RunAll(const std::vector<std::pair<QString, QStringList>>& commands) {
     std::vector<std::unique_ptr<QProcess>> processes;
     for (const auto& [program, args] : commands) {
+        if (program.isEmpty()) return false;
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->setStandardOutputFile(QProcess::nullDevice());
@@ -58,13 +83,10 @@ bool RunAll(const std::vector<std::pair<QString, QStringList>>& commands) {
     return ok;
 }
 
-// Seconds an external tool takes on the file, or a negative value when it is not installed.
-double ToolSeconds(const QString& tool, const QStringList& args) {
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty()) return -1;
-    bool ok = false;
-    const double seconds = Seconds([&] { ok = RunAll({{program, args}}); });
-    return ok ? seconds : -1;
+void Ratio(const char* name, const Timing& ours, const Timing& theirs, const char* note = "") {
+    if (ours.wall <= 0 || theirs.wall <= 0) return;
+    std::printf("  %-40s %5.2f by the clock, %5.2f by processor time%s\n", name,
+                theirs.wall / ours.wall, theirs.cpu / ours.cpu, note);
 }
 
 }  // namespace
@@ -73,7 +95,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
-    QString pdf =
+    const QString pdf =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("sample.pdf"));
     if (argc <= 1 && !samples::WriteSamplePdf(pdf, 12)) {
         std::fprintf(stderr, "bench_pdfexport: cannot write the sample PDF\n");
@@ -94,74 +116,84 @@ int main(int argc, char** argv) {
         QDir().mkpath(path);
         return path;
     };
+    auto pagePath = [](const QString& folder, int page) {
+        return pdfexport::ExportFilePath(folder + QStringLiteral("/p"), page,
+                                         QStringLiteral("PNG"));
+    };
 
-    const double renderOnly = Seconds([&] {
+    const Timing render = Measure(RUSAGE_SELF, [&] {
         for (int page = 1; page <= pages; ++page)
             document.RenderPage(page, kZoom);
+        return true;
     });
-    Report("Qt PDF render alone (opaque page)", pages, renderOnly);
+    Report("Qt PDF render alone (opaque page)", pages, render);
 
-    const QString serialBase = outDir("serial") + QStringLiteral("/p");
-    const double serial = Seconds([&] {
-        for (int page = 1; page <= pages; ++page) {
-            imaging::SaveImageFile(
-                document.RenderPage(page, kZoom),
-                pdfexport::ExportFilePath(serialBase, page, QStringLiteral("PNG")));
-        }
+    const QImage page1 = document.RenderPage(1, kZoom);
+    const QString saveOut = outDir("save");
+    const Timing save = Measure(RUSAGE_SELF, [&] {
+        for (int page = 1; page <= pages; ++page)
+            imaging::SaveImageFile(page1, pagePath(saveOut, page));
+        return true;
+    });
+    Report("PNG save alone (page 1 each time)", pages, save);
+
+    const QString serialOut = outDir("serial");
+    const Timing serial = Measure(RUSAGE_SELF, [&] {
+        for (int page = 1; page <= pages; ++page)
+            imaging::SaveImageFile(document.RenderPage(page, kZoom), pagePath(serialOut, page));
+        return true;
     });
     Report("render + PNG save, one after the other", pages, serial);
 
-    const QString overlapBase = outDir("overlap") + QStringLiteral("/p");
-    const double overlapped = Seconds([&] {
+    const QString workerOut = outDir("worker");
+    const Timing worker = Measure(RUSAGE_SELF, [&] {
         pdfexport::PageSaver saver;
-        for (int page = 1; page <= pages; ++page) {
-            saver.Submit(document.RenderPage(page, kZoom),
-                         pdfexport::ExportFilePath(overlapBase, page, QStringLiteral("PNG")));
-        }
+        for (int page = 1; page <= pages; ++page)
+            saver.Submit(document.RenderPage(page, kZoom), pagePath(workerOut, page));
         saver.Finish();
+        return true;
     });
-    Report("render + PNG save on a worker (the window, the CLI)", pages, overlapped);
+    Report("render + PNG save on a worker (window, CLI)", pages, worker);
 
     // Whole processes, start-up included.
     const QString cli = QStringLiteral(MORVANE_CLI_PATH);
     const QString cliOut = outDir("cli");
-    double oneProcess = -1, twoProcesses = -1;
-    bool ok = false;
-    oneProcess = Seconds([&] {
-        ok = RunAll({{cli, {QStringLiteral("export-pdf"), pdf, QStringLiteral("--out"), cliOut}}});
+    const Timing oneProcess = Measure(RUSAGE_CHILDREN, [&] {
+        return RunAll(
+            {{cli, {QStringLiteral("export-pdf"), pdf, QStringLiteral("--out"), cliOut}}});
     });
-    if (ok) Report("morvane-cli export-pdf, one process", pages, oneProcess);
-    const QString half = QString::number(pages / 2);
-    const QString next = QString::number(pages / 2 + 1);
-    twoProcesses = Seconds([&] {
-        ok = RunAll({{cli,
-                      {QStringLiteral("export-pdf"), pdf, QStringLiteral("--to"), half,
-                       QStringLiteral("--out"), cliOut}},
-                     {cli,
-                      {QStringLiteral("export-pdf"), pdf, QStringLiteral("--from"), next,
-                       QStringLiteral("--out"), cliOut}}});
+    Report("morvane-cli export-pdf, one process", pages, oneProcess);
+    const QString half = QString::number(pages / 2), next = QString::number(pages / 2 + 1);
+    const Timing twoProcesses = Measure(RUSAGE_CHILDREN, [&] {
+        return pages > 1 && RunAll({{cli,
+                                     {QStringLiteral("export-pdf"), pdf, QStringLiteral("--to"),
+                                      half, QStringLiteral("--out"), cliOut}},
+                                    {cli,
+                                     {QStringLiteral("export-pdf"), pdf, QStringLiteral("--from"),
+                                      next, QStringLiteral("--out"), cliOut}}});
     });
-    if (ok && pages > 1)
-        Report("morvane-cli export-pdf, two processes, half each", pages, twoProcesses);
+    Report("morvane-cli export-pdf, two processes, half each", pages, twoProcesses);
 
-    const double mutool = ToolSeconds(
-        QStringLiteral("mutool"),
-        {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("200"),
-         QStringLiteral("-o"), outDir("mutool") + QStringLiteral("/out%d.png"), pdf});
-    if (mutool > 0) Report("mutool draw -r 200 -o out%d.png", pages, mutool);
-    const double pdftoppm =
-        ToolSeconds(QStringLiteral("pdftoppm"),
-                    {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), pdf,
-                     outDir("pdftoppm") + QStringLiteral("/out")});
-    if (pdftoppm > 0) Report("pdftoppm -r 200 -png", pages, pdftoppm);
+    const QString mutoolOut = outDir("mutool") + QStringLiteral("/out%d.png");
+    const Timing mutool = Measure(RUSAGE_CHILDREN, [&] {
+        return RunAll({{QStandardPaths::findExecutable(QStringLiteral("mutool")),
+                        {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"),
+                         QStringLiteral("200"), QStringLiteral("-o"), mutoolOut, pdf}}});
+    });
+    Report("mutool draw -r 200 -o out%d.png", pages, mutool);
+    const QString popplerOut = outDir("pdftoppm") + QStringLiteral("/out");
+    const Timing pdftoppm = Measure(RUSAGE_CHILDREN, [&] {
+        return RunAll({{QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
+                        {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), pdf,
+                         popplerOut}}});
+    });
+    Report("pdftoppm -r 200 -png", pages, pdftoppm);
 
-    std::printf("\npages per second, ours (worker save, in process) against the others:\n");
-    std::printf("  worker save / one after the other  %.2f\n", serial / overlapped);
-    if (mutool > 0)
-        std::printf("  ours / mutool                      %.2f (aim >= 1)\n", mutool / overlapped);
-    if (pdftoppm > 0)
-        std::printf("  ours / pdftoppm                    %.2f\n", pdftoppm / overlapped);
-    if (oneProcess > 0 && twoProcesses > 0)
-        std::printf("  two processes / one process        %.2f\n", oneProcess / twoProcesses);
+    std::printf(
+        "\nhow many times the pages per second of the second (higher: the first is faster)\n");
+    Ratio("worker save against one after the other", worker, serial);
+    Ratio("worker save against mutool", worker, mutool, "  (aim >= 1)");
+    Ratio("worker save against pdftoppm", worker, pdftoppm);
+    Ratio("two processes against one", twoProcesses, oneProcess);
     return 0;
 }
