@@ -270,6 +270,7 @@ void ExportWindow::OnFileClicked() {
 
 int ExportWindow::OpenPdf(const QString& path) {
     document_ = std::make_shared<PdfDocument>();
+    shown_ = {};  // what the page canvas holds belongs to the old document
     const int count = document_->Open(path);
     const int last = count <= 0 ? 1 : count;
     {
@@ -277,8 +278,8 @@ int ExportWindow::OpenPdf(const QString& path) {
         const QScopedValueRollback quiet(quietPage_, true);
         pageBar_->setMaximum(last);
         pageBar_->setValue(1);
+        OnPageChanged(pageBar_->value());  // the label even when the bar already stood at 1
     }
-    OnPageChanged(pageBar_->value());  // the label even when the bar already stood at 1
 
     QStringList pages;
     pages.reserve(last);

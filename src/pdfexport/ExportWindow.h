@@ -4,7 +4,7 @@
 // The window is opened by the main window, which hides meanwhile. The user leaves it by "退出" or
 // by the frame's close command (the same thing): the window then emits left(), so that the main
 // window shows itself again and rebuilds its list, and deletes itself. It never touches the
-// clipboard. Controls carry the names they have in the rules (objectName "File1", "HS0", "Cob(2)",
+// clipboard. Each control carries its short name as objectName ("File1", "HS0", "Cob(2)",
 // "Cmn(0)", ...). Zoom in percent, sizes and positions in pixels, pages count from 1.
 //
 // Exporting runs on the user-interface thread and lets the window handle events after each page;

@@ -221,6 +221,29 @@ class ExportWindowTest final : public QObject {
         delete window;
     }
 
+    void clickingAFileShowsItsFirstPage() {
+        auto* window = new ExportWindow(mixedFolder_);
+        window->show();
+        const Controls c(window);
+        const QSize a4 = pdfexport::PageCanvasSize(pdftest::A4Points(), 100);
+        const QSize a3 = pdfexport::PageCanvasSize(kA3Landscape, 100);
+        QCOMPARE(c.pic()->size(), a4);
+        c.files()->setCurrentRow(1);
+        QCOMPARE(c.pic()->size(), a3);
+        QCOMPARE(c.label(2)->text(), QStringLiteral("页位 1/12"));
+        c.page()->setValue(4);
+        c.files()->setCurrentRow(0);
+        QCOMPARE(c.pic()->size(), a4);
+        QCOMPARE(c.label(2)->text(), QStringLiteral("页位 1/3"));
+        QCOMPARE(c.box(1)->currentText(), QStringLiteral("3"));
+        // a click on the file already selected opens it again, back on page 1
+        c.page()->setValue(2);
+        const QRect item = c.files()->visualItemRect(c.files()->item(0));
+        QTest::mouseClick(c.files()->viewport(), Qt::LeftButton, {}, item.center());
+        QCOMPARE(c.page()->value(), 1);
+        delete window;
+    }
+
     void startAndEndBoxesKeepStartAtMostEnd() {
         auto* window = new ExportWindow(sampleFolder_);
         window->show();
