@@ -7,6 +7,7 @@
 #include "mainwindow/SplitterHandle.h"
 #include "mainwindow/WindowLayout.h"
 #include "mainwindow/WindowPipelineView.h"
+#include "pdfexport/ExportWindow.h"
 #include "processing/Session.h"
 
 #include <QAbstractButton>
@@ -63,6 +64,7 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
 }
 
 MainWindow::~MainWindow() {
+    delete exportWindow_;
     // The binding and the widgets refer to the session's options and canvases: they go first.
     delete binding_;
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
@@ -118,7 +120,17 @@ void MainWindow::RunCommand(const QString& caption) {
 }
 
 void MainWindow::OpenPdfExport() {
-    dialogs_.ShowMessage(QStringLiteral("Morvane"), QStringLiteral("PDF导出窗口尚未提供"));
+    if (exportWindow_) return;
+    // A window of its own (it deletes itself when left); this one waits hidden meanwhile.
+    exportWindow_ = new pdfexport::ExportWindow(session_->WorkingFolder());
+    connect(exportWindow_, &pdfexport::ExportWindow::left, this, [this] {
+        show();
+        session_->NewFileList();
+    });
+    exportWindow_->show();
+    hide();
+    exportWindow_->raise();
+    exportWindow_->activateWindow();
 }
 
 }  // namespace mainwindow

@@ -9,6 +9,7 @@
 
 #include "mainwindow/Controls.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -19,6 +20,10 @@ namespace processing {
 class Session;
 enum class RegionList;
 }  // namespace processing
+
+namespace pdfexport {
+class ExportWindow;
+}
 
 namespace mainwindow {
 
@@ -63,6 +68,7 @@ class MainWindow final : public QWidget {
     std::unique_ptr<WindowPipelineView> view_;
     std::unique_ptr<processing::Session> session_;
     OptionBinding* binding_ = nullptr;
+    QPointer<pdfexport::ExportWindow> exportWindow_;  // while the PDF export window is open
     double splitterFraction_;
 };
 

@@ -102,6 +102,15 @@ inline void SendMouse(QWidget* widget, QEvent::Type type, QPointF pos, Qt::Mouse
     QCoreApplication::sendEvent(widget, &event);
 }
 
+// A double click as the window system delivers it: press, release, double click, release.
+inline void DoubleClick(QWidget* widget, QPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        SendMouse(widget, type, at, Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton);
+    }
+}
+
 // Writes white PNG pages of the given names and sizes into `folder`.
 inline bool WriteBlankPages(const QString& folder,
                             const std::vector<std::pair<QString, QSize>>& pages) {

@@ -1,0 +1,260 @@
+// The commands of the main window by caption, on the sample drawing set: designating the
+// standard frame, editing region entries through the input box, the batch run in the frame-swap
+// mode, the PDF export window and its return, exit; and the drawing list held disabled while a
+// pass yields to the window system.
+#include "WindowTestSupport.h"
+
+#include "mainwindow/Controls.h"
+#include "mainwindow/DrawingList.h"
+#include "mainwindow/HighlightFrame.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/Preview.h"
+#include "pdfexport/ExportWindow.h"
+#include "processing/DrawingFolder.h"
+#include "processing/Session.h"
+#include "samples/SampleSet.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using mainwindow::MainWindow;
+
+namespace {
+
+QString PageOfKind(samples::PageKind kind) {
+    for (const samples::SamplePage& page : samples::DescribeSampleSet().pages)
+        if (page.kind == kind && page.skewDegrees == 0) return page.fileName;
+    return {};
+}
+
+}  // namespace
+
+class CommandsTest final : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir samples_;  // made once; tests that write results clear OK first
+    std::unique_ptr<QTemporaryDir> blank_;
+    std::unique_ptr<windowtest::ScriptedDialogs> dialogs_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<windowtest::PassCounter> counter_;
+
+    const mainwindow::Controls& c() const { return window_->controls(); }
+    processing::Session& session() { return window_->session(); }
+
+    void Open(const QString& folder) {
+        dialogs_ = std::make_unique<windowtest::ScriptedDialogs>();
+        window_ = std::make_unique<MainWindow>(folder, dialogs_.get());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        counter_ = std::make_unique<windowtest::PassCounter>(c().lstF);
+    }
+
+    void OpenBlank() {
+        blank_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(blank_->isValid());
+        QVERIFY(windowtest::WriteBlankPages(blank_->path(),
+                                            {{QStringLiteral("b.png"), QSize(300, 200)}}));
+        Open(blank_->path());
+    }
+
+    void Select(const QString& name) {
+        const int row = session().Drawings().indexOf(name);
+        QVERIFY2(row >= 0, qPrintable(name));
+        c().lstF->setCurrentRow(row);
+        QCOMPARE(session().SelectedName(), name);
+    }
+
+    void DesignateStandardFrame() {
+        Select(QStringLiteral("竣工图框.png"));
+        c().cmd[0]->click();
+        QVERIFY(session().Standard().measured);
+    }
+
+    void DoubleClickEntry(QListWidget* list, int row) {
+        windowtest::DoubleClick(list->viewport(), list->visualItemRect(list->item(row)).center());
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(samples_.isValid());
+        QString error;
+        QVERIFY2(samples::MakeSampleSet(samples_.path(), &error), qPrintable(error));
+    }
+
+    void cleanup() {
+        counter_.reset();
+        window_.reset();
+        dialogs_.reset();
+        blank_.reset();
+    }
+
+    void designationMeasuresTheStandardFrame() {
+        Open(samples_.path());
+        QVERIFY(!c().lst[0]->isEnabled());
+        DesignateStandardFrame();
+        QVERIFY(c().lst[0]->isEnabled());
+        QVERIFY(c().chk[1]->isChecked());
+        for (int i = 1; i <= 20; ++i)
+            QVERIFY(c().chk[i]->isEnabled());
+        using processing::Highlight;
+        for (Highlight which :
+             {Highlight::Mark, Highlight::Region0, Highlight::Region1, Highlight::Region2}) {
+            QVERIFY(c().pic0->Highlight(which)->isVisible());
+        }
+        QCOMPARE(c().pic0->Highlight(Highlight::Region1)->geometry(),
+                 session().Standard().regions[1]);
+        QCOMPARE(dialogs_->beeps, 0);
+
+        // Another page disables the red list again.
+        Select(PageOfKind(samples::PageKind::Frame));
+        QVERIFY(!c().lst[0]->isEnabled());
+    }
+
+    void regionEntryEditsThroughTheInputBox() {
+        Open(samples_.path());
+        Select(PageOfKind(samples::PageKind::Frame));
+        QVERIFY(c().lst[1]->isEnabled());
+        const int rows = session().Grid().rows;
+        const int columns = session().Grid().columns;
+        QCOMPARE(rows, 2);
+        QVERIFY(columns >= 10);
+
+        struct Edit {
+            std::optional<QString> answer;
+            QString entry;  // afterwards
+            int beeps;
+            int passes;
+        };
+        const QString label = QStringLiteral("图名区域行列号：");
+        const QString unchanged = label + QStringLiteral("1,9");
+        const Edit edits[] = {
+            {QStringLiteral("2"), unchanged, 0, 0},
+            {QStringLiteral("2，5"), unchanged, 0, 0},
+            {QString(), unchanged, 0, 0},
+            {std::nullopt, unchanged, 0, 0},
+            {QStringLiteral("2,5"), label + QStringLiteral("2,5"), 0, 1},
+            {QStringLiteral("0,7"), label + QStringLiteral("1,7"), 0, 1},
+            {QStringLiteral("99,2"), label + QStringLiteral("2,2"), 1, 1},
+            {QStringLiteral("99,99"), label + QStringLiteral("2,%1").arg(columns), 2, 1},
+            {QStringLiteral("1,4,x"), label + QStringLiteral("1,4"), 0, 1},
+            {QStringLiteral("1.5,3"), label + QStringLiteral("2,3"), 0, 1},
+            {QStringLiteral(" 2.5 ,\t3"), label + QStringLiteral("2,3"), 0, 1},
+        };
+        QString before = unchanged;
+        for (const Edit& edit : edits) {
+            dialogs_->questions.clear();
+            dialogs_->beeps = 0;
+            counter_->passes = 0;
+            dialogs_->answers.push_back(edit.answer);
+            DoubleClickEntry(c().lst[1], 0);
+            QCOMPARE(dialogs_->questions.size(), size_t{1});
+            const auto& box = dialogs_->questions.front();
+            QCOMPARE(box.title, QStringLiteral("输入提示"));
+            QCOMPARE(
+                box.text,
+                QStringLiteral("    图框下方两行表格行列号定位\n\n请输入用“,”号分隔的") + label);
+            QCOMPARE(box.proposal, before.mid(8));
+            QCOMPARE(c().lst[1]->item(0)->text(), edit.entry);
+            QCOMPARE(session().Options().drawingFrameRegions[0], edit.entry);
+            QCOMPARE(dialogs_->beeps, edit.beeps);
+            QCOMPARE(counter_->passes, edit.passes);
+            before = edit.entry;
+        }
+        QCOMPARE(c().lst[1]->item(1)->text(), QStringLiteral("图号区域行列号：2,10"));
+
+        // The red list answers only while the standard frame is the selected page.
+        dialogs_->questions.clear();
+        DoubleClickEntry(c().lst[0], 0);
+        QVERIFY(dialogs_->questions.empty());
+    }
+
+    void swapFrameBatchWritesTheComposedPages() {
+        QDir(processing::OutputFolderOf(samples_.path())).removeRecursively();
+        Open(samples_.path());
+        DesignateStandardFrame();
+        c().chk[5]->click();   // compose on the standard frame
+        c().chk[11]->click();  // save
+        c().lstF->setCurrentRow(0);
+        dialogs_->messages.clear();
+        c().cmd[1]->click();
+
+        const QDir ok(processing::OutputFolderOf(samples_.path()));
+        const QStringList written = ok.entryList(QDir::Files);
+        const int done = static_cast<int>(written.size());
+        QCOMPARE(c().lab[3]->text(), QStringLiteral("共完成 %1 个文件处理").arg(done));
+        QCOMPARE(dialogs_->messages.size(), size_t{2});
+        QCOMPARE(dialogs_->messages[0].title, QStringLiteral("Morvane"));
+        QCOMPARE(dialogs_->messages[0].text,
+                 QStringLiteral("将要自动执行，此期间请不要进行任何操作，完成后会有提示！"));
+        QCOMPARE(dialogs_->messages[1].title, QStringLiteral("Morvane"));
+        QVERIFY(dialogs_->messages[1].text.startsWith(
+            QStringLiteral("已经成功完成 %1 个图片操作").arg(done)));
+
+        // Every frame-class drawing composed on the standard frame; the frame itself never.
+        const QImage standard(QDir(samples_.path()).filePath(QStringLiteral("竣工图框.png")));
+        int frames = 0;
+        for (const samples::SamplePage& page : samples::DescribeSampleSet().pages) {
+            if (page.kind != samples::PageKind::Frame) continue;
+            ++frames;
+            QVERIFY2(written.contains(page.fileName), qPrintable(page.fileName));
+            QCOMPARE(QImage(ok.filePath(page.fileName)).size(), standard.size());
+        }
+        QVERIFY(!written.contains(QStringLiteral("竣工图框.png")));
+        QVERIFY(done >= frames);
+        QCOMPARE(c().lstF->currentRow(), c().lstF->count() - 1);
+        QVERIFY(c().lstF->isEnabled());
+    }
+
+    void listStaysDisabledWhileAPassYields() {
+        OpenBlank();
+        bool listDisabled = false;
+        QTimer::singleShot(0, this, [&] {
+            listDisabled = !c().lstF->isEnabled();
+            c().chk[11]->click();  // during the pass: the field changes, no second pass
+        });
+        c().chk[13]->click();
+        QVERIFY(listDisabled);
+        QVERIFY(session().Options().autoSave);
+        QCOMPARE(counter_->passes, 1);
+        QVERIFY(c().lstF->isEnabled());
+    }
+
+    void pdfExportHidesTheWindowUntilLeft() {
+        OpenBlank();
+        c().cmd[3]->click();
+        QVERIFY(!window_->isVisible());
+        pdfexport::ExportWindow* exportWindow = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<pdfexport::ExportWindow*>(top)) exportWindow = found;
+        QVERIFY(exportWindow && exportWindow->isVisible());
+
+        // Pages exported meanwhile show up, and the first entry is processed again.
+        QVERIFY(windowtest::WriteBlankPages(blank_->path(),
+                                            {{QStringLiteral("a.png"), QSize(100, 100)}}));
+        exportWindow->close();
+        QVERIFY(window_->isVisible());
+        QCOMPARE(c().lstF->count(), 2);
+        QCOMPARE(c().lstF->currentRow(), 0);
+        QCOMPARE(session().SelectedName(), QStringLiteral("a.png"));
+        QCOMPARE(counter_->passes, 1);
+    }
+
+    void exitCloses() {
+        OpenBlank();
+        c().cmd[2]->click();
+        QVERIFY(!window_->isVisible());
+    }
+};
+
+QTEST_MAIN(CommandsTest)
+#include "CommandsTest.moc"
