@@ -172,6 +172,13 @@ void Canvas::PaintPicture(const QImage& sourceImage, int dx, int dy, int dw, int
                               ? sourceImage
                               : sourceImage.convertToFormat(QImage::Format_RGB32);
     const bool sameSize = dw == sw && dh == sh;
+    // Read once: the loops below run per destination pixel.
+    const int sourceWidth = source.width(), sourceHeight = source.height();
+    const uchar* const sourceBits = source.constBits();
+    const qsizetype sourceStride = source.bytesPerLine();
+    const auto sourceRow = [&](int r) {
+        return reinterpret_cast<const QRgb*>(sourceBits + r * sourceStride);
+    };
     // Destination pixel (X, Y) of the rectangle takes source pixels [X*sw/dw, (X+1)*sw/dw).
     std::vector<int> columnStart(static_cast<size_t>(dw) + 1);
     for (int x = 0; x <= dw; ++x)
@@ -183,27 +190,38 @@ void Canvas::PaintPicture(const QImage& sourceImage, int dx, int dy, int dw, int
         const int rowTo = std::max(rowFrom + 1, sy + SourceIndex(y + 1, dh, sh));
         auto* out = reinterpret_cast<QRgb*>(image_.scanLine(dy + y));
         if (sameSize) {
-            if (rowFrom < 0 || rowFrom >= source.height()) continue;
-            const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(rowFrom));
+            if (rowFrom < 0 || rowFrom >= sourceHeight) continue;
+            const QRgb* in = sourceRow(rowFrom);
             for (int x = clipX1; x < clipX2; ++x) {
                 const int sxx = sx + x;
-                if (sxx >= 0 && sxx < source.width()) out[dx + x] = in[sxx];
+                if (sxx >= 0 && sxx < sourceWidth) out[dx + x] = in[sxx];
             }
             continue;
         }
+        const int rowBegin = std::max(rowFrom, 0), rowEnd = std::min(rowTo, sourceHeight);
         for (int x = clipX1; x < clipX2; ++x) {
             const int colFrom = columnStart[x];
             const int colTo = std::max(colFrom + 1, columnStart[x + 1]);
+            const int colBegin = std::max(colFrom, 0), colEnd = std::min(colTo, sourceWidth);
+            if (rowBegin >= rowEnd || colBegin >= colEnd) continue;
+            // Most of a drawing is white paper, and a block of white pixels gives white: a
+            // bitwise AND finds those blocks at a fraction of the cost of the darkest pixel.
+            QRgb all = kWhite;
+            for (int r = rowBegin; r < rowEnd; ++r) {
+                const QRgb* in = sourceRow(r);
+                for (int c = colBegin; c < colEnd; ++c)
+                    all &= in[c];
+            }
             QRgb pixel = kWhite;
-            bool any = false;
-            for (int r = std::max(rowFrom, 0); r < std::min(rowTo, source.height()); ++r) {
-                const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(r));
-                for (int c = std::max(colFrom, 0); c < std::min(colTo, source.width()); ++c) {
-                    pixel = any ? Darker(pixel, in[c]) : in[c];
-                    any = true;
+            if ((all & 0xFFFFFFu) != 0xFFFFFFu) {
+                pixel = sourceRow(rowBegin)[colBegin];
+                for (int r = rowBegin; r < rowEnd; ++r) {
+                    const QRgb* in = sourceRow(r);
+                    for (int c = colBegin; c < colEnd; ++c)
+                        pixel = Darker(pixel, in[c]);
                 }
             }
-            if (any) out[dx + x] = pixel | 0xFF000000u;
+            out[dx + x] = pixel | 0xFF000000u;
         }
     }
 }
