@@ -1,0 +1,373 @@
+// The whole pipeline on the sample drawing set, through a session and a recording view: the
+// standard frame designated and measured, and batch runs in each of the three modes.
+#include "processing/Session.h"
+
+#include "analysis/CellGrid.h"
+#include "analysis/FrameDetection.h"
+#include "imaging/ImageFile.h"
+#include "imaging/Rounding.h"
+#include "processing/DrawingFolder.h"
+#include "processing/StatusTexts.h"
+#include "samples/SampleSet.h"
+#include "support/TestSupport.h"
+
+#include "SessionFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using fixtures::RecordingView;
+using processing::Highlight;
+using processing::ProcessingMode;
+using processing::Session;
+using samples::PageKind;
+
+const QString kStandardFrame = QStringLiteral("竣工图框.png");
+
+// The sample set is drawn once per test program and copied for each test, which writes into
+// its own OK folder.
+class SampleSetBatchTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        source_ = new QTemporaryDir;
+        QString error;
+        ASSERT_TRUE(samples::MakeSampleSet(source_->path(), &error)) << error.toStdString();
+    }
+    static void TearDownTestSuite() {
+        delete source_;
+        source_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        for (const QString& name : processing::ListDrawings(source_->path()))
+            ASSERT_TRUE(QFile::copy(QDir(source_->path()).filePath(name), dir_.filePath(name)));
+        set_ = samples::DescribeSampleSet();
+        session_ = std::make_unique<Session>(dir_.path(), view_);
+        session_->OpenFolder();
+        sources_ = fixtures::FolderFingerprint(dir_.path());
+    }
+    void TearDown() override {
+        // Whatever a batch did, the sources are as they were.
+        EXPECT_EQ(fixtures::FolderFingerprint(dir_.path()), sources_);
+    }
+
+    Session& session() { return *session_; }
+    QString Output() const { return processing::OutputFolderOf(dir_.path()); }
+    int IndexOf(const QString& name) const {
+        return static_cast<int>(session_->Drawings().indexOf(name));
+    }
+    std::vector<const samples::SamplePage*> Pages(PageKind kind) const {
+        std::vector<const samples::SamplePage*> pages;
+        for (const samples::SamplePage& page : set_.pages)
+            if (page.kind == kind) pages.push_back(&page);
+        return pages;
+    }
+    QImage Source(const QString& name) const { return QImage(dir_.filePath(name)); }
+    QImage Result(const QString& name) const { return QImage(QDir(Output()).filePath(name)); }
+
+    void DesignateStandardFrame() {
+        session_->SetSelectedIndex(IndexOf(kStandardFrame));
+        session_->DesignateStandardFrame();
+        ASSERT_TRUE(session_->Standard().measured);
+    }
+    void RunBatchFrom(int first) {
+        session_->SetSelectedIndex(first);
+        view_.statusTexts.clear();
+        view_.hintTexts.clear();
+        view_.messages.clear();
+        session_->RunBatch();
+    }
+
+    static QTemporaryDir* source_;
+    QTemporaryDir dir_;
+    samples::SampleSet set_;
+    RecordingView view_;
+    std::unique_ptr<Session> session_;
+    QMap<QString, QByteArray> sources_;
+};
+
+QTemporaryDir* SampleSetBatchTest::source_ = nullptr;
+
+// Pixels where the two images differ, as rectangles of one pixel.
+std::vector<QPoint> Differences(const QImage& a, const QImage& b) {
+    std::vector<QPoint> points;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    for (int row = 0; row < std::min(x.height(), y.height()); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < std::min(x.width(), y.width()); ++col)
+            if ((p[col] & 0xFFFFFFu) != (q[col] & 0xFFFFFFu)) points.emplace_back(col, row);
+    }
+    return points;
+}
+
+bool HasInk(const QImage& image, const QRect& rect) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+}
+
+TEST_F(SampleSetBatchTest, StandardFrameIsMeasuredOnlyByASwapPassOverIt) {
+    // Designated in another mode, the name is kept but nothing is measured.
+    session().Options().mode = ProcessingMode::EditContent;
+    session().SetSelectedIndex(IndexOf(kStandardFrame));
+    session().DesignateStandardFrame();
+    EXPECT_EQ(session().Standard().fileName, kStandardFrame);
+    EXPECT_TRUE(view_.swapFrameOptionsEnabled);
+    EXPECT_FALSE(session().Standard().measured);
+
+    session().Options().mode = ProcessingMode::SwapFrame;
+    view_.statusTexts.clear();
+    session().ProcessSelectedFile();
+    const processing::StandardFrame& standard = session().Standard();
+    ASSERT_TRUE(standard.measured);
+    EXPECT_EQ(view_.standardListEnabled, true);
+    EXPECT_TRUE(view_.statusTexts.isEmpty());  // measured, not reported
+    EXPECT_TRUE(fixtures::FilesIn(Output()).isEmpty());
+    const Highlight shapes[] = {Highlight::Region0, Highlight::Region1, Highlight::Region2,
+                                Highlight::Mark};
+    const samples::SamplePage& page = *Pages(PageKind::StandardFrame).front();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(standard.regions[i].isEmpty());
+        EXPECT_TRUE(page.frame.contains(standard.regions[i]));
+        EXPECT_EQ(view_.highlights[shapes[i]], standard.regions[i]);
+    }
+    // The drawing area ends 9 pixels above the title cell, the title and number cells lie in
+    // the table's first and second row.
+    EXPECT_EQ(standard.regions[0].bottom() + 1 + 9, standard.regions[1].top());
+    EXPECT_LT(standard.regions[1].bottom(), standard.regions[2].top());
+    EXPECT_LT(standard.regions[3].bottom(), standard.regions[2].top());
+
+    // Another page disables the list; a name without the words only beeps.
+    session().Select(0);
+    EXPECT_EQ(view_.standardListEnabled, false);
+    const processing::StandardFrame before = standard;
+    session().DesignateStandardFrame();
+    EXPECT_EQ(view_.beeps, 1);
+    EXPECT_EQ(session().Standard().fileName, before.fileName);
+    EXPECT_EQ(session().Standard().regions, before.regions);
+}
+
+TEST_F(SampleSetBatchTest, SwapBatchRebuildsFramePagesOnTheStandardFrame) {
+    session().Options().autoSave = true;
+    session().Options().applyStandardFrame = true;
+    DesignateStandardFrame();
+    const processing::StandardFrame standard = session().Standard();
+    RunBatchFrom(0);
+
+    const QImage frame = Source(kStandardFrame);
+    QStringList expectedFiles, expectedReports;
+    int done = 0;
+    for (const QString& name : session().Drawings()) {
+        if (name == kStandardFrame) continue;  // measured again, never reported or saved
+        expectedFiles << name;
+        expectedReports << processing::DoneReportText(++done, name);
+    }
+    expectedFiles.sort();
+    EXPECT_EQ(fixtures::FilesIn(Output()), expectedFiles);
+    EXPECT_EQ(view_.statusTexts, expectedReports + QStringList{processing::BatchTotalText(done)});
+    EXPECT_EQ(view_.messages,
+              QStringList({processing::BatchStartMessage(), processing::BatchDoneMessage(done)}));
+    EXPECT_EQ(view_.hintTexts.size(), session().Drawings().size());
+    for (const QString& hint : view_.hintTexts)
+        EXPECT_TRUE(hint.startsWith(QStringLiteral("  分析用时 ")) &&
+                    hint.endsWith(QStringLiteral(" 秒")));
+    EXPECT_EQ(session().SelectedIndex(), session().Drawings().size() - 1);
+    EXPECT_EQ(session().Options().pageOffset, 0);
+
+    for (const samples::SamplePage* page : Pages(PageKind::Frame)) {
+        SCOPED_TRACE(page->fileName.toStdString());
+        const QImage result = Result(page->fileName);
+        ASSERT_EQ(result.size(), frame.size());
+        // Only the standard frame and the three regions, each inside its target.
+        for (const QPoint& p : Differences(result, frame)) {
+            const bool inTarget = standard.regions[0].contains(p) ||
+                                  standard.regions[1].contains(p) ||
+                                  standard.regions[2].contains(p);
+            ASSERT_TRUE(inTarget) << p.x() << "," << p.y();
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(HasInk(result, standard.regions[i])) << i;
+    }
+    for (const samples::SamplePage* page : Pages(PageKind::Table)) {
+        SCOPED_TRACE(page->fileName.toStdString());
+        const QImage result = Result(page->fileName), source = Source(page->fileName);
+        EXPECT_EQ(result.size(), source.size());
+        EXPECT_GT(testsupport::DifferingPixels(result, source), 0);
+    }
+}
+
+TEST_F(SampleSetBatchTest, NumberInitialBecomesJOnTheComposedPage) {
+    session().Options().applyStandardFrame = true;
+    DesignateStandardFrame();
+    const QString name = Pages(PageKind::Frame).front()->fileName;
+    const QRect numberTarget = session().Standard().regions[2];
+    QImage composed[2];
+    for (const bool toJ : {false, true}) {
+        session().Options().frameNumberInitialToJ = toJ;
+        session().SetSelectedIndex(IndexOf(name));
+        session().ProcessSelectedFile();
+        composed[toJ] = session().ScratchCanvas().Image();
+    }
+    ASSERT_EQ(composed[0].size(), composed[1].size());
+    const std::vector<QPoint> changed = Differences(composed[0], composed[1]);
+    EXPECT_FALSE(changed.empty());
+    for (const QPoint& p : changed)
+        ASSERT_TRUE(numberTarget.contains(p)) << p.x() << "," << p.y();
+    EXPECT_EQ(session().DoneCount(), 2);  // counted without saving
+    EXPECT_TRUE(fixtures::FilesIn(Output()).isEmpty());
+}
+
+TEST_F(SampleSetBatchTest, MissingStandardFrameImageSkipsTheComposition) {
+    session().Options().autoSave = true;
+    session().Options().applyStandardFrame = true;
+    DesignateStandardFrame();
+    // Moved away after the measurement (and kept out of the source check).
+    ASSERT_TRUE(QFile::rename(QDir(dir_.path()).filePath(kStandardFrame),
+                              QDir(dir_.path()).filePath(QStringLiteral("frame.bak"))));
+    sources_.remove(kStandardFrame);
+    sources_[QStringLiteral("frame.bak")] =
+        fixtures::FolderFingerprint(dir_.path())[QStringLiteral("frame.bak")];
+    const QString name = Pages(PageKind::Frame).front()->fileName;
+    session().SetSelectedIndex(IndexOf(name));
+    session().ProcessSelectedFile();
+    EXPECT_EQ(view_.statusTexts.last(), processing::SkipReportText(0, name));
+    EXPECT_EQ(session().DoneCount(), 0);
+    EXPECT_TRUE(fixtures::FilesIn(Output()).isEmpty());
+}
+
+TEST_F(SampleSetBatchTest, EditBatchRewritesTheNamedCells) {
+    session().Options().mode = ProcessingMode::EditContent;
+    session().Options().autoSave = true;
+    RunBatchFrom(0);
+
+    // Every frame-class page, the standard frame among them, is saved; table pages are not.
+    QStringList expected;
+    for (const samples::SamplePage& page : set_.pages)
+        if (page.kind != PageKind::Table) expected << page.fileName;
+    expected.sort();
+    EXPECT_EQ(fixtures::FilesIn(Output()), expected);
+    EXPECT_EQ(session().DoneCount(), expected.size());
+    EXPECT_TRUE(view_.hintTexts.isEmpty());
+
+    for (const samples::SamplePage* page : Pages(PageKind::Frame)) {
+        if (page->skewDegrees != 0) continue;  // straightened: not comparable pixel by pixel
+        SCOPED_TRACE(page->fileName.toStdString());
+        const QImage source = Source(page->fileName), result = Result(page->fileName);
+        EXPECT_EQ(result.width(), 4 * imaging::RoundToInt(source.width() / 4.0));
+        EXPECT_EQ(result.height(), source.height());
+        // The cells the three edits name, measured on the source.
+        imaging::Canvas canvas;
+        canvas.SetPicture(source);
+        analysis::BinaryMatrix matrix;
+        analysis::CornerPoints corners;
+        ASSERT_EQ(analysis::FindFrameCorners(canvas, 5, matrix, corners),
+                  analysis::DrawingClass::FrameClass);
+        analysis::CellGrid grid;
+        analysis::BuildCellGrid(matrix, corners, grid);
+        std::vector<QRect> cells;
+        for (const auto& [row, column] : {std::pair{1, 8}, {2, 8}, {2, 10}}) {
+            analysis::CellRect cell;
+            ASSERT_TRUE(analysis::LookupCell(grid, row, column, cell));
+            cells.emplace_back(QPoint(cell.left + 2, cell.top + 2),
+                               QPoint(cell.right - 2, cell.bottom - 2));
+        }
+        for (const QPoint& p : Differences(source, result)) {
+            const bool inCell =
+                cells[0].contains(p) || cells[1].contains(p) || cells[2].contains(p);
+            ASSERT_TRUE(inCell) << p.x() << "," << p.y();
+        }
+        for (const QRect& cell : cells) {
+            EXPECT_TRUE(HasInk(result, cell));  // the new text
+            EXPECT_GT(testsupport::DifferingPixels(source.copy(cell), result.copy(cell)), 0);
+        }
+    }
+}
+
+// The page as the stamp should leave it: the text printed bold in Times New Roman 30 with its
+// cell's top 85 % of a line above the bottom of the 350 x 90 area at the right edge.
+QImage StampedAtRightTop(const QImage& source, const QString& text) {
+    imaging::Canvas canvas;
+    canvas.SetPicture(source);
+    canvas.SetFontName(QStringLiteral("Times New Roman"));
+    canvas.SetFontSize(30);
+    canvas.SetFontBold(true);
+    const double line = canvas.TextHeight(QStringLiteral("|"));
+    canvas.SetCurrentX(canvas.Width() - 350);
+    canvas.SetCurrentY(90 - 0.85 * line);
+    canvas.Print(text);
+    canvas.SetWidth(4 * imaging::RoundToInt(canvas.Width() / 4.0));
+    return canvas.Image();
+}
+
+TEST_F(SampleSetBatchTest, PageBatchStampsAdvancingNumbersInTheTemplatesForm) {
+    session().Options().mode = ProcessingMode::PageNumbers;
+    session().Options().autoSave = true;
+    RunBatchFrom(0);
+    const QStringList& names = session().Drawings();
+    EXPECT_EQ(session().DoneCount(), names.size());
+    EXPECT_TRUE(view_.hintTexts.isEmpty());
+    for (const int j : {0, 1, 2}) {
+        EXPECT_EQ(
+            testsupport::DifferingPixels(
+                Result(names[j]), StampedAtRightTop(Source(names[j]), QString::number(j + 1))),
+            0)
+            << names[j].toStdString();
+    }
+
+    // 第n页 from the third entry on: the first page of the batch carries the typed number.
+    session().Options().currentPageText = QStringLiteral("第1");
+    EXPECT_EQ(session().UpdatePageNumberTemplate(), QStringLiteral("第1页"));
+    RunBatchFrom(2);
+    EXPECT_EQ(session().DoneCount(), names.size() - 2);
+    for (const int j : {2, 4}) {
+        EXPECT_EQ(testsupport::DifferingPixels(
+                      Result(names[j]),
+                      StampedAtRightTop(Source(names[j]), QStringLiteral("第%1页").arg(j - 1))),
+                  0)
+            << names[j].toStdString();
+    }
+}
+
+TEST_F(SampleSetBatchTest, WithoutAutoSaveNothingIsWritten) {
+    session().Options().applyStandardFrame = true;
+    DesignateStandardFrame();
+    RunBatchFrom(0);
+    // Composed pages count; table pages are skipped, as nothing of them is written.
+    QStringList expected;
+    int done = 0;
+    for (const QString& name : session().Drawings()) {
+        const auto page = std::find_if(set_.pages.begin(), set_.pages.end(),
+                                       [&](const auto& p) { return p.fileName == name; });
+        ASSERT_NE(page, set_.pages.end());
+        if (page->kind == PageKind::Frame) expected << processing::DoneReportText(++done, name);
+        if (page->kind == PageKind::Table) expected << processing::SkipReportText(done, name);
+    }
+    EXPECT_EQ(view_.statusTexts, expected + QStringList{processing::BatchTotalText(done)});
+    EXPECT_EQ(done, static_cast<int>(Pages(PageKind::Frame).size()));
+    EXPECT_EQ(view_.messages.last(), processing::BatchDoneMessage(done));
+
+    for (const ProcessingMode mode : {ProcessingMode::EditContent, ProcessingMode::PageNumbers}) {
+        session().Options().mode = mode;
+        RunBatchFrom(0);
+        EXPECT_EQ(session().DoneCount(), 0);
+        EXPECT_EQ(view_.statusTexts, QStringList{processing::BatchTotalText(0)});
+        EXPECT_EQ(view_.messages, QStringList{processing::BatchStartMessage()});
+        EXPECT_TRUE(view_.hintTexts.isEmpty());
+    }
+    EXPECT_TRUE(fixtures::FilesIn(Output()).isEmpty());
+}
+
+}  // namespace
