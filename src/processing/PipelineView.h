@@ -10,11 +10,12 @@
 
 namespace processing {
 
+// In a content edit, Region0 to Region2 mark the cells of the first to the third edit.
 enum class Highlight : int {
     Mark = 0,     // the marking rectangle: frame or table outline, compiled-by region, user drag
     Region0 = 1,  // drawing area
     Region1 = 2,  // title
-    Region2 = 3,  // drawing number (in content edits: the three edited cells)
+    Region2 = 3,  // drawing number
 };
 
 class PipelineView {
