@@ -9,6 +9,7 @@
 #include "processing/Deskew.h"
 #include "processing/DrawingFolder.h"
 #include "processing/StatusTexts.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -203,6 +204,82 @@ TEST_F(SessionTest, RegionEntryEditsAreBoundedByTheGridAndRunThePassAgain) {
         EXPECT_EQ(view_.passes - passes, changed ? 1 : 0);
     }
     EXPECT_EQ(entries[1], QStringLiteral("图号区域行列号：2,10"));
+}
+
+TEST_F(SessionTest, FramePageOffTheStandardFrameShowsItsRegionsAndReportsNothing) {
+    Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
+    Session& session = Open();
+    session.Options().autoSave = true;
+    session.SetSelectedIndex(0);
+    session.ProcessSelectedFile();
+    EXPECT_EQ(view_.highlights.size(), 4u);  // frame outline and the three regions
+    EXPECT_EQ(view_.drawingRegionListEnabled, true);
+    // A title entry naming a cell the table does not have: only the frame outline.
+    session.Options().drawingFrameRegions[0] = QStringLiteral("图名区域行列号：3,1");
+    session.ProcessSelectedFile();
+    EXPECT_EQ(view_.highlights.size(), 1u);
+    EXPECT_EQ(view_.highlights.count(processing::Highlight::Mark), 1u);
+    EXPECT_TRUE(view_.statusTexts.isEmpty());
+    EXPECT_TRUE(fixtures::FilesIn(processing::OutputFolderOf(Folder())).isEmpty());
+}
+
+TEST_F(SessionTest, PageNumberAreaIsClearedAtEachOfTheFourPositions) {
+    QImage black(1000, 600, QImage::Format_RGB32);
+    black.fill(0xFF000000u);
+    Write(QStringLiteral("a.png"), black);
+    Session& session = Open();
+    processing::ProcessingOptions& options = session.Options();
+    options.mode = ProcessingMode::PageNumbers;
+    options.clearPageNumberArea = true;
+    options.addPageNumber = false;
+    options.autoSave = true;
+    session.SetSelectedIndex(0);
+    struct Case {
+        bool centered, top;
+        QRect cleared;  // the 350 x 90 area's white box
+    };
+    const Case cases[] = {
+        {false, true, QRect(QPoint(650, 2), QPoint(998, 90))},
+        {false, false, QRect(QPoint(650, 510), QPoint(998, 598))},
+        {true, true, QRect(QPoint(325, 2), QPoint(674, 90))},
+        {true, false, QRect(QPoint(325, 510), QPoint(674, 598))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cleared.x() * 1000 + c.cleared.y());
+        options.pageNumberCentered = c.centered;
+        options.pageNumberAtTop = c.top;
+        session.ProcessSelectedFile();
+        const QImage page = session.WorkingCanvas().Image();
+        const QImage saved(processing::ResultPath(Folder(), QStringLiteral("a.png")));
+        EXPECT_EQ(testsupport::DifferingPixels(saved, page), 0);
+        int white = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                white += page.pixel(x, y) == 0xFFFFFFFFu;
+        EXPECT_EQ(white, c.cleared.width() * c.cleared.height());
+        EXPECT_EQ(page.pixel(c.cleared.topLeft()), 0xFFFFFFFFu);
+        EXPECT_EQ(page.pixel(c.cleared.bottomRight()), 0xFFFFFFFFu);
+    }
+    EXPECT_EQ(session.DoneCount(), 4);
+    // Page 0 is not a finished page.
+    options.currentPageText = QStringLiteral("第0");
+    session.ProcessSelectedFile();
+    EXPECT_EQ(session.DoneCount(), 4);
+}
+
+TEST_F(SessionTest, ReselectingStampsAFreshlyLoadedPage) {
+    Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
+    Write(QStringLiteral("b.png"), fixtures::DrawFramePage({}));
+    Session& session = Open();
+    session.Options().mode = ProcessingMode::PageNumbers;
+    session.SetSelectedIndex(0);
+    session.ProcessSelectedFile();
+    const QImage first = session.WorkingCanvas().Image();
+    EXPECT_GT(testsupport::DifferingPixels(first, QImage(dir_.filePath(QStringLiteral("a.png")))),
+              0);
+    session.Select(1);
+    session.Select(0);
+    EXPECT_EQ(testsupport::DifferingPixels(session.WorkingCanvas().Image(), first), 0);
 }
 
 TEST_F(SessionTest, AResultThatCannotBeWrittenIsSkippedAndNotCounted) {
