@@ -411,8 +411,8 @@ class ExportWindowTest final : public QObject {
         QFETCH(QString, end);
         const QString parent = root_.filePath(QStringLiteral("refused"));
         QDir(parent).removeRecursively();
-        QVERIFY(QDir().mkpath(parent + QStringLiteral("/work")));
-        const QString folder = parent + QStringLiteral("/work");
+        QVERIFY(QDir().mkpath(parent + QStringLiteral("/drawings")));
+        const QString folder = parent + QStringLiteral("/drawings");
         QVERIFY(
             QFile::copy(a4Folder_ + QStringLiteral("/A4.pdf"), folder + QStringLiteral("/A4.pdf")));
         auto* window = new ExportWindow(folder);
