@@ -84,8 +84,10 @@ void Session::SetSelectedIndex(int index) {
 
 void Session::ProcessSelectedFile() {
     const float start = SecondsSinceMidnight();
-    if (passRunning_ || selected_ < 0) return;
+    if (passRunning_ || SelectedName().isEmpty()) return;
     passRunning_ = true;
+    // The pass works on this file to its end, even if the list is rebuilt while it yields.
+    passName_ = SelectedName();
     view_.SetDrawingListEnabled(false);
     // Whatever happens below, the list comes back.
     struct PassEnd {
@@ -99,7 +101,7 @@ void Session::ProcessSelectedFile() {
 
     view_.HideHighlights();
     // The load either replaces every pixel or leaves the canvas empty, so no clearing first.
-    imaging::LoadImageFile(working_, SourcePath(workingFolder_, SelectedName()));
+    imaging::LoadImageFile(working_, SourcePath(workingFolder_, passName_));
     view_.SetStandardRegionListEnabled(SelectedIsStandardFrame());
     view_.ShowWorkingCanvas();
     view_.SetClassIndicators(false, false);
@@ -151,7 +153,7 @@ bool Session::DeskewStep() {
 
 void Session::DoneReport() {
     ++doneCount_;
-    view_.SetStatusText(DoneReportText(doneCount_, SelectedName()));
+    view_.SetStatusText(DoneReportText(doneCount_, passName_));
 }
 
 void Session::SkipReport() {
@@ -163,7 +165,7 @@ bool Session::SaveResult(const QImage& picture) {
     const QString output = QFileInfo(OutputFolderOf(workingFolder_)).canonicalFilePath();
     const bool safe = !output.isEmpty() && output != QFileInfo(workingFolder_).canonicalFilePath();
     const bool saved =
-        safe && imaging::SaveImageFile(picture, ResultPath(workingFolder_, SelectedName()));
+        safe && imaging::SaveImageFile(picture, ResultPath(workingFolder_, passName_));
     view_.Yield();
     return saved;
 }
@@ -183,7 +185,7 @@ bool Session::LookupRegionCell(const QString& entry, analysis::CellRect& cell) c
 }
 
 bool Session::SelectedIsStandardFrame() const {
-    return !standard_.fileName.isEmpty() && SelectedName() == standard_.fileName;
+    return !standard_.fileName.isEmpty() && passName_ == standard_.fileName;
 }
 
 void Session::DesignateStandardFrame() {
@@ -200,12 +202,19 @@ void Session::DesignateStandardFrame() {
 void Session::RunBatch() {
     if (passRunning_ || batchRunning_) return;
     batchRunning_ = true;
+    struct BatchEnd {
+        Session& session;
+        ~BatchEnd() {
+            session.options_.pageOffset = 0;
+            session.batchRunning_ = false;
+        }
+    } batchEnd{*this};
     view_.ShowMessage(BatchStartMessage());
     doneCount_ = 0;
     const int first = selected_;
     const int last = static_cast<int>(drawings_.size()) - 1;
     if (first >= 0) {
-        for (int j = first; j <= last; ++j) {
+        for (int j = first; j <= last && j < drawings_.size(); ++j) {
             view_.RevealBatchEntry(j);
             if (j != first) {
                 selected_ = j;
@@ -217,7 +226,6 @@ void Session::RunBatch() {
         }
     }
     options_.pageOffset = 0;
-    batchRunning_ = false;
     if (doneCount_ > 0) view_.ShowMessage(BatchDoneMessage(doneCount_));
     view_.SetStatusText(BatchTotalText(doneCount_));
 }

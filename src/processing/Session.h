@@ -60,7 +60,8 @@ class Session final {
     const ProcessingOptions& Options() const { return options_; }
 
     // One pass of the pipeline over the selected file; returns at once while a pass runs, and
-    // does nothing when no entry is selected.
+    // does nothing when no entry is selected. The pass reports and saves under the name that was
+    // selected when it began.
     void ProcessSelectedFile();
     bool PassRunning() const { return passRunning_; }
 
@@ -98,7 +99,7 @@ class Session final {
     void RoundWorkingWidth();
     void BuildGrid(imaging::Canvas* outline);
     bool LookupRegionCell(const QString& entry, analysis::CellRect& cell) const;
-    bool SelectedIsStandardFrame() const;
+    bool SelectedIsStandardFrame() const;  // the file of the running pass
 
     // The mode branches.
     void RunSwapFrame(analysis::DrawingClass drawingClass);
@@ -114,6 +115,7 @@ class Session final {
     ProcessingOptions options_;
     QStringList drawings_;
     int selected_ = -1;
+    QString passName_;  // the file of the running (or last) pass
     bool passRunning_ = false;
     bool batchRunning_ = false;
     imaging::Canvas working_;

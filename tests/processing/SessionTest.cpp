@@ -282,6 +282,27 @@ TEST_F(SessionTest, ReselectingStampsAFreshlyLoadedPage) {
     EXPECT_EQ(testsupport::DifferingPixels(session.WorkingCanvas().Image(), first), 0);
 }
 
+TEST_F(SessionTest, APassKeepsItsFileWhenTheListIsRebuiltMeanwhile) {
+    Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
+    Write(QStringLiteral("b.png"), fixtures::DrawFramePage({}));
+    Session& session = Open();
+    session.Options().mode = ProcessingMode::PageNumbers;
+    session.Options().autoSave = true;
+    session.SetSelectedIndex(1);
+    bool rebuilt = false;
+    view_.onYield = [&] {
+        if (rebuilt) return;
+        rebuilt = true;
+        Write(QStringLiteral("0.png"), fixtures::DrawFramePage({}));
+        session.NewFileList();  // selects 0.png, whose own pass is refused
+    };
+    session.ProcessSelectedFile();
+    EXPECT_EQ(session.SelectedName(), QStringLiteral("0.png"));
+    EXPECT_EQ(view_.statusTexts,
+              QStringList{processing::DoneReportText(1, QStringLiteral("b.png"))});
+    EXPECT_EQ(fixtures::FilesIn(processing::OutputFolderOf(Folder())), QStringList{"b.png"});
+}
+
 TEST_F(SessionTest, AResultThatCannotBeWrittenIsSkippedAndNotCounted) {
     Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
     Write(QStringLiteral("b.png"), fixtures::DrawFramePage({}));
