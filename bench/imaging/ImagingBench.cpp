@@ -44,19 +44,22 @@ int main(int argc, char** argv) {
         std::printf("PNG save: %.2f x Qt's default save (aim <= 0.40), file %.2f x Qt's\n",
                     ours_ms / qt_ms, double(bench::FileSize(ours)) / bench::FileSize(qts));
     }
-    std::printf("\nloading the colour page\n");
-    imaging::SaveImageFile(page, ours);
-    imaging::Canvas canvas;
-    const double loadOurs = bench::BestMs(kRuns, [&] { imaging::LoadImageFile(canvas, ours); });
-    QImage loaded;
-    const double loadQt = bench::BestMs(
-        kRuns, [&] { loaded.load(ours); }, [&] { loaded = QImage(); });
-    bench::Report("LoadImageFile PNG (same canvas each run)", loadOurs);
-    bench::Report("QImage::load PNG", loadQt);
-    imaging::Canvas fresh;
-    const double loadFresh = bench::BestMs(
-        kRuns, [&] { imaging::LoadImageFile(fresh, ours); }, [&] { fresh.SetSize(0, 0); });
-    bench::Report("LoadImageFile PNG (fresh canvas each run)", loadFresh);
+    for (const auto& [name, image] : {std::pair{"colour", page}, std::pair{"grey", greyPage}}) {
+        std::printf("\nloading the %s page\n", name);
+        imaging::SaveImageFile(image, ours);
+        imaging::Canvas canvas;
+        const double loadOurs = bench::BestMs(kRuns, [&] { imaging::LoadImageFile(canvas, ours); });
+        imaging::Canvas fresh;
+        const double loadFresh = bench::BestMs(
+            kRuns, [&] { imaging::LoadImageFile(fresh, ours); }, [&] { fresh.SetSize(0, 0); });
+        QImage loaded;
+        const double loadQt = bench::BestMs(
+            kRuns, [&] { loaded.load(ours); }, [&] { loaded = QImage(); });
+        bench::Report("LoadImageFile PNG (same canvas each run)", loadOurs);
+        bench::Report("LoadImageFile PNG (fresh canvas each run)", loadFresh);
+        bench::Report("QImage::load PNG", loadQt);
+        std::printf("PNG load: %.2f x Qt's load\n", loadOurs / loadQt);
+    }
 
     imaging::Canvas source, rotated;
     source.SetPicture(page);
@@ -68,7 +71,6 @@ int main(int argc, char** argv) {
     bench::Report("RotateCanvas 2 degrees", rotate);
     bench::Report("plain copy of the page", plainCopy);
 
-    std::printf("PNG load: %.2f x Qt's load\n", loadOurs / loadQt);
-    std::printf("rotation: %.2f x a plain copy (aim <= 2)\n", rotate / plainCopy);
+    std::printf("\nrotation: %.2f x a plain copy (aim <= 2)\n", rotate / plainCopy);
     return 0;
 }

@@ -58,17 +58,43 @@ struct Header {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     bool hasAlpha = false;
+    // 8-bit grey and 8-bit palette images without transparency (most drawing pages) are read as
+    // one byte per pixel and expanded through this table, which is much faster than libpng's
+    // own expansion to 32-bit pixels.
+    bool oneByteIndex = false;
+    QRgb colourOf[256];
 };
 
-// Reads the header and sets the transformations to 8-bit BGR(A) in 32-bit pixels.
+// Reads the header and sets the transformations: 8-bit BGR(A) in 32-bit pixels, or one byte per
+// pixel for the images that colourOf expands.
 bool ReadHeader(png_structp png, png_infop info, Header* header) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
-    int bitDepth = 0, colourType = 0;
-    png_get_IHDR(png, info, &header->width, &header->height, &bitDepth, &colourType, nullptr,
+    int bitDepth = 0, colourType = 0, interlace = 0;
+    png_get_IHDR(png, info, &header->width, &header->height, &bitDepth, &colourType, &interlace,
                  nullptr, nullptr);
-    header->hasAlpha =
-        (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool transparentColour = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    header->hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || transparentColour;
+    header->oneByteIndex =
+        bitDepth == 8 && interlace == PNG_INTERLACE_NONE && !transparentColour &&
+        (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_PALETTE);
+    if (header->oneByteIndex) {
+        for (int i = 0; i < 256; ++i)
+            header->colourOf[i] = qRgb(i, i, i);
+        if (colourType == PNG_COLOR_TYPE_PALETTE) {
+            png_colorp palette = nullptr;
+            int entries = 0;
+            png_get_PLTE(png, info, &palette, &entries);
+            // Indices past the palette (an invalid file) show black rather than garbage.
+            for (int i = 0; i < 256; ++i) {
+                header->colourOf[i] = i < entries
+                                          ? qRgb(palette[i].red, palette[i].green, palette[i].blue)
+                                          : qRgb(0, 0, 0);
+            }
+        }
+        png_read_update_info(png, info);
+        return png_get_rowbytes(png, info) == static_cast<size_t>(header->width);
+    }
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
@@ -82,6 +108,20 @@ bool ReadHeader(png_structp png, png_infop info, Header* header) {
 bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_image(png, rows);
+    png_read_end(png, info);
+    return true;
+}
+
+bool ReadIndexedRows(png_structp png, png_infop info, png_bytepp rows, const Header* header,
+                     png_bytep rowBuffer) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    const png_uint_32 width = header->width;
+    for (png_uint_32 y = 0; y < header->height; ++y) {
+        png_read_row(png, rowBuffer, nullptr);
+        auto* out = reinterpret_cast<QRgb*>(rows[y]);
+        for (png_uint_32 x = 0; x < width; ++x)
+            out[x] = header->colourOf[rowBuffer[x]];
+    }
     png_read_end(png, info);
     return true;
 }
@@ -240,10 +280,12 @@ bool ReadPng(QIODevice& device, QImage& image) {
     png_set_read_fn(png, &reader, ReadFromMemory);
     png_set_user_limits(png, kMaxPageSide, kMaxPageSide);
 
-    Header header;
-    bool ok = ReadHeader(png, info, &header) && IsAcceptablePageSize(header.width, header.height);
+    auto header = std::make_unique<Header>();
+    bool ok =
+        ReadHeader(png, info, header.get()) && IsAcceptablePageSize(header->width, header->height);
     if (ok) {
-        const int width = static_cast<int>(header.width), height = static_cast<int>(header.height);
+        const int width = static_cast<int>(header->width);
+        const int height = static_cast<int>(header->height);
         const bool reusable = !image.isNull() && image.width() == width &&
                               image.height() == height && image.format() == QImage::Format_RGB32 &&
                               image.isDetached();
@@ -253,9 +295,14 @@ bool ReadPng(QIODevice& device, QImage& image) {
             std::vector<png_bytep> rows(static_cast<size_t>(height));
             for (int y = 0; y < height; ++y)
                 rows[y] = image.scanLine(y);
-            ok = ReadRows(png, info, rows.data());
+            if (header->oneByteIndex) {
+                std::vector<png_byte> rowBuffer(static_cast<size_t>(width));
+                ok = ReadIndexedRows(png, info, rows.data(), header.get(), rowBuffer.data());
+            } else {
+                ok = ReadRows(png, info, rows.data());
+            }
         }
-        if (ok && header.hasAlpha) CompositeOnWhite(image);
+        if (ok && header->hasAlpha) CompositeOnWhite(image);
     }
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) image = QImage();
