@@ -3,8 +3,10 @@
 // usage: morvane [FOLDER]   (default: the folder that holds the program)
 //
 // For the documentation's pictures there is also
-//   morvane --screenshot OUT.png [--select NAME] FOLDER
-// which starts up as usual, selects the drawing NAME, saves a picture of the window and quits.
+//   morvane --screenshot OUT.png [--designate NAME] [--select NAME] FOLDER
+// which starts up as usual, designates the drawing given with --designate as the standard frame
+// and selects the one given with --select as a user would, saves a picture of the window and
+// quits.
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/MainWindow.h"
 #include "processing/DrawingFolder.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -23,6 +26,7 @@ namespace {
 struct Arguments {
     QString folder;
     QString screenshot;
+    QString designate;
     QString select;
     bool ok = true;
 };
@@ -33,6 +37,8 @@ Arguments ParseArguments(const QStringList& args) {
         const bool hasValue = i + 1 < args.size();
         if (args[i] == QLatin1String("--screenshot") && hasValue)
             parsed.screenshot = args[++i];
+        else if (args[i] == QLatin1String("--designate") && hasValue)
+            parsed.designate = args[++i];
         else if (args[i] == QLatin1String("--select") && hasValue)
             parsed.select = args[++i];
         else if (parsed.folder.isEmpty() && !args[i].startsWith(QLatin1String("--")))
@@ -43,19 +49,26 @@ Arguments ParseArguments(const QStringList& args) {
     return parsed;
 }
 
-// Selects `name` as a user would, lets the window settle, and saves what it shows.
-bool SaveScreenshot(mainwindow::MainWindow& window, const QString& name, const QString& path) {
-    if (!name.isEmpty()) {
-        const int row = window.session().Drawings().indexOf(name);
-        if (row < 0) {
-            std::fprintf(stderr, "morvane: %s is not in the drawing list\n", qPrintable(name));
-            return false;
-        }
-        window.controls().lstF->setCurrentRow(row);
+// Selects the drawing `name` in the list as a user would; false when it is not listed.
+bool SelectDrawing(mainwindow::MainWindow& window, const QString& name) {
+    const int row = window.session().Drawings().indexOf(name);
+    if (row < 0) {
+        std::fprintf(stderr, "morvane: %s is not in the drawing list\n", qPrintable(name));
+        return false;
     }
+    window.controls().lstF->setCurrentRow(row);
+    return true;
+}
+
+bool SaveScreenshot(mainwindow::MainWindow& window, const Arguments& args) {
+    if (!args.designate.isEmpty()) {
+        if (!SelectDrawing(window, args.designate)) return false;
+        window.controls().cmd[0]->click();
+    }
+    if (!args.select.isEmpty() && !SelectDrawing(window, args.select)) return false;
     QApplication::processEvents();
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "morvane: cannot write %s\n", qPrintable(path));
+    if (!window.grab().save(args.screenshot)) {
+        std::fprintf(stderr, "morvane: cannot write %s\n", qPrintable(args.screenshot));
         return false;
     }
     return true;
@@ -82,9 +95,8 @@ int main(int argc, char** argv) {
     mainwindow::MainWindow window(folder);
     window.show();
     if (!args.screenshot.isEmpty()) {
-        QTimer::singleShot(0, &window, [&] {
-            QApplication::exit(SaveScreenshot(window, args.select, args.screenshot) ? 0 : 1);
-        });
+        QTimer::singleShot(0, &window,
+                           [&] { QApplication::exit(SaveScreenshot(window, args) ? 0 : 1); });
     }
     return QApplication::exec();
 }

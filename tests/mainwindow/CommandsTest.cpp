@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 using mainwindow::MainWindow;
@@ -185,8 +187,20 @@ class CommandsTest final : public QObject {
         c().chk[5]->click();   // compose on the standard frame
         c().chk[11]->click();  // save
         c().lstF->setCurrentRow(0);
+        // A list too low for every entry scrolls as the batch walks down.
+        window_->resize(900, 300);
+        QVERIFY(c().lstF->VisibleRows() < c().lstF->count());
+        QCOMPARE(c().lstF->TopRow(), 0);
         dialogs_->messages.clear();
+        // The list's top row, looked at whenever the batch yields, by the entry in hand.
+        std::map<int, int> topRowAt;
+        QTimer probe;
+        probe.setInterval(0);
+        connect(&probe, &QTimer::timeout, this,
+                [&] { topRowAt[c().lstF->currentRow()] = c().lstF->TopRow(); });
+        probe.start();
         c().cmd[1]->click();
+        probe.stop();
 
         const QDir ok(processing::OutputFolderOf(samples_.path()));
         const QStringList written = ok.entryList(QDir::Files);
@@ -212,6 +226,13 @@ class CommandsTest final : public QObject {
         QVERIFY(!written.contains(QStringLiteral("竣工图框.png")));
         QVERIFY(done >= frames);
         QCOMPARE(c().lstF->currentRow(), c().lstF->count() - 1);
+        // The first entry below the visible rows goes to the top (as far as the list scrolls),
+        // not just into view at the bottom.
+        const int rows = c().lstF->VisibleRows();
+        QVERIFY(topRowAt.count(rows));
+        QCOMPARE(topRowAt[rows], std::min(rows, c().lstF->count() - rows));
+        const QRect last = c().lstF->visualItemRect(c().lstF->item(c().lstF->count() - 1));
+        QVERIFY(last.top() >= 0 && last.bottom() < c().lstF->viewport()->height());
         QVERIFY(c().lstF->isEnabled());
     }
 
