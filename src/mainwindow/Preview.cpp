@@ -64,6 +64,13 @@ Preview::Preview(imaging::Canvas& working, imaging::Canvas& scratch, QWidget* pa
     setBackgroundRole(QPalette::Dark);
     setAutoFillBackground(true);
 
+    // The canvases' own text fonts until a pass chooses another.
+    working.SetFontName(QStringLiteral("黑体"));
+    working.SetFontSize(9);
+    scratch.SetFontName(QStringLiteral("Times New Roman"));
+    scratch.SetFontSize(9);
+    scratch.SetFontBold(true);
+
     client_ = new QWidget(this);
     pic1_ = new CanvasView(working, client_);
     pic1_->setObjectName(QStringLiteral("Pic1"));
