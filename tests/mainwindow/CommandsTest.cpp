@@ -214,17 +214,20 @@ class CommandsTest final : public QObject {
         QVERIFY(dialogs_->messages[1].text.startsWith(
             QStringLiteral("已经成功完成 %1 个图片操作").arg(done)));
 
-        // Every frame-class drawing composed on the standard frame; the frame itself never.
+        // Every drawing is done: frame-class sheets composed on the standard frame, table-class
+        // pages edited in place; the standard frame itself is measured, never written.
         const QImage standard(QDir(samples_.path()).filePath(QStringLiteral("竣工图框.png")));
-        int frames = 0;
+        QStringList expected;
         for (const samples::SamplePage& page : samples::DescribeSampleSet().pages) {
-            if (page.kind != samples::PageKind::Frame) continue;
-            ++frames;
-            QVERIFY2(written.contains(page.fileName), qPrintable(page.fileName));
-            QCOMPARE(QImage(ok.filePath(page.fileName)).size(), standard.size());
+            if (page.kind == samples::PageKind::StandardFrame) continue;
+            expected << page.fileName;
+            if (page.kind == samples::PageKind::Frame)
+                QCOMPARE(QImage(ok.filePath(page.fileName)).size(), standard.size());
         }
-        QVERIFY(!written.contains(QStringLiteral("竣工图框.png")));
-        QVERIFY(done >= frames);
+        std::sort(expected.begin(), expected.end());
+        QStringList sorted = written;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(sorted, expected);
         QCOMPARE(c().lstF->currentRow(), c().lstF->count() - 1);
         // The first entry below the visible rows goes to the top (as far as the list scrolls),
         // not just into view at the bottom.
