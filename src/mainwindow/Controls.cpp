@@ -1,6 +1,7 @@
 #include "mainwindow/Controls.h"
 
 #include "imaging/FontTable.h"
+#include "mainwindow/CompactCaption.h"
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/SplitterHandle.h"
@@ -261,7 +262,10 @@ Controls BuildControls(QWidget* window, const processing::ProcessingOptions& opt
     c.opt[0]->setChecked(true);
 
     for (const CheckBoxSpec& spec : kCheckBoxes) {
-        auto* box = new QCheckBox(Text(spec.caption), hosts[static_cast<int>(spec.host)]);
+        const QString caption = Text(spec.caption);
+        QWidget* host = hosts[static_cast<int>(spec.host)];
+        auto* box = caption.contains(QLatin1Char('\n')) ? new CompactCheckBox(caption, host)
+                                                        : new QCheckBox(caption, host);
         box->setObjectName(IndexedName("Chk", spec.index));
         box->setChecked(spec.checked);
         box->setEnabled(spec.enabled);
@@ -295,7 +299,8 @@ Controls BuildControls(QWidget* window, const processing::ProcessingOptions& opt
         c.tt[i] = MakeTextBox(c.pic[1], i, options.cellEdits[i]);
         c.tt[i]->setToolTip(Text(kCellEditToolTip));
     }
-    c.lab[13] = MakeLabel(c.pic[1], 13, QStringLiteral("字体字号"));
+    c.lab[13] = new CompactLabel(QStringLiteral("字体字号"), c.pic[1]);
+    c.lab[13]->setObjectName(IndexedName("Lab", 13));
     c.lab[13]->setFrameStyle(QFrame::Box | QFrame::Plain);
     c.lab[13]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     c.cob[2] = MakeCombo(c.pic[1], 2, EditFontNames(), options.editFontName);
