@@ -49,15 +49,15 @@ bool WriteFolder(const QString& folder, PageFile pageFile, bool fullSizeFrame) {
         } else if (page.fileName == kStandardFrame) {
             QImage image = samples::DrawSamplePage(page);
             if (fullSizeFrame) {
-                samples::FrameSheetSpec spec;
-                spec.page = QSize(6622, 4677);
-                spec.dotsPerInch = 200;
-                spec.drawing = false;
+                samples::FrameSheetDesign design;
+                design.page = QSize(6622, 4677);
+                design.dotsPerInch = 200;
+                design.drawing = false;
                 imaging::Canvas canvas;
-                canvas.SetSize(spec.page.width(), spec.page.height());
+                canvas.SetSize(design.page.width(), design.page.height());
                 canvas.Cls();
                 samples::CanvasSurface surface(canvas);
-                samples::DrawFrameSheet(surface, spec);
+                samples::DrawFrameSheet(surface, design);
                 image = canvas.Image();
             }
             if (!imaging::SaveImageFile(image, path)) return false;

@@ -33,7 +33,7 @@ constexpr int kRegionRowHeight = 12;  // one row of a region list in its 9-point
 
 enum class Host { Window, SwapPanel, ContentPanel, PageNumberPanel };
 
-struct CheckBoxSpec {
+struct CheckBoxEntry {
     int index;
     Host host;
     const char16_t* caption;
@@ -44,7 +44,7 @@ struct CheckBoxSpec {
 
 // Every check box but Chk(12), which is a push button. Captions on several lines use '\n'.
 // The frame-swap options stay disabled until a standard frame is designated.
-constexpr CheckBoxSpec kCheckBoxes[] = {
+constexpr CheckBoxEntry kCheckBoxes[] = {
     {0, Host::Window, u"自动\n识别\n图框\n表格", true, true, u"自动判断是图框类还是表格类"},
     {11, Host::Window, u"自动\n保存", false, true,
      u"修改后的文件保存在当前目录下的OK子目录中,原文件不动"},
@@ -68,21 +68,21 @@ constexpr CheckBoxSpec kCheckBoxes[] = {
     {17, Host::PageNumberPanel, u"底部", false, true, u"添加/修改、删除页码"},
 };
 
-struct ModeSpec {
+struct ModeEntry {
     const char16_t* caption;
     const char16_t* toolTip;
 };
-constexpr ModeSpec kModes[] = {
+constexpr ModeEntry kModes[] = {
     {u"换图框", u"套用图框或修改右下角图号"},
     {u"改内容", u"只是修改图框下面两行指定行列号的内容"},
     {u"改页号", u"添加或删除页码"},
 };
 
-struct CommandSpec {
+struct CommandEntry {
     const char16_t* caption;
     const char16_t* toolTip;
 };
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {kDesignateCaption, u"左边选中标准图框后执行此项，否则不能准确执行模式1中各功能"},
     {kBatchCaption, u"从当前文件位置向下依次翻页即选择文件"},
     {kExitCaption, nullptr},
@@ -261,16 +261,16 @@ Controls BuildControls(QWidget* window, const processing::ProcessingOptions& opt
     }
     c.opt[0]->setChecked(true);
 
-    for (const CheckBoxSpec& spec : kCheckBoxes) {
-        const QString caption = Text(spec.caption);
-        QWidget* host = hosts[static_cast<int>(spec.host)];
+    for (const CheckBoxEntry& entry : kCheckBoxes) {
+        const QString caption = Text(entry.caption);
+        QWidget* host = hosts[static_cast<int>(entry.host)];
         auto* box = caption.contains(QLatin1Char('\n')) ? new CompactCheckBox(caption, host)
                                                         : new QCheckBox(caption, host);
-        box->setObjectName(IndexedName("Chk", spec.index));
-        box->setChecked(spec.checked);
-        box->setEnabled(spec.enabled);
-        box->setToolTip(Text(spec.toolTip));
-        switch (spec.host) {
+        box->setObjectName(IndexedName("Chk", entry.index));
+        box->setChecked(entry.checked);
+        box->setEnabled(entry.enabled);
+        box->setToolTip(Text(entry.toolTip));
+        switch (entry.host) {
             case Host::Window:
                 SetBackground(box, kCommandOrange);
                 SetTextColour(box, Qt::black);
@@ -284,7 +284,7 @@ Controls BuildControls(QWidget* window, const processing::ProcessingOptions& opt
                 SetBackground(box, kPanelGreen);
                 break;
         }
-        c.chk[spec.index] = box;
+        c.chk[entry.index] = box;
     }
     c.chk[1]->setFont(Song(12));
     c.chk[6]->setFont(Song(12));

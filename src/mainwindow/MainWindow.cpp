@@ -125,6 +125,8 @@ void MainWindow::OpenPdfExport() {
     exportWindow_ = new pdfexport::ExportWindow(session_->WorkingFolder());
     connect(exportWindow_, &pdfexport::ExportWindow::left, this, [this] {
         show();
+        raise();
+        activateWindow();
         session_->NewFileList();
     });
     exportWindow_->show();

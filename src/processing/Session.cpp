@@ -157,7 +157,7 @@ void Session::DoneReport() {
 }
 
 void Session::SkipReport() {
-    view_.SetStatusText(SkipReportText(doneCount_, SelectedName()));
+    view_.SetStatusText(SkipReportText(doneCount_, passName_));
 }
 
 bool Session::SaveResult(const QImage& picture) {

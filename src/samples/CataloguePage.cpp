@@ -49,10 +49,10 @@ void TextIn(DrawingSurface& surface, const QRect& box, int align, const QString&
 
 }  // namespace
 
-CatalogueLayout LayOutCataloguePage(const CataloguePageSpec& spec) {
-    const double u = spec.dotsPerInch / 25.4;
+CatalogueLayout LayOutCataloguePage(const CataloguePageDesign& design) {
+    const double u = design.dotsPerInch / 25.4;
     auto px = [u](double mm) { return RoundToInt(mm * u); };
-    const int w = spec.page.width(), h = spec.page.height();
+    const int w = design.page.width(), h = design.page.height();
     CatalogueLayout layout;
     layout.border = kBorder;
     layout.table =
@@ -68,18 +68,18 @@ CatalogueLayout LayOutCataloguePage(const CataloguePageSpec& spec) {
     return layout;
 }
 
-void DrawCataloguePage(DrawingSurface& surface, const CataloguePageSpec& spec) {
-    const CatalogueLayout layout = LayOutCataloguePage(spec);
+void DrawCataloguePage(DrawingSurface& surface, const CataloguePageDesign& design) {
+    const CatalogueLayout layout = LayOutCataloguePage(design);
     const QRect& table = layout.table;
-    const double u = spec.dotsPerInch / 25.4;
+    const double u = design.dotsPerInch / 25.4;
     const QString song = QStringLiteral("宋体"), hei = QStringLiteral("黑体");
 
-    const QRect headingBox(0, RoundToInt(12 * u), spec.page.width(), RoundToInt(12 * u));
+    const QRect headingBox(0, RoundToInt(12 * u), design.page.width(), RoundToInt(12 * u));
     TextIn(surface, headingBox, 0, QStringLiteral("图 纸 目 录"), Style(hei, 8, u, true));
-    TextIn(surface, layout.projectLine, -1, spec.projectLine, Style(song, 4.5, u));
+    TextIn(surface, layout.projectLine, -1, design.projectLine, Style(song, 4.5, u));
     const QRect countBox(QPoint(table.center().x(), layout.projectLine.top()),
                          QPoint(table.right() - RoundToInt(2 * u), layout.projectLine.bottom()));
-    TextIn(surface, countBox, 1, QStringLiteral("第%1页 共%2页").arg(spec.sheet).arg(spec.sheets),
+    TextIn(surface, countBox, 1, QStringLiteral("第%1页 共%2页").arg(design.sheet).arg(design.sheets),
            Style(song, 4, u));
 
     // The table: outer border, a rule under every row, a rule between every two columns.
@@ -113,10 +113,10 @@ void DrawCataloguePage(DrawingSurface& surface, const CataloguePageSpec& spec) {
         TextIn(surface, cell(0, c), 0, QString::fromUtf16(kColumns[c].caption),
                Style(hei, 4, u, true));
     const TextStyle body = Style(song, 3.5, u);
-    for (size_t i = 0; i < spec.entries.size() && i < kCatalogueRows; ++i) {
-        const CatalogueEntry& entry = spec.entries[i];
+    for (size_t i = 0; i < design.entries.size() && i < kCatalogueRows; ++i) {
+        const CatalogueEntry& entry = design.entries[i];
         const int r = static_cast<int>(i) + 1;
-        TextIn(surface, cell(r, 0), 0, QString::number(spec.firstSerial + r - 1), body);
+        TextIn(surface, cell(r, 0), 0, QString::number(design.firstSerial + r - 1), body);
         TextIn(surface, cell(r, 1), 0, entry.number, body);
         TextIn(surface, cell(r, 2).adjusted(RoundToInt(3 * u), 0, 0, 0), -1, entry.title, body);
         TextIn(surface, cell(r, 3), 0, entry.paper, body);
@@ -129,7 +129,7 @@ void DrawCataloguePage(DrawingSurface& surface, const CataloguePageSpec& spec) {
            Style(song, 4, u));
     // The number: first letter, a clear gap, the rest; right-aligned in its box.
     const TextStyle numberStyle = Style(QStringLiteral("Times New Roman"), 6, u, true);
-    const QString letter = spec.number.left(1), rest = spec.number.mid(1);
+    const QString letter = design.number.left(1), rest = design.number.mid(1);
     const QRectF restInk = surface.TextInk(rest, numberStyle);
     const int gap = std::max(4, RoundToInt(0.35 * numberStyle.pixelSize));
     QRect restBox = layout.number;

@@ -24,7 +24,7 @@ struct CatalogueEntry {
     QString paper;  // A1, A3 ...
 };
 
-struct CataloguePageSpec {
+struct CataloguePageDesign {
     QSize page;  // pixels
     int dotsPerInch = 150;
     QString projectLine;  // the line above the table
@@ -45,8 +45,8 @@ struct CatalogueLayout {
     QRect number;
 };
 
-CatalogueLayout LayOutCataloguePage(const CataloguePageSpec& spec);
+CatalogueLayout LayOutCataloguePage(const CataloguePageDesign& design);
 
-void DrawCataloguePage(DrawingSurface& surface, const CataloguePageSpec& spec);
+void DrawCataloguePage(DrawingSurface& surface, const CataloguePageDesign& design);
 
 }  // namespace samples

@@ -93,7 +93,7 @@ void DrawTitleBlock(DrawingSurface& surface, const FrameSheetLayout& layout, dou
             surface.Bar(layout.dividerX[row][i], top, layout.dividerX[row][i] + kRule - 1, bottom);
     }
 
-    const TitleBlockSpec& block = layout.titleBlock;
+    const TitleBlockDesign& block = layout.titleBlock;
     const QRect merged = layout.CellInside(1, 1);
     const int lines = static_cast<int>(block.mergedLines.size());
     for (int i = 0; i < lines; ++i) {
@@ -120,13 +120,13 @@ void DrawTitleBlock(DrawingSurface& surface, const FrameSheetLayout& layout, dou
 
 }  // namespace
 
-std::vector<int> TitleBlockSpec::CellsPerRow() const {
+std::vector<int> TitleBlockDesign::CellsPerRow() const {
     return {static_cast<int>(dividers[0].size()) + 2, static_cast<int>(dividers[1].size()) + 2};
 }
 
-TitleBlockSpec DrawingTitleBlock(const QString& title, const QString& number, int scale,
+TitleBlockDesign DrawingTitleBlock(const QString& title, const QString& number, int scale,
                                  const QString& pageText) {
-    TitleBlockSpec block;
+    TitleBlockDesign block;
     block.mergedWidth = 0.12;
     block.mergedLines = {QStringLiteral("某某建筑设计研究院"), QStringLiteral("A151000001")};
     // Row 2's dividers lie at least 1 % of the width away from row 1's.
@@ -160,8 +160,8 @@ TitleBlockSpec DrawingTitleBlock(const QString& title, const QString& number, in
     return block;
 }
 
-TitleBlockSpec StandardTitleBlock() {
-    TitleBlockSpec block;
+TitleBlockDesign StandardTitleBlock() {
+    TitleBlockDesign block;
     block.mergedWidth = 0.10;
     block.mergedLines = {QStringLiteral("竣工图")};
     block.dividers[0] = {0.16, 0.33, 0.57, 0.63, 0.77, 0.82, 0.88, 0.93};
@@ -199,20 +199,20 @@ QRect FrameSheetLayout::CellInside(int row, int column) const {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-FrameSheetLayout LayOutFrameSheet(const FrameSheetSpec& spec) {
-    const double unitsPerMm = spec.dotsPerInch / 25.4;
+FrameSheetLayout LayOutFrameSheet(const FrameSheetDesign& design) {
+    const double unitsPerMm = design.dotsPerInch / 25.4;
     auto px = [unitsPerMm](double mm) { return RoundToInt(mm * unitsPerMm); };
     FrameSheetLayout layout;
     layout.frame = QRect(
         QPoint(px(kBindingMarginMm), px(kMarginMm)),
-        QPoint(spec.page.width() - 1 - px(kMarginMm), spec.page.height() - 1 - px(kMarginMm)));
-    layout.frameThickness = spec.frameThickness;
+        QPoint(design.page.width() - 1 - px(kMarginMm), design.page.height() - 1 - px(kMarginMm)));
+    layout.frameThickness = design.frameThickness;
     const QRect& frame = layout.frame;
-    layout.middleRule = frame.bottom() - spec.frameThickness + 1 - px(kRowMm);
+    layout.middleRule = frame.bottom() - design.frameThickness + 1 - px(kRowMm);
     layout.tableTop = layout.middleRule - px(kRowMm);
 
     int contentTop = frame.top();
-    if (spec.drawing) {
+    if (design.drawing) {
         const int width = std::min(px(kCornerTableMm), kCornerTableMaxWidth);
         layout.topRightTable = QRect(QPoint(frame.right() - width, frame.top()),
                                      QPoint(frame.right(), frame.top() + 2 * px(kCornerRowMm)));
@@ -220,9 +220,9 @@ FrameSheetLayout LayOutFrameSheet(const FrameSheetSpec& spec) {
         const QRect area(
             QPoint(frame.left() + px(kContentLeftMm), contentTop + px(kContentGapMm)),
             QPoint(frame.right() - px(kContentGapMm), layout.tableTop - px(kContentGapMm)));
-        layout.plan = LayOutFloorPlan(area, spec.dotsPerInch, spec.seed);
+        layout.plan = LayOutFloorPlan(area, design.dotsPerInch, design.seed);
         layout.titleBlock =
-            DrawingTitleBlock(spec.title, spec.number, layout.plan.scale, spec.pageText);
+            DrawingTitleBlock(design.title, design.number, layout.plan.scale, design.pageText);
     } else {
         layout.titleBlock = StandardTitleBlock();
     }
@@ -236,19 +236,19 @@ FrameSheetLayout LayOutFrameSheet(const FrameSheetSpec& spec) {
     return layout;
 }
 
-void DrawFrameSheet(DrawingSurface& surface, const FrameSheetSpec& spec) {
-    const FrameSheetLayout layout = LayOutFrameSheet(spec);
-    const double unitsPerMm = spec.dotsPerInch / 25.4;
+void DrawFrameSheet(DrawingSurface& surface, const FrameSheetDesign& design) {
+    const FrameSheetLayout layout = LayOutFrameSheet(design);
+    const double unitsPerMm = design.dotsPerInch / 25.4;
     const QRect& frame = layout.frame;
-    const int t = spec.frameThickness;
+    const int t = design.frameThickness;
     surface.Bar(frame.left(), frame.top(), frame.right(), frame.top() + t - 1);
     surface.Bar(frame.left(), frame.bottom() - t + 1, frame.right(), frame.bottom());
     surface.Bar(frame.left(), frame.top(), frame.left() + t - 1, frame.bottom());
     surface.Bar(frame.right() - t + 1, frame.top(), frame.right(), frame.bottom());
     DrawTitleBlock(surface, layout, unitsPerMm);
-    if (!spec.drawing) return;
+    if (!design.drawing) return;
     DrawTopRightTable(surface, layout.topRightTable, unitsPerMm);
-    DrawFloorPlan(surface, layout.plan, spec.title);
+    DrawFloorPlan(surface, layout.plan, design.title);
 }
 
 }  // namespace samples

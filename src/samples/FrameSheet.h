@@ -40,7 +40,7 @@ struct CellText {
     CellRole role = CellRole::Value;
 };
 
-struct TitleBlockSpec {
+struct TitleBlockDesign {
     double mergedWidth = 0.12;  // the first cell's width, as a share of the frame's width
     QStringList mergedLines;    // its text, one line each (the first in bold)
     // For each row, the dividers after the first cell as shares of the frame's width from its
@@ -55,14 +55,14 @@ struct TitleBlockSpec {
 // The title block of a drawing sheet: title in row 1 column 9, number in row 2 column 10, dates in
 // row 1 column 8 and row 2 column 8, the scale in row 1 column 11 and `pageText` in row 1
 // column 12.
-TitleBlockSpec DrawingTitleBlock(const QString& title, const QString& number, int scale,
+TitleBlockDesign DrawingTitleBlock(const QString& title, const QString& number, int scale,
                                  const QString& pageText);
 
 // The title block of the standard as-built frame: an empty title cell in row 1 column 4, the
 // compiled-by signature in row 1 column 10, an empty number cell in row 2 column 11.
-TitleBlockSpec StandardTitleBlock();
+TitleBlockDesign StandardTitleBlock();
 
-struct FrameSheetSpec {
+struct FrameSheetDesign {
     QSize page;  // pixels
     int dotsPerInch = 150;
     int frameThickness = 5;  // pixels
@@ -81,7 +81,7 @@ struct FrameSheetLayout {
     // First column of every divider of each row, left to right; the first cell's divider first.
     std::array<std::vector<int>, 2> dividerX;
     QRect topRightTable;  // empty on the standard frame
-    TitleBlockSpec titleBlock;
+    TitleBlockDesign titleBlock;
     FloorPlanLayout plan;  // its area is empty on the standard frame
 
     // The inside of a cell (between its rules), row and column from 1; the first column is the
@@ -89,8 +89,8 @@ struct FrameSheetLayout {
     QRect CellInside(int row, int column) const;
 };
 
-FrameSheetLayout LayOutFrameSheet(const FrameSheetSpec& spec);
+FrameSheetLayout LayOutFrameSheet(const FrameSheetDesign& design);
 
-void DrawFrameSheet(DrawingSurface& surface, const FrameSheetSpec& spec);
+void DrawFrameSheet(DrawingSurface& surface, const FrameSheetDesign& design);
 
 }  // namespace samples

@@ -70,7 +70,7 @@ bool WriteSamplePdf(const QString& path, int pageCount) {
         PainterSurface surface(painter);
         for (int k = 1; k <= pageCount; ++k) {
             if (k > 1) writer.newPage();
-            FrameSheetSpec sheet;
+            FrameSheetDesign sheet;
             sheet.page = QSize(writer.width(), writer.height());
             sheet.dotsPerInch = kPdfUnitsPerInch;
             sheet.title = PdfSheetTitle(k);

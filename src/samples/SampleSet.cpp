@@ -55,7 +55,7 @@ const QString kProjectLine = QStringLiteral("工程名称：某某花园3#住宅
 
 struct Recipe {
     SamplePage page;
-    std::variant<FrameSheetSpec, CataloguePageSpec> sheet;
+    std::variant<FrameSheetDesign, CataloguePageDesign> sheet;
 };
 
 QString FileName(const QString& number, const QString& title) {
@@ -84,43 +84,43 @@ std::vector<CatalogueEntry> CatalogueEntries(int sheet) {
 }
 
 Recipe CatalogueRecipe(int sheet, Paper paper, int dpi) {
-    CataloguePageSpec spec;
-    spec.page = PageSize(paper, dpi);
-    spec.dotsPerInch = dpi;
-    spec.projectLine = kProjectLine;
-    spec.number = QStringLiteral("M-%1").arg(sheet, 2, 10, QLatin1Char('0'));
-    spec.sheet = sheet;
-    spec.sheets = kCataloguePages;
-    spec.entries = CatalogueEntries(sheet);
+    CataloguePageDesign design;
+    design.page = PageSize(paper, dpi);
+    design.dotsPerInch = dpi;
+    design.projectLine = kProjectLine;
+    design.number = QStringLiteral("M-%1").arg(sheet, 2, 10, QLatin1Char('0'));
+    design.sheet = sheet;
+    design.sheets = kCataloguePages;
+    design.entries = CatalogueEntries(sheet);
     for (int before = 1; before < sheet; ++before)
-        spec.firstSerial += static_cast<int>(CatalogueEntries(before).size());
-    const CatalogueLayout layout = LayOutCataloguePage(spec);
+        design.firstSerial += static_cast<int>(CatalogueEntries(before).size());
+    const CatalogueLayout layout = LayOutCataloguePage(design);
 
     SamplePage page;
     page.fileName = FileName(QStringLiteral("S-%1").arg(sheet - 1, 2, 10, QLatin1Char('0')),
                              CatalogueTitle(sheet));
     page.kind = PageKind::Table;
-    page.width = spec.page.width();
-    page.height = spec.page.height();
+    page.width = design.page.width();
+    page.height = design.page.height();
     page.expectedClass = 4;
     page.frame = layout.table;
-    page.title = spec.projectLine;
-    page.number = spec.number;
+    page.title = design.projectLine;
+    page.number = design.number;
     page.dotsPerInch = dpi;
     page.frameThickness = layout.border;
     page.titleArea = layout.projectLine;
     page.numberArea = layout.number;
-    return {page, spec};
+    return {page, design};
 }
 
-Recipe FrameRecipe(const FrameSheetSpec& spec, const QString& fileName, PageKind kind,
+Recipe FrameRecipe(const FrameSheetDesign& design, const QString& fileName, PageKind kind,
                    double skew) {
-    const FrameSheetLayout layout = LayOutFrameSheet(spec);
+    const FrameSheetLayout layout = LayOutFrameSheet(design);
     SamplePage page;
     page.fileName = fileName;
     page.kind = kind;
-    page.width = spec.page.width();
-    page.height = spec.page.height();
+    page.width = design.page.width();
+    page.height = design.page.height();
     if (skew != 0) {
         const QSize turned = imaging::ComputeRotation(page.width, page.height, skew).size;
         page.width = turned.width();
@@ -130,14 +130,14 @@ Recipe FrameRecipe(const FrameSheetSpec& spec, const QString& fileName, PageKind
     page.expectedClass = 8;
     page.frame = layout.frame;
     page.cellsPerRow = layout.titleBlock.CellsPerRow();
-    page.title = spec.title;
-    page.number = spec.number;
-    page.dotsPerInch = spec.dotsPerInch;
-    page.frameThickness = spec.frameThickness;
+    page.title = design.title;
+    page.number = design.number;
+    page.dotsPerInch = design.dotsPerInch;
+    page.frameThickness = design.frameThickness;
     const bool standard = kind == PageKind::StandardFrame;
     page.titleArea = layout.CellInside(1, standard ? 4 : 9);
     page.numberArea = layout.CellInside(2, standard ? 11 : 10);
-    return {page, spec};
+    return {page, design};
 }
 
 std::vector<Recipe> Recipes() {
@@ -146,19 +146,19 @@ std::vector<Recipe> Recipes() {
     recipes.push_back(CatalogueRecipe(2, Paper::A3, 200));
     for (size_t i = 0; i < kFrames.size(); ++i) {
         const FrameEntry& entry = kFrames[i];
-        FrameSheetSpec spec;
-        spec.page = PageSize(entry.paper, entry.dpi);
-        spec.dotsPerInch = entry.dpi;
-        spec.frameThickness = entry.thickness;
-        spec.title = QString::fromUtf16(entry.title);
-        spec.number = QString::fromUtf16(entry.number);
+        FrameSheetDesign design;
+        design.page = PageSize(entry.paper, entry.dpi);
+        design.dotsPerInch = entry.dpi;
+        design.frameThickness = entry.thickness;
+        design.title = QString::fromUtf16(entry.title);
+        design.number = QString::fromUtf16(entry.number);
         const int sheet = kCataloguePages + static_cast<int>(i) + 1;
-        spec.pageText = QStringLiteral("第%1页").arg(sheet);
-        spec.seed = static_cast<std::uint32_t>(sheet);
+        design.pageText = QStringLiteral("第%1页").arg(sheet);
+        design.seed = static_cast<std::uint32_t>(sheet);
         recipes.push_back(
-            FrameRecipe(spec, FileName(spec.number, spec.title), PageKind::Frame, entry.skew));
+            FrameRecipe(design, FileName(design.number, design.title), PageKind::Frame, entry.skew));
     }
-    FrameSheetSpec standard;
+    FrameSheetDesign standard;
     standard.page = PageSize(Paper::A3, 150);
     standard.dotsPerInch = 150;
     standard.frameThickness = 5;
@@ -186,10 +186,10 @@ QImage DrawSamplePage(const SamplePage& page) {
         const QSize size = std::visit([](const auto& sheet) { return sheet.page; }, recipe.sheet);
         canvas.SetSize(size.width(), size.height());
         CanvasSurface surface(canvas);
-        if (const auto* frame = std::get_if<FrameSheetSpec>(&recipe.sheet))
+        if (const auto* frame = std::get_if<FrameSheetDesign>(&recipe.sheet))
             DrawFrameSheet(surface, *frame);
         else
-            DrawCataloguePage(surface, std::get<CataloguePageSpec>(recipe.sheet));
+            DrawCataloguePage(surface, std::get<CataloguePageDesign>(recipe.sheet));
         if (recipe.page.skewDegrees == 0) return canvas.Image();
         // Drawn straight, then turned, as a page that went through the scanner at a slant.
         imaging::Canvas turned;
