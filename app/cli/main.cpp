@@ -2,9 +2,14 @@
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,9 +64,24 @@ void PrintHelp() {
 
 }  // namespace
 
+// Qt warns at every start when the login has no runtime folder (a headless session, a cron job);
+// give it a private one under the temporary folder, where Qt would put it anyway.
+void EnsureRuntimeFolder() {
+    if (std::getenv("XDG_RUNTIME_DIR")) return;
+    const QByteArray folder =
+        QDir::tempPath().toLocal8Bit() + "/runtime-" + QByteArray::number(getuid());
+    struct stat info {};
+    if (mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) return;
+    if (stat(folder.constData(), &info) != 0 || info.st_uid != getuid() ||
+        (info.st_mode & 077) != 0)
+        return;
+    setenv("XDG_RUNTIME_DIR", folder.constData(), 1);
+}
+
 int main(int argc, char** argv) {
     // Text rendering needs a GUI application object, but never a display.
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    EnsureRuntimeFolder();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("morvane-cli"));
     const QStringList args = QGuiApplication::arguments().mid(1);
