@@ -2,7 +2,7 @@
 
 #include "imaging/Canvas.h"
 #include "imaging/Rounding.h"
-#include "mainwindow/CanvasView.h"
+#include "widgets/CanvasView.h"
 #include "mainwindow/HighlightFrame.h"
 
 #include <QLocale>

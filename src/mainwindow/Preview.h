@@ -22,9 +22,13 @@ namespace imaging {
 class Canvas;
 }
 
+namespace widgets {
+class CanvasView;
+}
+
 namespace mainwindow {
 
-class CanvasView;
+using widgets::CanvasView;
 class HighlightFrame;
 
 class Preview final : public QFrame {

@@ -6,8 +6,8 @@
 #include "pdfexport/PageGeometry.h"
 #include "pdfexport/PageRange.h"
 #include "pdfexport/PageSaver.h"
-#include "pdfexport/PageView.h"
 #include "pdfexport/PdfDocument.h"
+#include "widgets/CanvasView.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -81,7 +81,10 @@ ExportWindow::ExportWindow(const QString& workingFolder, QWidget* parent)
     if (fileList_->count() > 0) fileList_->setCurrentRow(0);
 }
 
-ExportWindow::~ExportWindow() = default;
+ExportWindow::~ExportWindow() {
+    // The page view lets go of the page canvas when it goes, so it goes before the canvas does.
+    delete pageView_;
+}
 
 void ExportWindow::CreateControls() {
     setAutoFillBackground(true);
@@ -165,7 +168,7 @@ void ExportWindow::CreateControls() {
     viewport_->setObjectName(QStringLiteral("Pic0"));
     viewport_->setAutoFillBackground(true);
     SetBackground(viewport_, QPalette::Window, QApplication::palette().color(QPalette::Dark));
-    pageView_ = new PageView(pageCanvas_, viewport_);
+    pageView_ = new widgets::CanvasView(pageCanvas_, viewport_);
     pageView_->setObjectName(QStringLiteral("Pic"));
     horizontalBar_ = makeBar(QStringLiteral("HS"), 0, 10, 1, 10, 0, viewport_);
     verticalBar_ = makeBar(QStringLiteral("VS"), 0, 10, 1, 10, 0, viewport_);

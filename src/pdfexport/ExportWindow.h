@@ -26,10 +26,13 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
+namespace widgets {
+class CanvasView;
+}
+
 namespace pdfexport {
 
 class FileList;
-class PageView;
 class PdfDocument;
 
 class ExportWindow final : public QWidget {
@@ -118,7 +121,7 @@ class ExportWindow final : public QWidget {
     QWidget* viewport_ = nullptr;
     QScrollBar* horizontalBar_ = nullptr;
     QScrollBar* verticalBar_ = nullptr;
-    PageView* pageView_ = nullptr;
+    widgets::CanvasView* pageView_ = nullptr;
 };
 
 }  // namespace pdfexport

@@ -4,7 +4,7 @@
 #include "WindowTestSupport.h"
 
 #include "imaging/Canvas.h"
-#include "mainwindow/CanvasView.h"
+#include "widgets/CanvasView.h"
 #include "mainwindow/Controls.h"
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/MainWindow.h"

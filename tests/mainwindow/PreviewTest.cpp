@@ -4,7 +4,7 @@
 #include "WindowTestSupport.h"
 
 #include "imaging/Canvas.h"
-#include "mainwindow/CanvasView.h"
+#include "widgets/CanvasView.h"
 #include "mainwindow/Controls.h"
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/HighlightFrame.h"
@@ -35,7 +35,7 @@ class PreviewTest final : public QObject {
     std::unique_ptr<MainWindow> window_;
 
     const mainwindow::Controls& c() const { return window_->controls(); }
-    mainwindow::CanvasView* Pic1() const { return c().pic0->WorkingView(); }
+    widgets::CanvasView* Pic1() const { return c().pic0->WorkingView(); }
     mainwindow::HighlightFrame* Mark() const { return c().pic0->Highlight(Highlight::Mark); }
     QString Readout() const { return c().lab[4]->text(); }
 
@@ -132,7 +132,7 @@ class PreviewTest final : public QObject {
         hs->setValue(7);
         vs->setValue(3);
         QCOMPARE(Pic1()->pos(), QPoint(-7, -3));
-        mainwindow::CanvasView* pic2 = c().pic0->ScratchView();
+        widgets::CanvasView* pic2 = c().pic0->ScratchView();
         QVERIFY(!pic2->isVisible());
         QCOMPARE(pic2->geometry().bottomRight(), Pic1()->geometry().bottomRight());
         QCOMPARE(pic2->pos(), QPoint(93, 97));

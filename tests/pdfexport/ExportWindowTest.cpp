@@ -4,7 +4,7 @@
 #include "pdfexport/ExportLayout.h"
 #include "pdfexport/ExportWindow.h"
 #include "pdfexport/PageGeometry.h"
-#include "pdfexport/PageView.h"
+#include "widgets/CanvasView.h"
 #include "samples/SampleSet.h"
 
 #include "TestPdf.h"
@@ -55,7 +55,7 @@ struct Controls {
     QPushButton* exportButton() const { return get<QPushButton>("Cmn(0)"); }
     QPushButton* exitButton() const { return get<QPushButton>("Cmn(1)"); }
     QWidget* viewport() const { return get<QWidget>("Pic0"); }
-    pdfexport::PageView* pic() const { return get<pdfexport::PageView>("Pic"); }
+    widgets::CanvasView* pic() const { return get<widgets::CanvasView>("Pic"); }
     QStringList items(int box) const {
         QStringList texts;
         for (int i = 0; i < this->box(box)->count(); ++i)

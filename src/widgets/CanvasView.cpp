@@ -1,11 +1,11 @@
-#include "mainwindow/CanvasView.h"
+#include "widgets/CanvasView.h"
 
 #include "imaging/Canvas.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
-namespace mainwindow {
+namespace widgets {
 
 CanvasView::CanvasView(imaging::Canvas& canvas, QWidget* parent)
     : QWidget(parent), canvas_(canvas) {
@@ -36,4 +36,4 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     painter.drawImage(area.topLeft(), raster, area);
 }
 
-}  // namespace mainwindow
+}  // namespace widgets

@@ -1,5 +1,7 @@
 // The on-screen part of a canvas: a widget that shows the canvas's raster at one image pixel per
-// screen pixel, sized to it, repainted when the canvas is refreshed.
+// screen pixel, sized to it, repainted when the canvas is refreshed. The preview of the main window
+// and the page of the PDF export window both show their canvases through it; the viewport around
+// it moves it, and only the exposed part is painted.
 #pragma once
 
 #include <QWidget>
@@ -8,7 +10,7 @@ namespace imaging {
 class Canvas;
 }
 
-namespace mainwindow {
+namespace widgets {
 
 class CanvasView final : public QWidget {
     Q_OBJECT
@@ -28,4 +30,4 @@ class CanvasView final : public QWidget {
     imaging::Canvas& canvas_;
 };
 
-}  // namespace mainwindow
+}  // namespace widgets
