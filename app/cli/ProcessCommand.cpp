@@ -141,7 +141,7 @@ std::optional<int> Parse(const QStringList& args, Arguments* parsed) {
 }
 
 // Prints what each pass showed, one block per pass, and the batch's messages.
-class PrintingView final : public processing::PipelineView {
+class PrintingView final : public processing::NullPipelineView {
   public:
     PrintingView() : progress_(isatty(fileno(stderr)) != 0) {}
     // The session whose passes are shown (it is made with this view, so it comes after).
@@ -175,23 +175,6 @@ class PrintingView final : public processing::PipelineView {
         QString shown = text;
         Print(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
-    void RevealBatchEntry(int) override {}
-
-    void HideHighlights() override {}
-    void ShowHighlight(processing::Highlight, const QRect&) override {}
-    void SetClassIndicators(bool, bool) override {}
-    void SetStandardRegionListEnabled(bool) override {}
-    void SetDrawingRegionListEnabled(bool) override {}
-    void ShowSelectedDrawing(int) override {}
-    void EnableSwapFrameOptions() override {}
-    void ShowWorkingCanvas() override {}
-    void ShowComposition() override {}
-    void Relayout() override {}
-    void ScrollToTitleBlock() override {}
-    void ScrollToPageNumberCorner(bool, bool) override {}
-    void Yield() override {}
-    void Beep() override {}
-    void FocusDrawingList() override {}
 
   private:
     static void Print(const QString& text) {

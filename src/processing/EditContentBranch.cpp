@@ -59,15 +59,7 @@ void Session::RunEditContent(analysis::DrawingClass drawingClass) {
     }
     working_.SetFontSize(fontSize);
 
-    if (options_.autoSave && edited) {
-        RoundWorkingWidth();
-        working_.Refresh();
-        if (SaveResult(working_.Raster())) {
-            DoneReport();
-        } else {
-            SkipReport();
-        }
-    }
+    if (options_.autoSave && edited) SaveEditedPage();
 }
 
 }  // namespace processing

@@ -52,15 +52,7 @@ void Session::RunPageNumbers() {
     working_.SetFontBold(false);
 
     // Every form counts from page 1: a page numbered 0 or less is not a finished page.
-    if (options_.autoSave && page > 0) {
-        RoundWorkingWidth();
-        working_.Refresh();
-        if (SaveResult(working_.Raster())) {
-            DoneReport();
-        } else {
-            SkipReport();
-        }
-    }
+    if (options_.autoSave && page > 0) SaveEditedPage();
 }
 
 }  // namespace processing

@@ -19,7 +19,7 @@ enum class Highlight : int {
 };
 
 class PipelineView {
-public:
+  public:
     virtual ~PipelineView() = default;
 
     // Status line: the hint label (analysis time, page-number sample) and the outcome label.
@@ -71,7 +71,7 @@ public:
 
 // A view that shows nothing: for headless work where no one is watching.
 class NullPipelineView : public PipelineView {
-public:
+  public:
     void SetHintText(const QString&) override {}
     void SetStatusText(const QString&) override {}
     void HideHighlights() override {}

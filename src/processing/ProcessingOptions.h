@@ -35,9 +35,9 @@ struct ProcessingOptions {
 
     // Region entries: the standard frame's title, compiled-by and number cells, and the
     // drawing's own title and number cells ("label：row,column").
-    std::array<QString, 3> standardFrameRegions = {
-        QStringLiteral("图名区域行列号：1,4"), QStringLiteral("编制区域行列号：1,10"),
-        QStringLiteral("图号区域行列号：2,11")};
+    std::array<QString, 3> standardFrameRegions = {QStringLiteral("图名区域行列号：1,4"),
+                                                   QStringLiteral("编制区域行列号：1,10"),
+                                                   QStringLiteral("图号区域行列号：2,11")};
     std::array<QString, 2> drawingFrameRegions = {QStringLiteral("图名区域行列号：1,9"),
                                                   QStringLiteral("图号区域行列号：2,10")};
 

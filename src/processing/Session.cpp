@@ -170,8 +170,15 @@ bool Session::SaveResult(const QImage& picture) {
     return saved;
 }
 
-void Session::RoundWorkingWidth() {
+void Session::SaveEditedPage() {
+    // The saved width is a multiple of 4 pixels, rounded half to even (1002 -> 1000, 1006 -> 1008).
     working_.SetWidth(4 * imaging::RoundToInt(working_.Width() / 4.0));
+    working_.Refresh();
+    if (SaveResult(working_.Raster())) {
+        DoneReport();
+    } else {
+        SkipReport();
+    }
 }
 
 void Session::BuildGrid(imaging::Canvas* outline) {

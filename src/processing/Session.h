@@ -95,8 +95,9 @@ class Session final {
     void SkipReport();
     // Writes `picture` to the selected file's result path and yields; false when it failed.
     bool SaveResult(const QImage& picture);
-    // The width of the working canvas made a multiple of 4 before a save in place.
-    void RoundWorkingWidth();
+    // Saves the working canvas in place of the source's result (its width made a multiple of 4
+    // first) and gives the done report, or the skip report when the write failed.
+    void SaveEditedPage();
     void BuildGrid(imaging::Canvas* outline);
     bool LookupRegionCell(const QString& entry, analysis::CellRect& cell) const;
     bool SelectedIsStandardFrame() const;  // the file of the running pass
