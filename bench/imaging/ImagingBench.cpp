@@ -21,7 +21,7 @@
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
-    constexpr int kWidth = 6622, kHeight = 4677, kRuns = 3;
+    constexpr int kWidth = 6622, kHeight = 4677, kRuns = 5;
     QTemporaryDir dir;
     const QString ours = dir.filePath(QStringLiteral("ours.png"));
     const QString qts = dir.filePath(QStringLiteral("qt.png"));

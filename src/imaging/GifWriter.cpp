@@ -58,10 +58,11 @@ bool QuantizedPalette(const QImage& image, std::vector<GifColorType>& palette,
                       std::vector<GifByteType>& indices) {
     const size_t count = static_cast<size_t>(image.width()) * image.height();
     std::vector<GifByteType> red(count), green(count), blue(count);
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const size_t i = static_cast<size_t>(y) * image.width() + x;
+        for (int x = 0; x < width; ++x) {
+            const size_t i = static_cast<size_t>(y) * width + x;
             red[i] = static_cast<GifByteType>(qRed(row[x]));
             green[i] = static_cast<GifByteType>(qGreen(row[x]));
             blue[i] = static_cast<GifByteType>(qBlue(row[x]));

@@ -1,10 +1,11 @@
-// PNG through libpng, in both directions, for the page images the program lives on.
+// PNG in both directions, for the page images the program lives on.
 //
-// Decoding expands every PNG colour type to 8-bit RGB, composites transparency onto white and
-// writes the rows straight into a Format_RGB32 image. Encoding picks the narrowest exact colour
-// type (8-bit grey for an all-grey page, a palette for at most 256 colours, else 8-bit RGB) and
-// writes with zlib level 1, run-length matching and the "up" row filter: on drawing pages that is
-// several times faster than Qt's default PNG writer (see bench/imaging).
+// Decoding (libpng, PngRead.cpp) expands every PNG colour type to 8-bit RGB, composites
+// transparency onto white and writes the rows straight into a Format_RGB32 image. Encoding (zlib,
+// PngWrite.cpp) picks the narrowest exact colour type (8-bit grey for an all-grey page, a palette
+// for at most 256 colours, else 8-bit RGB) and compresses parts of the page on all processors at
+// once with level 1, run-length matching and the "up" row filter: on drawing pages that is several
+// times faster than Qt's default PNG writer (see bench/imaging).
 #pragma once
 
 #include <QImage>

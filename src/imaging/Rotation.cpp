@@ -71,7 +71,7 @@ void MapRows(const QImage& source, int w, int h, QImage& destination, const doub
             if (slip < 0) n = std::min(n, fraction / -slip + 1);
             if (slip > 0) n = std::min(n, (kOne - 1 - fraction) / slip + 1);
             n = std::min(n, w - sx);  // u stays inside the source
-            std::memcpy(out + x, row + sx, static_cast<size_t>(n) * sizeof(QRgb));
+            std::copy_n(row + sx, n, out + x);
             x += static_cast<int>(n);
             u += n * du;
             v += n * dv;

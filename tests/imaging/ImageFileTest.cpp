@@ -109,6 +109,31 @@ TEST(ImageFile, PngTakesTheNarrowestExactColourType) {
     }
 }
 
+TEST(ImageFile, LargePngsAreCompressedInPartsThatJoinUp) {
+    // Big enough for several parts: the rows where parts meet must decode like any other.
+    QImage grey(4200, 2100, QImage::Format_RGB32), few(grey.size(), grey.format()), many = few;
+    for (int y = 0; y < grey.height(); ++y) {
+        auto* g = reinterpret_cast<QRgb*>(grey.scanLine(y));
+        auto* f = reinterpret_cast<QRgb*>(few.scanLine(y));
+        auto* m = reinterpret_cast<QRgb*>(many.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const int level = (x * 3 + y * 7) % 256;
+            g[x] = qRgb(level, level, level);
+            // White first in every row, then colours: white must still get its own index.
+            f[x] = x < 2000 ? qRgb(255, 255, 255) : (y % 3 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+            m[x] = qRgb(level, (x + y) % 251, y % 256);
+        }
+    }
+    QTemporaryDir dir;
+    for (const QImage& image : {grey, few, many}) {
+        const QString path = dir.filePath(QStringLiteral("large.png"));
+        ASSERT_TRUE(imaging::SaveImageFile(image, path));
+        const QImage byQt(path);
+        ASSERT_EQ(byQt.size(), image.size());
+        EXPECT_EQ(testsupport::DifferingPixels(byQt, image), 0);
+    }
+}
+
 TEST(ImageFile, GifOfAPageWithManyColoursStillWrites) {
     QImage image(256, 64, QImage::Format_RGB32);
     for (int y = 0; y < 64; ++y)

@@ -1,3 +1,4 @@
+// PNG decoding through libpng.
 #include "imaging/PngCodec.h"
 
 #include "imaging/PageBuffer.h"
@@ -5,12 +6,9 @@
 #include <QIODevice>
 
 #include <png.h>
-#include <zlib.h>
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -128,9 +126,10 @@ bool ReadIndexedRows(png_structp png, png_infop info, png_bytepp rows, const Hea
 
 // Transparent parts show white paper: out = colour * alpha + white * (1 - alpha).
 void CompositeOnWhite(QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = row[x];
             const unsigned a = qAlpha(p);
             if (a == 255) continue;
@@ -140,118 +139,6 @@ void CompositeOnWhite(QImage& image) {
             row[x] = qRgb(blend(qRed(p)), blend(qGreen(p)), blend(qBlue(p)));
         }
     }
-}
-
-void WriteToDevice(png_structp png, png_bytep data, size_t length) {
-    auto* device = static_cast<QIODevice*>(png_get_io_ptr(png));
-    if (device->write(reinterpret_cast<const char*>(data), static_cast<qint64>(length)) !=
-        static_cast<qint64>(length)) {
-        png_error(png, "write failed");
-    }
-}
-
-void FlushDevice(png_structp) {}
-
-// The colours of a page decide its PNG colour type: a page that is all grey (black line work on
-// white, antialiased or not) is written as 8-bit grey, a page of at most 256 colours with a
-// palette, anything else as 24-bit colour. Fewer bytes per pixel is less for zlib to chew on:
-// on drawing pages this is both the fastest and the smallest choice (bench/imaging).
-class ColourTable {
-  public:
-    ColourTable() { std::fill(std::begin(keys_), std::end(keys_), kEmpty); }
-
-    // Index of a colour (0xRRGGBB), adding it; -1 once more than 256 colours were seen.
-    int Find(QRgb colour) {
-        if (colour == lastColour_) return lastIndex_;
-        unsigned slot = (colour * 2654435761u) >> 23;  // 9 bits: 512 slots
-        while (keys_[slot] != kEmpty && keys_[slot] != colour)
-            slot = (slot + 1) & 511;
-        if (keys_[slot] == kEmpty) {
-            if (count_ == 256) return -1;
-            keys_[slot] = colour;
-            values_[slot] = count_;
-            palette_[count_] = png_color{static_cast<png_byte>(qRed(colour)),
-                                         static_cast<png_byte>(qGreen(colour)),
-                                         static_cast<png_byte>(qBlue(colour))};
-            ++count_;
-        }
-        lastColour_ = colour;
-        lastIndex_ = values_[slot];
-        return lastIndex_;
-    }
-    int Count() const { return count_; }
-    const png_color* Palette() const { return palette_; }
-
-  private:
-    static constexpr QRgb kEmpty = 0xFFFFFFFFu;  // not a 24-bit colour
-    QRgb keys_[512];
-    int values_[512] = {};
-    png_color palette_[256] = {};
-    int count_ = 0;
-    QRgb lastColour_ = kEmpty;
-    int lastIndex_ = -1;
-};
-
-enum class PngKind { Grey, Palette, Colour };
-
-PngKind ClassifyColours(const QImage& image, ColourTable& table) {
-    bool grey = true, fewColours = true;
-    for (int y = 0; y < image.height() && (grey || fewColours); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = row[x];
-            // r == g == b exactly when the low 16 bits of p and p >> 8 agree (GGBB vs RRGG).
-            if (grey && ((p ^ (p >> 8)) & 0xFFFFu) != 0) grey = false;
-            if (fewColours && table.Find(p & 0xFFFFFFu) < 0) fewColours = false;
-            if (!grey && !fewColours) break;
-        }
-    }
-    return grey ? PngKind::Grey : fewColours ? PngKind::Palette : PngKind::Colour;
-}
-
-bool WriteRows(png_structp png, png_infop info, const QImage* image, PngKind kind,
-               ColourTable* table, png_bytep rowBuffer) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    const int width = image->width(), height = image->height();
-    const int colourType = kind == PngKind::Grey      ? PNG_COLOR_TYPE_GRAY
-                           : kind == PngKind::Palette ? PNG_COLOR_TYPE_PALETTE
-                                                      : PNG_COLOR_TYPE_RGB;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (kind == PngKind::Palette) png_set_PLTE(png, info, table->Palette(), table->Count());
-    // Measured on drawing pages (bench/imaging): zlib level 1 with run-length matching and the
-    // "up" row filter (rules and white paper repeat from row to row) is several times faster
-    // than Qt's default writer and gives smaller files on grey and few-colour pages.
-    png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_buffer_size(png, 1 << 17);
-    png_write_info(png, info);
-    if (kind == PngKind::Colour) {
-        png_set_bgr(png);
-        png_set_filler(png, 0, PNG_FILLER_AFTER);  // drop the fourth byte of each pixel
-    }
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image->constScanLine(y));
-        switch (kind) {
-            case PngKind::Grey:
-                for (int x = 0; x < width; ++x)
-                    rowBuffer[x] = static_cast<png_byte>(row[x]);
-                png_write_row(png, rowBuffer);
-                break;
-            case PngKind::Palette:
-                for (int x = 0; x < width; ++x)
-                    rowBuffer[x] = static_cast<png_byte>(table->Find(row[x] & 0xFFFFFFu));
-                png_write_row(png, rowBuffer);
-                break;
-            case PngKind::Colour:
-                png_write_row(png, reinterpret_cast<png_const_bytep>(row));
-                break;
-        }
-    }
-    png_write_end(png, info);
-    return true;
 }
 
 }  // namespace
@@ -306,28 +193,6 @@ bool ReadPng(QIODevice& device, QImage& image) {
     }
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) image = QImage();
-    return ok;
-}
-
-bool WritePng(const QImage& picture, QIODevice& device) {
-    if (picture.isNull()) return false;
-    const QImage image = picture.format() == QImage::Format_RGB32
-                             ? picture
-                             : picture.convertToFormat(QImage::Format_RGB32);
-    auto table = std::make_unique<ColourTable>();
-    const PngKind kind = ClassifyColours(image, *table);
-    std::vector<png_byte> rowBuffer(static_cast<size_t>(image.width()));
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    png_set_write_fn(png, &device, WriteToDevice, FlushDevice);
-    const bool ok = WriteRows(png, info, &image, kind, table.get(), rowBuffer.data());
-    png_destroy_write_struct(&png, &info);
     return ok;
 }
 
