@@ -25,17 +25,17 @@ namespace analysis {
 
 // A read outside the matrix.
 class MatrixReadError final : public std::out_of_range {
-public:
+  public:
     MatrixReadError(int x, int y);
     int x() const { return x_; }
     int y() const { return y_; }
 
-private:
+  private:
     int x_, y_;
 };
 
 class BinaryMatrix final {
-public:
+  public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Empty() const { return width_ == 0 || height_ == 0; }
@@ -58,7 +58,7 @@ public:
     // A negative size counts as 0.
     void Reset(int width, int height);
 
-private:
+  private:
     friend void BuildBinaryMatrix(const imaging::Canvas& canvas, BinaryMatrix& matrix,
                                   const std::function<void()>& yield);
     // Resize for a caller that writes every element next (no clearing).

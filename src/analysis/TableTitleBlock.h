@@ -28,7 +28,7 @@ struct TableEditOptions {
 
 // What edit B needs of the standard frame; the processing layer fills it in.
 class CompilerCellSource {
-public:
+  public:
     virtual ~CompilerCellSource() = default;
     // True once the standard frame has been measured.
     virtual bool Measured() const = 0;

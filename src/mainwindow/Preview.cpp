@@ -2,8 +2,8 @@
 
 #include "imaging/Canvas.h"
 #include "imaging/Rounding.h"
-#include "widgets/CanvasView.h"
 #include "mainwindow/HighlightFrame.h"
+#include "widgets/CanvasView.h"
 
 #include <QLocale>
 #include <QMouseEvent>

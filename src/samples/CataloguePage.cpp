@@ -79,8 +79,8 @@ void DrawCataloguePage(DrawingSurface& surface, const CataloguePageDesign& desig
     TextIn(surface, layout.projectLine, -1, design.projectLine, Style(song, 4.5, u));
     const QRect countBox(QPoint(table.center().x(), layout.projectLine.top()),
                          QPoint(table.right() - RoundToInt(2 * u), layout.projectLine.bottom()));
-    TextIn(surface, countBox, 1, QStringLiteral("第%1页 共%2页").arg(design.sheet).arg(design.sheets),
-           Style(song, 4, u));
+    TextIn(surface, countBox, 1,
+           QStringLiteral("第%1页 共%2页").arg(design.sheet).arg(design.sheets), Style(song, 4, u));
 
     // The table: outer border, a rule under every row, a rule between every two columns.
     surface.Bar(table.left(), table.top(), table.right(), table.top() + kBorder - 1);

@@ -125,7 +125,7 @@ std::vector<int> TitleBlockDesign::CellsPerRow() const {
 }
 
 TitleBlockDesign DrawingTitleBlock(const QString& title, const QString& number, int scale,
-                                 const QString& pageText) {
+                                   const QString& pageText) {
     TitleBlockDesign block;
     block.mergedWidth = 0.12;
     block.mergedLines = {QStringLiteral("某某建筑设计研究院"), QStringLiteral("A151000001")};

@@ -56,7 +56,7 @@ struct TitleBlockDesign {
 // row 1 column 8 and row 2 column 8, the scale in row 1 column 11 and `pageText` in row 1
 // column 12.
 TitleBlockDesign DrawingTitleBlock(const QString& title, const QString& number, int scale,
-                                 const QString& pageText);
+                                   const QString& pageText);
 
 // The title block of the standard as-built frame: an empty title cell in row 1 column 4, the
 // compiled-by signature in row 1 column 10, an empty number cell in row 2 column 11.

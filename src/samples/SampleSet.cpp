@@ -155,8 +155,8 @@ std::vector<Recipe> Recipes() {
         const int sheet = kCataloguePages + static_cast<int>(i) + 1;
         design.pageText = QStringLiteral("第%1页").arg(sheet);
         design.seed = static_cast<std::uint32_t>(sheet);
-        recipes.push_back(
-            FrameRecipe(design, FileName(design.number, design.title), PageKind::Frame, entry.skew));
+        recipes.push_back(FrameRecipe(design, FileName(design.number, design.title),
+                                      PageKind::Frame, entry.skew));
     }
     FrameSheetDesign standard;
     standard.page = PageSize(Paper::A3, 150);

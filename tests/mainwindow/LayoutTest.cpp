@@ -4,7 +4,6 @@
 #include "WindowTestSupport.h"
 
 #include "imaging/Canvas.h"
-#include "widgets/CanvasView.h"
 #include "mainwindow/Controls.h"
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/MainWindow.h"
@@ -12,6 +11,7 @@
 #include "mainwindow/SplitterHandle.h"
 #include "mainwindow/WindowLayout.h"
 #include "processing/Session.h"
+#include "widgets/CanvasView.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

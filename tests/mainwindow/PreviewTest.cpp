@@ -4,13 +4,13 @@
 #include "WindowTestSupport.h"
 
 #include "imaging/Canvas.h"
-#include "widgets/CanvasView.h"
 #include "mainwindow/Controls.h"
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/HighlightFrame.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Preview.h"
 #include "processing/Session.h"
+#include "widgets/CanvasView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

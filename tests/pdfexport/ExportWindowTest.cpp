@@ -4,8 +4,8 @@
 #include "pdfexport/ExportLayout.h"
 #include "pdfexport/ExportWindow.h"
 #include "pdfexport/PageGeometry.h"
-#include "widgets/CanvasView.h"
 #include "samples/SampleSet.h"
+#include "widgets/CanvasView.h"
 
 #include "TestPdf.h"
 
