@@ -1,22 +1,16 @@
-// analyze [--json] [--deskew] FILE...: what the analysis finds on each page: its class, the
-// corners of its frame or table, the lean of the top edge and, on a frame-class page, the cells of
-// the table under the frame.
+// analyze [--json] [--deskew] FILE...: what the analysis of a pass finds on each page: its class,
+// the corners of its frame or table, the lean of the top edge and, on a frame-class page, the
+// cells of the table under the frame.
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 
-#include "analysis/BinaryMatrix.h"
-#include "analysis/CellGrid.h"
-#include "analysis/FrameDetection.h"
-#include "imaging/Canvas.h"
-#include "imaging/ImageFile.h"
-#include "imaging/Rotation.h"
-#include "processing/Deskew.h"
+#include "processing/PageAnalysis.h"
 
 #include <QFileInfo>
 
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -26,64 +20,7 @@ namespace {
 
 using analysis::CornerPoints;
 using analysis::DrawingClass;
-
-constexpr int kMargin = 5;  // the border no corner search enters, as in the pipeline
-
-const char kUsage[] =
-    "usage: morvane-cli analyze [--json] [--deskew] FILE...\n"
-    "  --json    one JSON object per file and line instead of the summary\n"
-    "  --deskew  straighten a frame- or table-class page leaning 0.1 to under 5 degrees first,\n"
-    "            as the pipeline does, and report the straightened page\n";
-
-struct PageReport {
-    int width = 0;
-    int height = 0;
-    DrawingClass drawingClass = DrawingClass::NotClassified;
-    CornerPoints corners;
-    double angle = 0;
-    bool rotated = false;
-    analysis::CellGrid grid;
-};
-
-// A detection that reads outside the matrix finds nothing, as in the pipeline.
-DrawingClass Detect(const imaging::Canvas& canvas, analysis::BinaryMatrix& matrix,
-                    CornerPoints& corners) {
-    corners.Clear();
-    try {
-        return analysis::FindFrameCorners(canvas, kMargin, matrix, corners);
-    } catch (const analysis::MatrixReadError&) {
-        return DrawingClass::NotClassified;
-    }
-}
-
-PageReport Analyse(imaging::Canvas& canvas, bool deskew) {
-    PageReport report;
-    analysis::BinaryMatrix matrix;
-    report.drawingClass = Detect(canvas, matrix, report.corners);
-    const bool classified = report.drawingClass == DrawingClass::FrameClass ||
-                            report.drawingClass == DrawingClass::TableClass;
-    const double lean = processing::SkewAngle(report.corners);
-    if (deskew && classified && processing::NeedsDeskew(lean)) {
-        imaging::Canvas straightened;
-        imaging::RotateCanvas(canvas, lean, straightened);
-        canvas.TakePictureFrom(straightened);
-        // The class found first stands; the matrix and the corners are the straightened page's.
-        Detect(canvas, matrix, report.corners);
-        report.rotated = true;
-    }
-    report.width = canvas.Width();
-    report.height = canvas.Height();
-    report.angle = processing::SkewAngle(report.corners);
-    if (report.angle == 0) report.angle = 0;  // never "-0"
-    if (report.drawingClass == DrawingClass::FrameClass) {
-        try {
-            analysis::BuildCellGrid(matrix, report.corners, report.grid);
-        } catch (const analysis::MatrixReadError&) {
-            // The grid stays empty and is reported as none.
-        }
-    }
-    return report;
-}
+using processing::PageAnalysis;
 
 // The shortest text that reads back as the same double.
 std::string Number(double value) {
@@ -124,7 +61,7 @@ std::string JsonString(const QString& text) {
     return out + "\"";
 }
 
-std::string JsonReport(const QString& file, const PageReport& report, bool deskew) {
+std::string JsonReport(const QString& file, const PageAnalysis& report, bool deskew) {
     std::string out = "{\"file\": " + JsonString(file) +
                       ", \"width\": " + std::to_string(report.width) +
                       ", \"height\": " + std::to_string(report.height) +
@@ -135,7 +72,8 @@ std::string JsonReport(const QString& file, const PageReport& report, bool deske
         out += (i > 0 ? ", [" : "[") + std::to_string(point.x()) + ", " +
                std::to_string(point.y()) + "]";
     }
-    out += "], \"angle\": " + Number(report.angle) + ", \"grid\": ";
+    const double angle = report.lean == 0 ? 0 : report.lean;  // never "-0"
+    out += "], \"angle\": " + Number(angle) + ", \"grid\": ";
     if (report.grid.Empty()) {
         out += "null";
     } else {
@@ -150,15 +88,16 @@ std::string JsonReport(const QString& file, const PageReport& report, bool deske
         }
         out += "]}";
     }
-    if (deskew) out += std::string(", \"rotated\": ") + (report.rotated ? "true" : "false");
+    if (deskew) out += std::string(", \"rotated\": ") + (report.straightened ? "true" : "false");
     return out + "}";
 }
 
-void PrintSummary(const QString& path, const PageReport& report) {
+void PrintSummary(const QString& path, const PageAnalysis& report) {
+    const double angle = report.lean == 0 ? 0 : report.lean;
     std::printf("%s: %d x %d, %s (%d), top edge %.3f degrees%s\n", qPrintable(path), report.width,
                 report.height, analysis::DrawingClassName(report.drawingClass),
-                static_cast<int>(report.drawingClass), report.angle,
-                report.rotated ? ", straightened" : "");
+                static_cast<int>(report.drawingClass), angle,
+                report.straightened ? ", straightened" : "");
     const CornerPoints& c = report.corners;
     std::printf(
         "  corners: top-left (%d, %d), bottom-right (%d, %d), bottom-left (%d, %d), "
@@ -183,50 +122,28 @@ void PrintSummary(const QString& path, const PageReport& report) {
 
 }  // namespace
 
-int RunAnalyze(const QStringList& args) {
-    bool json = false, deskew = false, optionsEnded = false;
-    QStringList files;
-    for (const QString& arg : args) {
-        if (!optionsEnded && arg == QLatin1String("--json")) {
-            json = true;
-        } else if (!optionsEnded && arg == QLatin1String("--deskew")) {
-            deskew = true;
-        } else if (!optionsEnded &&
-                   (arg == QLatin1String("-h") || arg == QLatin1String("--help"))) {
-            std::printf("%s", kUsage);
-            return kExitOk;
-        } else if (!optionsEnded && arg == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (!optionsEnded && arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
-            std::fprintf(stderr, "morvane-cli analyze: unknown option '%s'\n%s", qPrintable(arg),
-                         kUsage);
-            return kExitBadArguments;
-        } else {
-            files << arg;
-        }
-    }
-    if (files.isEmpty()) {
-        std::fprintf(stderr, "%s", kUsage);
-        return kExitBadArguments;
-    }
-
+int RunAnalyze(const Invocation& invocation) {
+    const bool json = invocation.IsSet(QStringLiteral("json"));
+    const bool deskew = invocation.IsSet(QStringLiteral("deskew"));
     bool failed = false;
-    imaging::Canvas canvas;
-    for (const QString& path : files) {
+    processing::PassWorkspace workspace;
+    for (const QString& path : invocation.Arguments()) {
         const QString name = QFileInfo(path).fileName();
-        if (!imaging::LoadImageFile(canvas, path)) {
+        const PageAnalysis report = processing::AnalysePageFile(path, deskew, workspace);
+        if (!report.read) {
             failed = true;
             if (json) {
-                std::printf("{\"file\": %s, \"error\": \"cannot read an image from the file\"}\n",
-                            JsonString(name).c_str());
+                std::printf("{\"file\": %s, \"error\": %s}\n", JsonString(name).c_str(),
+                            JsonString(QStringLiteral("cannot read an image from the file: ") +
+                                       report.read.Reason())
+                                .c_str());
             } else {
-                std::fprintf(stderr, "morvane-cli: cannot read an image from %s\n",
-                             qPrintable(path));
+                Warn(invocation.Command(),
+                     QStringLiteral("cannot read %1: %2").arg(path, report.read.Reason()));
             }
             std::fflush(stdout);
             continue;
         }
-        const PageReport report = Analyse(canvas, deskew);
         if (json) {
             std::printf("%s\n", JsonReport(name, report, deskew).c_str());
         } else {

@@ -1,16 +1,17 @@
-// The commands of morvane-cli. Each takes the arguments after its name and returns an exit code
-// (ExitCodes.h); messages for the user go to standard error, results to standard output.
+// The commands of morvane-cli. Each takes its parsed arguments (CommandLine.h) and returns an
+// exit code (ExitCodes.h); messages for the user go to standard error, results to standard
+// output.
 #pragma once
-
-#include <QStringList>
 
 namespace cli {
 
-int RunConvert(const QStringList& args);
-int RunRotate(const QStringList& args);
-int RunExportPdf(const QStringList& args);
-int RunProcess(const QStringList& args);
-int RunAnalyze(const QStringList& args);
-int RunMakeSamples(const QStringList& args);
+class Invocation;
+
+int RunConvert(const Invocation& invocation);
+int RunRotate(const Invocation& invocation);
+int RunExportPdf(const Invocation& invocation);
+int RunProcess(const Invocation& invocation);
+int RunAnalyze(const Invocation& invocation);
+int RunMakeSamples(const Invocation& invocation);
 
 }  // namespace cli

@@ -1,29 +1,25 @@
 // convert IN OUT: load an image file and write it again, in the format OUT's ending selects.
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 
 #include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
 
-#include <cstdio>
-
 namespace cli {
 
-int RunConvert(const QStringList& args) {
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: morvane-cli convert IN OUT\n");
-        return kExitBadArguments;
-    }
+int RunConvert(const Invocation& invocation) {
+    const QStringList args = invocation.Arguments();
     imaging::Canvas canvas;
-    if (!imaging::LoadImageFile(canvas, args[0])) {
-        std::fprintf(stderr, "morvane-cli: cannot read an image from %s\n", qPrintable(args[0]));
+    if (const imaging::FileStatus read = imaging::LoadImageFile(canvas, args[0]); !read) {
+        Warn(invocation.Command(),
+             QStringLiteral("cannot read %1: %2").arg(args[0], read.Reason()));
         return kExitFailed;
     }
-    if (!imaging::SaveImageFile(canvas.Image(), args[1])) {
-        std::fprintf(stderr,
-                     "morvane-cli: cannot write %s (the ending must be .png, .jpg, jpeg, .bmp, "
-                     ".gif or .tif, and the folder must exist and be writable)\n",
-                     qPrintable(args[1]));
+    if (const imaging::FileStatus written = imaging::SaveImageFile(canvas.Image(), args[1]);
+        !written) {
+        Warn(invocation.Command(),
+             QStringLiteral("cannot write %1: %2").arg(args[1], written.Reason()));
         return kExitFailed;
     }
     return kExitOk;

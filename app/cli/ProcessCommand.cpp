@@ -1,237 +1,218 @@
 // process DIR [--mode swap|edit|pages] [--standard-frame NAME] [--from NAME] [--set FIELD=VALUE]...
+//         [--jobs N] [--report FILE]
 //
-// The batch run of the main window without the window: the same session, with a view that prints.
-// Every argument is checked before anything runs (the folder, the names, every field and value);
-// then the standard frame, when one is named, is designated and measured by a SwapFrame pass,
-// and the batch runs from --from (default: the first drawing) to the last in the chosen mode.
+// The batch run of the main window without the window: the same session, with a view that prints
+// each pass's report. Every argument is checked before anything runs; then the standard frame,
+// when one is named, is designated and measured by a frame-swap pass, and the batch runs from
+// --from (default: the first drawing) to the last, on --jobs workers.
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 
 #include "processing/DrawingFolder.h"
 #include "processing/OptionFields.h"
-#include "processing/PipelineView.h"
 #include "processing/Session.h"
 #include "processing/StandardFrame.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 
 #include <unistd.h>
+
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 namespace cli {
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: morvane-cli process DIR [--mode swap|edit|pages] [--standard-frame NAME]\n"
-    "                               [--from NAME] [--set FIELD=VALUE]...\n"
-    "\n"
-    "Runs the batch over the drawings of DIR, from --from (default: the first) to the last, and\n"
-    "writes the results into DIR/OK when autoSave is on. The sources are never changed.\n"
-    "\n"
-    "  --mode MODE            swap (换图框, the default), edit (改内容) or pages (改页号)\n"
-    "  --standard-frame NAME  designate NAME (its name holds 竣工图框 or 标准图框) as the "
-    "standard\n"
-    "                         frame and measure it by a swap pass before the batch\n"
-    "  --from NAME            the drawing the batch starts at\n"
-    "  --set FIELD=VALUE      set an option; booleans take true/false, on/off or 1/0, region\n"
-    "                         entries a row and column (drawingFrameRegions[0]=1,9)\n"
-    "\n"
-    "Each pass prints its status line, and the analysis time when it changed; the batch ends\n"
-    "with its message and the total. Exit status: 0 the batch ran, 2 bad arguments or a missing\n"
-    "folder.\n"
-    "\n"
-    "fields:";
-
-struct Arguments {
+struct ProcessRequest {
     QString folder;
     QString standardFrame;
     QString from;
     processing::ProcessingOptions options;
     bool templateTextsSet = false;  // currentPageText or totalPagesText, and no template after
+    int jobs = 1;
+    QString reportPath;  // empty: no report file
 };
 
-int BadArguments(const QString& message) {
-    std::fprintf(stderr, "morvane-cli process: %s (see morvane-cli process --help)\n",
-                 qPrintable(message));
-    return kExitBadArguments;
-}
-
-void PrintUsage() {
-    std::printf("%s\n", kUsage);
-    const QStringList names = processing::OptionFieldNames();
-    for (const QString& name : names)
-        std::printf("  %s\n", qPrintable(name));
-}
-
-// Splits "--name=value" or takes the next argument as the value; false when there is none.
-bool OptionValue(const QStringList& args, int& i, const QString& name, QString* value) {
-    const QString& arg = args[i];
-    if (arg.startsWith(name + u'=')) {
-        *value = arg.mid(name.size() + 1);
-        return true;
+// Reads and checks every argument; an exit code when the command must stop here.
+std::optional<int> ReadRequest(const Invocation& invocation, ProcessRequest& request) {
+    const CommandSpec& command = invocation.Command();
+    request.folder = invocation.Arguments()[0];
+    if (invocation.IsSet(QStringLiteral("mode"))) {
+        const QString mode = invocation.Value(QStringLiteral("mode"));
+        if (!processing::ParseProcessingMode(mode, &request.options.mode))
+            return BadArguments(command, QStringLiteral("unknown mode '%1'").arg(mode));
     }
-    if (arg != name || i + 1 >= args.size()) return false;
-    *value = args[++i];
-    return true;
-}
-
-// Parses and checks everything; an exit code when the command must stop here.
-std::optional<int> Parse(const QStringList& args, Arguments* parsed) {
-    QStringList positional;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        QString value;
-        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
-            PrintUsage();
-            return kExitOk;
+    for (const QString& assignment : invocation.Values(QStringLiteral("set"))) {
+        if (!assignment.contains(u'='))
+            return BadArguments(command, QStringLiteral("--set needs FIELD=VALUE"));
+        const QString field = assignment.section(u'=', 0, 0);
+        QString error;
+        if (!processing::SetOptionField(request.options, field, assignment.section(u'=', 1),
+                                        &error)) {
+            return BadArguments(command, error);
         }
-        if (arg.startsWith(QLatin1String("--mode"))) {
-            if (!OptionValue(args, i, QStringLiteral("--mode"), &value))
-                return BadArguments(QStringLiteral("--mode needs swap, edit or pages"));
-            if (!processing::ParseProcessingMode(value, &parsed->options.mode))
-                return BadArguments(QStringLiteral("unknown mode '%1'").arg(value));
-        } else if (arg.startsWith(QLatin1String("--standard-frame"))) {
-            if (!OptionValue(args, i, QStringLiteral("--standard-frame"), &parsed->standardFrame))
-                return BadArguments(QStringLiteral("--standard-frame needs a file name"));
-        } else if (arg.startsWith(QLatin1String("--from"))) {
-            if (!OptionValue(args, i, QStringLiteral("--from"), &parsed->from))
-                return BadArguments(QStringLiteral("--from needs a file name"));
-        } else if (arg.startsWith(QLatin1String("--set"))) {
-            if (!OptionValue(args, i, QStringLiteral("--set"), &value) || !value.contains(u'='))
-                return BadArguments(QStringLiteral("--set needs FIELD=VALUE"));
-            const QString field = value.section(u'=', 0, 0);
-            QString error;
-            if (!processing::SetOptionField(parsed->options, field, value.section(u'=', 1),
-                                            &error)) {
-                return BadArguments(error);
-            }
-            if (field == QLatin1String("currentPageText") ||
-                field == QLatin1String("totalPagesText")) {
-                parsed->templateTextsSet = true;
-            } else if (field == QLatin1String("pageNumberTemplate")) {
-                parsed->templateTextsSet = false;
-            }
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return BadArguments(QStringLiteral("unknown option %1").arg(arg));
-        } else {
-            positional << arg;
+        if (field == QLatin1String("currentPageText") || field == QLatin1String("totalPagesText")) {
+            request.templateTextsSet = true;
+        } else if (field == QLatin1String("pageNumberTemplate")) {
+            request.templateTextsSet = false;
         }
     }
-    if (positional.size() != 1) return BadArguments(QStringLiteral("name one folder of drawings"));
-    parsed->folder = positional[0];
-    if (!QFileInfo(parsed->folder).isDir())
-        return BadArguments(QStringLiteral("%1 is not a folder").arg(parsed->folder));
+    request.jobs = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+    if (invocation.IsSet(QStringLiteral("jobs"))) {
+        bool ok = false;
+        request.jobs = invocation.Value(QStringLiteral("jobs")).toInt(&ok);
+        if (!ok || request.jobs < 1 || request.jobs > 256) {
+            return BadArguments(command, QStringLiteral("--jobs takes 1 to 256, not '%1'")
+                                             .arg(invocation.Value(QStringLiteral("jobs"))));
+        }
+    }
+    request.reportPath = invocation.Value(QStringLiteral("report"));
+    if (invocation.IsSet(QStringLiteral("report")) && request.reportPath.isEmpty())
+        return BadArguments(command, QStringLiteral("--report needs a file name"));
 
-    const QStringList drawings = processing::ListDrawings(parsed->folder);
-    if (!parsed->standardFrame.isEmpty()) {
-        if (!drawings.contains(parsed->standardFrame))
+    if (!QFileInfo(request.folder).isDir())
+        return BadArguments(command, QStringLiteral("%1 is not a folder").arg(request.folder));
+    const QStringList drawings = processing::ListDrawings(request.folder);
+    request.standardFrame = invocation.Value(QStringLiteral("standard-frame"));
+    if (!request.standardFrame.isEmpty()) {
+        if (!drawings.contains(request.standardFrame))
             return BadArguments(
-                QStringLiteral("no drawing %1 in %2").arg(parsed->standardFrame, parsed->folder));
-        if (!processing::IsStandardFrameName(parsed->standardFrame))
-            return BadArguments(QStringLiteral("%1 cannot be the standard frame: its name holds "
-                                               "neither 竣工图框 nor 标准图框")
-                                    .arg(parsed->standardFrame));
+                command,
+                QStringLiteral("no drawing %1 in %2").arg(request.standardFrame, request.folder));
+        if (!processing::IsStandardFrameName(request.standardFrame))
+            return BadArguments(command, QStringLiteral("%1 cannot be the standard frame: its "
+                                                        "name holds neither 竣工图框 nor 标准图框")
+                                             .arg(request.standardFrame));
     }
-    if (!parsed->from.isEmpty() && !drawings.contains(parsed->from))
+    request.from = invocation.Value(QStringLiteral("from"));
+    if (!request.from.isEmpty() && !drawings.contains(request.from))
         return BadArguments(
-            QStringLiteral("no drawing %1 in %2").arg(parsed->from, parsed->folder));
+            command, QStringLiteral("no drawing %1 in %2").arg(request.from, request.folder));
     return std::nullopt;
 }
 
-// Prints what each pass showed, one block per pass, and the batch's messages.
-class PrintingView final : public processing::NullPipelineView {
+// Prints each pass's report as it is finished, and the batch's messages.
+class PrintingView final : public processing::NullSessionView {
   public:
     PrintingView() : progress_(isatty(fileno(stderr)) != 0) {}
-    // The session whose passes are shown (it is made with this view, so it comes after).
-    void Watch(const processing::Session* session) { session_ = session; }
 
-    void SetHintText(const QString& text) override {
-        hint_ = text;
-        hintChanged_ = true;
-    }
-    void SetStatusText(const QString& text) override {
-        status_ = text;
-        statusChanged_ = true;
-        if (!inPass_) Print(text);  // the batch's total
-    }
-    void SetDrawingListEnabled(bool enabled) override {
-        inPass_ = !enabled;
-        if (inPass_) {
-            statusChanged_ = hintChanged_ = false;
-            ShowProgress();
-            return;
-        }
+    void PassFinished(const processing::PassReport& report) override {
         ClearProgress();
-        if (statusChanged_) {
-            Print(status_);
+        if (!report.statusText.isEmpty()) {
+            PrintLine(report.statusText);
         } else {
-            Print(QStringLiteral("  (no report) ") + SelectedName());
+            PrintLine(QStringLiteral("  (no report) ") + report.file);
         }
-        if (hintChanged_) Print(hint_);
+        if (report.hintText) PrintLine(*report.hintText);
+        reports_.push_back(report);
     }
-    void ShowMessage(const QString& text) override {
-        QString shown = text;
-        Print(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    }
-
-  private:
-    static void Print(const QString& text) {
-        std::printf("%s\n", text.toUtf8().constData());
-        std::fflush(stdout);
-    }
-    QString SelectedName() const { return session_ ? session_->SelectedName() : QString(); }
-    // On a terminal, standard error shows which drawing the batch is at.
-    void ShowProgress() const {
-        if (!progress_ || !session_) return;
-        std::fprintf(stderr, "\r\033[K[%d/%lld] %s", session_->SelectedIndex() + 1,
-                     static_cast<long long>(session_->Drawings().size()),
-                     SelectedName().toUtf8().constData());
+    void BatchProgress(int, int done, int count) override {
+        // On a terminal, standard error shows how far the batch is.
+        if (!progress_) return;
+        std::fprintf(stderr, "\r\033[K[%d/%d]", done + 1, count);
         std::fflush(stderr);
     }
+    void StatusChanged(const QString& text) override { PrintLine(text); }
+    void ShowMessage(const QString& text) override {
+        QString shown = text;
+        PrintLine(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    }
+
+    const std::vector<processing::PassReport>& Reports() const { return reports_; }
+
+  private:
     void ClearProgress() const {
         if (!progress_) return;
         std::fprintf(stderr, "\r\033[K");
         std::fflush(stderr);
     }
 
-    const processing::Session* session_ = nullptr;
     const bool progress_;
-    bool inPass_ = false;
-    QString status_, hint_;
-    bool statusChanged_ = false, hintChanged_ = false;
+    std::vector<processing::PassReport> reports_;
 };
+
+QString OutcomeName(processing::PassOutcome outcome) {
+    switch (outcome) {
+        case processing::PassOutcome::Done:
+            return QStringLiteral("done");
+        case processing::PassOutcome::Skipped:
+            return QStringLiteral("skipped");
+        case processing::PassOutcome::Measured:
+            return QStringLiteral("measured");
+        case processing::PassOutcome::Shown:
+            break;
+    }
+    return QStringLiteral("shown");
+}
+
+// One JSON object per pass and line; written to a temporary file and renamed into place.
+bool WriteReport(const QString& path, const std::vector<processing::PassReport>& reports,
+                 QString* error) {
+    QByteArray lines;
+    for (const processing::PassReport& report : reports) {
+        QJsonObject object;
+        object.insert(QStringLiteral("file"), report.file);
+        object.insert(QStringLiteral("outcome"), OutcomeName(report.outcome));
+        object.insert(QStringLiteral("reason"),
+                      report.reason.Empty() ? QJsonValue() : QJsonValue(report.reason.Text()));
+        object.insert(QStringLiteral("output"),
+                      report.output.isEmpty() ? QJsonValue() : QJsonValue(report.output));
+        object.insert(QStringLiteral("class"), static_cast<int>(report.drawingClass));
+        object.insert(QStringLiteral("lean"), report.lean == 0 ? 0.0 : report.lean);
+        object.insert(QStringLiteral("seconds"), report.seconds.total);
+        lines += QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size() || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
-int RunProcess(const QStringList& args) {
-    Arguments parsed;
-    if (const std::optional<int> stop = Parse(args, &parsed)) return *stop;
+int RunProcess(const Invocation& invocation) {
+    ProcessRequest request;
+    if (const std::optional<int> stop = ReadRequest(invocation, request)) return *stop;
 
     PrintingView view;
-    processing::Session session(parsed.folder, view);
-    view.Watch(&session);
+    processing::Session session(request.folder, view);
     session.OpenFolder();
-    session.Options() = parsed.options;
-    if (parsed.templateTextsSet) session.UpdatePageNumberTemplate();
+    session.Options() = request.options;
+    if (request.templateTextsSet) session.UpdatePageNumberTemplate();
 
     const QStringList& drawings = session.Drawings();
-    if (!parsed.standardFrame.isEmpty()) {
-        // Measuring needs a SwapFrame pass, whatever mode the batch runs in.
+    if (!request.standardFrame.isEmpty()) {
+        // Measuring needs a frame-swap pass, whatever mode the batch runs in.
         session.Options().mode = processing::ProcessingMode::SwapFrame;
-        session.SetSelectedIndex(static_cast<int>(drawings.indexOf(parsed.standardFrame)));
+        session.SetSelectedIndex(static_cast<int>(drawings.indexOf(request.standardFrame)));
         session.DesignateStandardFrame();
-        session.Options().mode = parsed.options.mode;
+        session.Options().mode = request.options.mode;
         if (!session.Standard().measured) {
-            std::fprintf(stderr,
-                         "morvane-cli process: %s was not measured (not found to be a frame)\n",
-                         parsed.standardFrame.toUtf8().constData());
+            Warn(invocation.Command(),
+                 QStringLiteral("%1 was not measured (not found to be a frame)")
+                     .arg(request.standardFrame));
         }
     }
-    const int first = parsed.from.isEmpty() ? 0 : static_cast<int>(drawings.indexOf(parsed.from));
+    const int first = request.from.isEmpty() ? 0 : static_cast<int>(drawings.indexOf(request.from));
     session.SetSelectedIndex(drawings.isEmpty() ? -1 : first);
-    session.RunBatch();
+    session.RunBatch(request.jobs);
+
+    if (!request.reportPath.isEmpty()) {
+        QString error;
+        if (!WriteReport(request.reportPath, view.Reports(), &error)) {
+            Warn(invocation.Command(),
+                 QStringLiteral("cannot write the report %1: %2").arg(request.reportPath, error));
+            return kExitFailed;
+        }
+    }
     return kExitOk;
 }
 

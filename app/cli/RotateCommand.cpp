@@ -1,4 +1,5 @@
 // rotate IN ANGLE OUT: turn a page by ANGLE degrees (positive: clockwise) and write it.
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 
@@ -7,25 +8,29 @@
 #include "imaging/Rotation.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace cli {
 
-int RunRotate(const QStringList& args) {
+int RunRotate(const Invocation& invocation) {
+    const QStringList args = invocation.Arguments();
     bool numeric = false;
-    const double angle = args.size() == 3 ? args[1].toDouble(&numeric) : 0.0;
-    if (args.size() != 3 || !numeric || !std::isfinite(angle)) {
-        std::fprintf(stderr, "usage: morvane-cli rotate IN ANGLE OUT   (ANGLE in degrees)\n");
-        return kExitBadArguments;
+    const double angle = args[1].toDouble(&numeric);
+    if (!numeric || !std::isfinite(angle)) {
+        return BadArguments(
+            invocation.Command(),
+            QStringLiteral("ANGLE must be a number of degrees, not '%1'").arg(args[1]));
     }
     imaging::Canvas source, rotated;
-    if (!imaging::LoadImageFile(source, args[0])) {
-        std::fprintf(stderr, "morvane-cli: cannot read an image from %s\n", qPrintable(args[0]));
+    if (const imaging::FileStatus read = imaging::LoadImageFile(source, args[0]); !read) {
+        Warn(invocation.Command(),
+             QStringLiteral("cannot read %1: %2").arg(args[0], read.Reason()));
         return kExitFailed;
     }
     imaging::RotateCanvas(source, angle, rotated);
-    if (!imaging::SaveImageFile(rotated.Image(), args[2])) {
-        std::fprintf(stderr, "morvane-cli: cannot write %s\n", qPrintable(args[2]));
+    if (const imaging::FileStatus written = imaging::SaveImageFile(rotated.Image(), args[2]);
+        !written) {
+        Warn(invocation.Command(),
+             QStringLiteral("cannot write %1: %2").arg(args[2], written.Reason()));
         return kExitFailed;
     }
     return kExitOk;

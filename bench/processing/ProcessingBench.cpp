@@ -11,7 +11,6 @@
 // pass runs are interleaved and the best of each is kept.
 #include "imaging/ImageFile.h"
 #include "processing/DrawingFolder.h"
-#include "processing/PipelineView.h"
 #include "processing/Session.h"
 #include "samples/FrameSheet.h"
 #include "samples/SampleSet.h"
@@ -43,7 +42,7 @@ bool WriteFolder(const QString& folder, PageFile pageFile, bool fullSizeFrame) {
         if (page.fileName == kPage) {
             const QImage image = samples::DrawSamplePage(page);
             const bool written = pageFile == PageFile::Grey
-                                     ? imaging::SaveImageFile(image, path)
+                                     ? static_cast<bool>(imaging::SaveImageFile(image, path))
                                      : image.convertToFormat(QImage::Format_RGB888).save(path);
             if (!written) return false;
         } else if (page.fileName == kStandardFrame) {
@@ -72,7 +71,7 @@ void Compare(const char* label, PageFile pageFile, bool fullSizeFrame) {
         std::printf("%s: cannot write the pages\n", label);
         return;
     }
-    processing::NullPipelineView view;
+    processing::NullSessionView view;
     processing::Session session(dir.path(), view);
     session.OpenFolder();
     session.SetSelectedIndex(static_cast<int>(session.Drawings().indexOf(kStandardFrame)));

@@ -1,5 +1,7 @@
 #include "analysis/BinaryMatrix.h"
 
+#include "imaging/Parallelism.h"
+
 #include "imaging/Canvas.h"
 
 #include <QImage>
@@ -144,7 +146,7 @@ void BuildBinaryMatrix(const imaging::Canvas& canvas, BinaryMatrix& matrix,
     if (matrix.Empty()) return;
 
     const qint64 pixels = static_cast<qint64>(matrix.Width()) * height;
-    if (pixels >= kMinPixelsForTwoThreads && std::thread::hardware_concurrency() != 1) {
+    if (pixels >= kMinPixelsForTwoThreads && imaging::PageThreads() > 1) {
         const int split = height / 2;
         try {
             std::thread lower([&] { BinariseRows(image, matrix, split, height); });

@@ -251,15 +251,19 @@ bool LookupCell(const CellGrid& grid, int row, int column, CellRect& cell) {
     return cell.left > 0;
 }
 
-std::optional<RegionCell> ReadRegionSpec(const QString& entry) {
-    QString numbers = entry.mid(8);
-    numbers.replace(QChar(0xFF0C), QLatin1Char(','));
-    const QStringList pieces = numbers.split(QLatin1Char(','));
+std::optional<RegionCell> ReadRowColumn(const QString& text) {
+    const QStringList pieces = text.split(QLatin1Char(','));
     if (pieces.size() < 2) return std::nullopt;
     const std::optional<int> row = imaging::TryRoundToInt(imaging::LeadingNumber(pieces[0]));
     const std::optional<int> column = imaging::TryRoundToInt(imaging::LeadingNumber(pieces[1]));
     if (!row || !column) return std::nullopt;
     return RegionCell{*row, *column};
+}
+
+std::optional<RegionCell> ReadRegionSpec(const QString& entry) {
+    QString cell = entry.mid(kRegionLabelLength);
+    cell.replace(QChar(0xFF0C), QLatin1Char(','));
+    return ReadRowColumn(cell);
 }
 
 }  // namespace analysis

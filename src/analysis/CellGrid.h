@@ -66,13 +66,22 @@ void BuildCellGrid(const BinaryMatrix& matrix, const CornerPoints& corners, Cell
 // otherwise false and an all-zero rectangle (also for an empty grid or an index out of range).
 bool LookupCell(const CellGrid& grid, int row, int column, CellRect& cell);
 
-// Row and column named by a region entry such as "图名区域行列号：1,4" (read from the ninth
-// character on; "，" counts as ","; the first two pieces, each the number at its start rounded
-// half to even). nullopt when there are fewer than two pieces or a number does not fit an int.
 struct RegionCell {
     int row = 0;
     int column = 0;
 };
+
+// A region entry ("图名区域行列号：1,4") is a label of this many characters (seven naming the
+// region and the full-width colon) followed by the cell.
+constexpr int kRegionLabelLength = 8;
+
+// Row and column from the first two pieces of a text cut at ASCII commas ("2,10" or a cell edit
+// "2,10,2025-1-1"), each the number at its start rounded half to even. nullopt when there are
+// fewer than two pieces or a number does not fit an int.
+std::optional<RegionCell> ReadRowColumn(const QString& text);
+
+// Row and column named by a region entry: ReadRowColumn of what follows the label, where "，"
+// counts as ",".
 std::optional<RegionCell> ReadRegionSpec(const QString& entry);
 
 }  // namespace analysis

@@ -89,6 +89,34 @@ void Canvas::SetPicture(const QImage& picture) {
     painter.drawImage(0, 0, picture);
 }
 
+void Canvas::CopyPixelsFrom(const QImage& picture) {
+    picture_ = picture;
+    if (picture.isNull() || picture.format() != QImage::Format_RGB32) {
+        SetPicture(picture);
+        return;
+    }
+    const bool reusable = image_.size() == picture.size() &&
+                          image_.format() == QImage::Format_RGB32 && image_.isDetached();
+    if (!reusable) image_ = AllocatePage(picture.width(), picture.height());
+    if (image_.isNull()) return;
+    const size_t rowBytes = static_cast<size_t>(picture.width()) * 4;
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(image_.scanLine(y), picture.constScanLine(y), rowBytes);
+}
+
+void Canvas::ResetDrawingState() {
+    const Canvas fresh;
+    fillStyle_ = fresh.fillStyle_;
+    drawWidth_ = fresh.drawWidth_;
+    fillColor_ = fresh.fillColor_;
+    foreColor_ = fresh.foreColor_;
+    fontName_ = fresh.fontName_;
+    fontPixels_ = fresh.fontPixels_;
+    fontBold_ = fresh.fontBold_;
+    font_ = fresh.font_;
+    currentX_ = currentY_ = 0;
+}
+
 void Canvas::TakePictureFrom(Canvas& other) {
     const int width = Width(), height = Height();
     std::swap(image_, other.image_);

@@ -53,6 +53,14 @@ class Canvas final {
     void SetPicture(const QImage& picture);
     QImage Picture() const { return picture_; }
 
+    // The raster becomes a copy of the picture's pixels (a Format_RGB32 picture), reusing the
+    // canvas's buffer when it has that size and is not shared; the picture stays unshared.
+    void CopyPixelsFrom(const QImage& picture);
+
+    // Drawing state back to what a new canvas starts with: font, fill, line width, colours and
+    // the text position. The pixels stay.
+    void ResetDrawingState();
+
     // Takes over the raster of `other` (and its size), leaving `other` cleared at the size this
     // canvas had. The same as SetPicture(other.Image()) followed by other.Cls(), without copying
     // a page or allocating a new one.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <utility>
 
 namespace imaging {
@@ -46,7 +47,10 @@ QStringList FontLookAlikes(const QString& requested) {
 
 QString ResolveFontFamily(const QString& requested) {
     // The table is tiny, but font lookups happen for every printed text; remember the answers.
+    // Pages are drawn on several threads at once in a batch.
     static QHash<QString, QString> cache;
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
     if (const auto it = cache.constFind(requested); it != cache.constEnd()) return *it;
     const QStringList installed = QFontDatabase::families();
     QString chosen = requested.trimmed();

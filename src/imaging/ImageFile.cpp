@@ -20,30 +20,35 @@ namespace {
 // at 200 dpi); the limit is set to the page bound instead, with room for the decoder's own copy.
 constexpr int kReaderAllocationLimitMb = static_cast<int>(kMaxPagePixels * 4 / (1024 * 1024)) + 64;
 
-bool ReadWithQt(QIODevice& device, QImage& image) {
+FileError ReadWithQt(QIODevice& device, QImage& image) {
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(kReaderAllocationLimitMb);
+    if (!reader.canRead()) return FileError::UnknownFormat;
     const QSize size = reader.size();
-    if (size.isValid() && !IsAcceptablePageSize(size.width(), size.height())) return false;
+    if (size.isValid() && !IsAcceptablePageSize(size.width(), size.height()))
+        return FileError::TooLarge;
     QImage decoded =
         size.isValid() && image.size() == size && image.isDetached() ? image : QImage();
-    if (!reader.read(&decoded) || decoded.isNull()) return false;
-    if (!IsAcceptablePageSize(decoded.width(), decoded.height())) return false;
+    if (!reader.read(&decoded) || decoded.isNull()) {
+        return reader.error() == QImageReader::UnsupportedFormatError ? FileError::UnknownFormat
+                                                                      : FileError::Damaged;
+    }
+    if (!IsAcceptablePageSize(decoded.width(), decoded.height())) return FileError::TooLarge;
     if (decoded.format() == QImage::Format_RGB32) {
         image = std::move(decoded);
-        return true;
+        return FileError::None;
     }
     if (!decoded.hasAlphaChannel()) {
         image = decoded.convertToFormat(QImage::Format_RGB32);
-        return !image.isNull();
+        return image.isNull() ? FileError::OutOfMemory : FileError::None;
     }
     // Transparency shows white paper.
     NewWhitePage(image, decoded.width(), decoded.height());
-    if (image.isNull()) return false;
+    if (image.isNull()) return FileError::OutOfMemory;
     QPainter painter(&image);
     painter.drawImage(0, 0, decoded);
-    return true;
+    return FileError::None;
 }
 
 }  // namespace
@@ -60,34 +65,41 @@ ImageFormat FormatForPath(const QString& path) {
     return ImageFormat::None;
 }
 
-bool ReadImageFile(const QString& path, QImage& image) {
+FileStatus ReadImageFile(const QString& path, QImage& image) {
     QFile file(path);
-    bool ok = false;
-    if (file.open(QIODevice::ReadOnly)) {
-        if (LooksLikePng(file.peek(8))) {
-            ok = ReadPng(file, image);
-        } else {
-            ok = ReadWithQt(file, image);
-        }
+    FileError error = FileError::None;
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = ClassifyReadFailure(path);
+    } else if (LooksLikePng(file.peek(8))) {
+        error = ReadPng(file, image);
+    } else {
+        error = ReadWithQt(file, image);
     }
-    if (!ok) image = QImage();
-    return ok;
+    if (error != FileError::None) image = QImage();
+    return error;
 }
 
-bool LoadImageFile(Canvas& canvas, const QString& path) {
+FileStatus LoadImageFile(Canvas& canvas, const QString& path) {
     // Decode into the canvas's own raster so that a page of the same size reuses its buffer.
     QImage& raster = canvas.MutableRaster();
-    const bool ok = ReadImageFile(path, raster);
+    const FileStatus status = ReadImageFile(path, raster);
     canvas.SetCurrentX(0);
     canvas.SetCurrentY(0);
-    return ok;
+    return status;
 }
 
-bool SaveImageFile(const QImage& picture, const QString& path) {
+QSize ImageFileSize(const QString& path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.size();
+}
+
+FileStatus SaveImageFile(const QImage& picture, const QString& path) {
     const ImageFormat format = FormatForPath(path);
-    if (format == ImageFormat::None || picture.isNull()) return false;
+    if (format == ImageFormat::None) return FileError::UnknownType;
+    if (picture.isNull()) return FileError::WriteFailed;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly)) return ClassifyWriteFailure(path, false);
     bool ok = false;
     switch (format) {
         case ImageFormat::Png:
@@ -111,10 +123,15 @@ bool SaveImageFile(const QImage& picture, const QString& path) {
             break;
     }
     if (!ok) {
+        const bool full = file.error() == QFileDevice::ResourceError;
         file.cancelWriting();
-        return false;
+        return full ? FileError::NoSpace : ClassifyWriteFailure(path, true);
     }
-    return file.commit();
+    if (!file.commit()) {
+        return file.error() == QFileDevice::ResourceError ? FileError::NoSpace
+                                                          : ClassifyWriteFailure(path, true);
+    }
+    return FileError::None;
 }
 
 }  // namespace imaging

@@ -11,6 +11,8 @@
 // file behind. PNG is written by libpng with the settings below, GIF by giflib.
 #pragma once
 
+#include "imaging/FileError.h"
+
 #include <QImage>
 #include <QString>
 
@@ -25,14 +27,20 @@ ImageFormat FormatForPath(const QString& path);
 
 // Loads the image file onto the canvas at its pixel size. True when the file was decoded. On any
 // failure (missing, unreadable, truncated or corrupt file, or an image above the size bound of
-// PageBuffer.h) the canvas ends 0 x 0 and cleared, and the result is false.
-bool LoadImageFile(Canvas& canvas, const QString& path);
+// PageBuffer.h) the canvas ends 0 x 0 and cleared, and the status says why.
+FileStatus LoadImageFile(Canvas& canvas, const QString& path);
 
 // Decodes an image file into a white-backed Format_RGB32 image, reusing `image`'s buffer when it
-// has the right size and is not shared. False (and a null image) on failure.
-bool ReadImageFile(const QString& path, QImage& image);
+// has the right size and is not shared. On failure the image is null and the status says why.
+FileStatus ReadImageFile(const QString& path, QImage& image);
 
-// Writes the picture in the format the path's ending selects. True when the file was written.
-bool SaveImageFile(const QImage& picture, const QString& path);
+// The pixel size of an image file from its header, without decoding it; an invalid size when the
+// file cannot be read as an image.
+QSize ImageFileSize(const QString& path);
+
+// Writes the picture in the format the path's ending selects. True when the file was written;
+// otherwise the status says why (an unknown ending, a missing folder, no permission, a full or
+// read-only disk) and nothing is left behind.
+FileStatus SaveImageFile(const QImage& picture, const QString& path);
 
 }  // namespace imaging

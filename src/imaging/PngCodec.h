@@ -8,6 +8,8 @@
 // times faster than Qt's default PNG writer (see bench/imaging).
 #pragma once
 
+#include "imaging/FileError.h"
+
 #include <QImage>
 
 class QIODevice;
@@ -18,8 +20,8 @@ namespace imaging {
 bool LooksLikePng(const QByteArray& head);
 
 // Decodes a PNG from the device into `image` (reused when it has the right size and is not
-// shared). False on any error; the image is then null.
-bool ReadPng(QIODevice& device, QImage& image);
+// shared). On any error the image is null and the result says why.
+FileError ReadPng(QIODevice& device, QImage& image);
 
 // Encodes the image as PNG onto the device. False on any error.
 bool WritePng(const QImage& image, QIODevice& device);

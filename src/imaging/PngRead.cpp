@@ -141,6 +141,17 @@ void CompositeOnWhite(QImage& image) {
     }
 }
 
+// The size IHDR declares (it follows the signature directly), against the page bound; true when
+// there is no readable IHDR to judge by.
+bool HeaderSizeAcceptable(const MemoryReader& reader) {
+    if (reader.size < 24 || std::memcmp(reader.data + 12, "IHDR", 4) != 0) return true;
+    const auto bigEndian = [&](size_t at) {
+        return (qint64(reader.data[at]) << 24) | (qint64(reader.data[at + 1]) << 16) |
+               (qint64(reader.data[at + 2]) << 8) | qint64(reader.data[at + 3]);
+    };
+    return IsAcceptablePageSize(bigEndian(16), bigEndian(20));
+}
+
 }  // namespace
 
 bool LooksLikePng(const QByteArray& head) {
@@ -148,52 +159,61 @@ bool LooksLikePng(const QByteArray& head) {
            png_sig_cmp(reinterpret_cast<png_const_bytep>(head.constData()), 0, 8) == 0;
 }
 
-bool ReadPng(QIODevice& device, QImage& image) {
+FileError ReadPng(QIODevice& device, QImage& image) {
     const QByteArray data = device.readAll();
     MemoryReader reader{reinterpret_cast<const unsigned char*>(data.constData()),
                         static_cast<size_t>(data.size()), 0};
     if (!ChunksFitTheFile(reader.data, reader.size)) {
         image = QImage();
-        return false;
+        return FileError::Damaged;
     }
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
-    if (!png) return false;
+    if (!png) return FileError::OutOfMemory;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return false;
+        return FileError::OutOfMemory;
     }
     png_set_read_fn(png, &reader, ReadFromMemory);
     png_set_user_limits(png, kMaxPageSide, kMaxPageSide);
 
     auto header = std::make_unique<Header>();
-    bool ok =
-        ReadHeader(png, info, header.get()) && IsAcceptablePageSize(header->width, header->height);
-    if (ok) {
+    FileError error = FileError::None;
+    if (!ReadHeader(png, info, header.get())) {
+        // libpng refuses sides above the page bound as it refuses damage: tell them apart.
+        error = HeaderSizeAcceptable(reader) ? FileError::Damaged : FileError::TooLarge;
+    } else if (!IsAcceptablePageSize(header->width, header->height)) {
+        error = FileError::TooLarge;
+    }
+    if (error == FileError::None) {
         const int width = static_cast<int>(header->width);
         const int height = static_cast<int>(header->height);
         const bool reusable = !image.isNull() && image.width() == width &&
                               image.height() == height && image.format() == QImage::Format_RGB32 &&
                               image.isDetached();
         if (!reusable) image = AllocatePage(width, height);
-        ok = !image.isNull();
-        if (ok) {
-            std::vector<png_bytep> rows(static_cast<size_t>(height));
-            for (int y = 0; y < height; ++y)
-                rows[y] = image.scanLine(y);
-            if (header->oneByteIndex) {
-                std::vector<png_byte> rowBuffer(static_cast<size_t>(width));
-                ok = ReadIndexedRows(png, info, rows.data(), header.get(), rowBuffer.data());
-            } else {
-                ok = ReadRows(png, info, rows.data());
-            }
+        if (image.isNull()) error = FileError::OutOfMemory;
+    }
+    if (error == FileError::None) {
+        const int width = image.width();
+        const int height = image.height();
+        std::vector<png_bytep> rows(static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y)
+            rows[y] = image.scanLine(y);
+        bool ok;
+        if (header->oneByteIndex) {
+            std::vector<png_byte> rowBuffer(static_cast<size_t>(width));
+            ok = ReadIndexedRows(png, info, rows.data(), header.get(), rowBuffer.data());
+        } else {
+            ok = ReadRows(png, info, rows.data());
         }
+        if (!ok) error = FileError::Damaged;
         if (ok && header->hasAlpha) CompositeOnWhite(image);
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!ok) image = QImage();
-    return ok;
+    if (error != FileError::None) image = QImage();
+    return error;
 }
 
 }  // namespace imaging

@@ -14,6 +14,8 @@
 // end on a byte boundary, and the parts are joined into the one zlib stream that PNG wants.
 #include "imaging/PngCodec.h"
 
+#include "imaging/Parallelism.h"
+
 #include <QIODevice>
 
 #include <zlib.h>
@@ -37,6 +39,7 @@ struct Compression {
 };
 constexpr Compression kOneBytePixels{1, Z_RLE};
 constexpr Compression kColourPixels{4, Z_DEFAULT_STRATEGY};
+constexpr int kMaxParts = 4;
 constexpr qint64 kBytesPerPart = 4 << 20;    // smaller pages are not worth a second thread
 constexpr size_t kIdatChunkBytes = 1 << 20;  // the stream is cut into chunks of this size
 constexpr std::uint8_t kUpFilter = 2;
@@ -221,19 +224,25 @@ bool WritePng(const QImage& picture, QIODevice& device) {
     const PngKind kind = ClassifyColours(image, *table);
 
     const qint64 rawBytes = qint64(image.width()) * BytesPerPixel(kind) * image.height();
-    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    // The parts do not depend on the threads at hand, so neither do the bytes written.
     const int partCount =
-        static_cast<int>(std::clamp<qint64>(rawBytes / kBytesPerPart, 1, threads));
+        static_cast<int>(std::clamp<qint64>(rawBytes / kBytesPerPart, 1, kMaxParts));
     std::vector<Part> parts(static_cast<size_t>(partCount));
     for (int i = 0; i < partCount; ++i) {
         parts[i].firstRow = static_cast<int>(qint64(image.height()) * i / partCount);
         parts[i].endRow = static_cast<int>(qint64(image.height()) * (i + 1) / partCount);
         parts[i].last = i == partCount - 1;
     }
+    // Each thread compresses every threads-th part.
+    const int threads = std::min(partCount, PageThreads());
+    const auto compressEvery = [&](int first) {
+        for (int i = first; i < partCount; i += threads)
+            CompressPart(image, kind, *table, parts[i]);
+    };
     std::vector<std::thread> workers;
-    for (int i = 1; i < partCount; ++i)
-        workers.emplace_back([&, i] { CompressPart(image, kind, *table, parts[i]); });
-    CompressPart(image, kind, *table, parts[0]);
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(compressEvery, t);
+    compressEvery(0);
     for (std::thread& worker : workers)
         worker.join();
 

@@ -1,5 +1,7 @@
 #include "imaging/Rotation.h"
 
+#include "imaging/Parallelism.h"
+
 #include "imaging/Canvas.h"
 #include "imaging/PageBuffer.h"
 #include "imaging/Rounding.h"
@@ -141,7 +143,7 @@ void BlitRotated(const Canvas& source, int w, int h, double degrees, Canvas& des
     const double inverse[6] = {d / det,  -b / det, (-d * p0.x() + b * p0.y()) / det,
                                -c / det, a / det,  (c * p0.x() - a * p0.y()) / det};
     const int rows = out.height();
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const unsigned workers = static_cast<unsigned>(std::clamp(PageThreads(), 1, 4));
     if (workers == 1 || rows < 256) {
         MapRows(in, w, h, out, inverse, 0, rows);
         return;

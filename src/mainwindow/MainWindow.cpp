@@ -6,7 +6,7 @@
 #include "mainwindow/Preview.h"
 #include "mainwindow/SplitterHandle.h"
 #include "mainwindow/WindowLayout.h"
-#include "mainwindow/WindowPipelineView.h"
+#include "mainwindow/WindowSessionView.h"
 #include "pdfexport/ExportWindow.h"
 #include "processing/Session.h"
 
@@ -28,7 +28,7 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
     : QWidget(parent),
       ownDialogs_(dialogs ? nullptr : std::make_unique<QtDialogs>(this)),
       dialogs_(dialogs ? *dialogs : *ownDialogs_),
-      view_(std::make_unique<WindowPipelineView>(controls_, dialogs_, [this] { LayOut(); })),
+      view_(std::make_unique<WindowSessionView>(controls_, dialogs_, [this] { LayOut(); })),
       session_(std::make_unique<processing::Session>(workingFolder, *view_)),
       splitterFraction_(kStartFraction) {
     controls_ = BuildControls(this, session_->Options(), session_->WorkingCanvas(),

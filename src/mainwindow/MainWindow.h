@@ -1,6 +1,6 @@
 // The main window: the drawing list, the options and commands of the upper band, and the
 // preview, as a thin layer over a processing::Session. The window holds widgets and forwards
-// what the user does; what a pass shows comes back through a WindowPipelineView.
+// what the user does; what a pass shows comes back through a WindowSessionView.
 //
 // Its pieces: Controls (the control table), WindowLayout (the formulas that place them),
 // OptionBinding (options record and the rules between controls), Preview (viewport, canvases,
@@ -30,7 +30,7 @@ namespace mainwindow {
 class Dialogs;
 class OptionBinding;
 class QtDialogs;
-class WindowPipelineView;
+class WindowSessionView;
 
 class MainWindow final : public QWidget {
     Q_OBJECT
@@ -65,7 +65,7 @@ class MainWindow final : public QWidget {
     std::unique_ptr<QtDialogs> ownDialogs_;
     Dialogs& dialogs_;
     Controls controls_;
-    std::unique_ptr<WindowPipelineView> view_;
+    std::unique_ptr<WindowSessionView> view_;
     std::unique_ptr<processing::Session> session_;
     OptionBinding* binding_ = nullptr;
     QPointer<pdfexport::ExportWindow> exportWindow_;  // while the PDF export window is open

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "mainwindow/WindowLayout.h"
-#include "processing/PipelineView.h"
+#include "processing/PassReport.h"
 
 #include <QFrame>
 #include <QPoint>

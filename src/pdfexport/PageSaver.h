@@ -5,6 +5,8 @@
 // while page n + 1 renders. At most one save is in flight, so at most two pages are in memory.
 #pragma once
 
+#include "imaging/FileError.h"
+
 #include <QImage>
 #include <QString>
 
@@ -15,7 +17,7 @@ namespace pdfexport {
 
 struct SavedPage {
     QString path;
-    bool written = false;  // imaging::SaveImageFile's result
+    imaging::FileStatus written;  // why it was not written, when it was not
 };
 
 class PageSaver final {
@@ -34,7 +36,7 @@ class PageSaver final {
 
   private:
     QString pendingPath_;
-    std::future<bool> pending_;
+    std::future<imaging::FileStatus> pending_;
 };
 
 }  // namespace pdfexport

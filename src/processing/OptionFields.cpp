@@ -20,39 +20,53 @@ using Member =
 struct Field {
     const char* name;
     Member member;
+    const char* description;
 };
 
 using O = ProcessingOptions;
 const Field kFields[] = {
-    {"mode", &O::mode},
-    {"autoDetectClass", &O::autoDetectClass},
-    {"autoSave", &O::autoSave},
-    {"deskewFrame", &O::deskewFrame},
-    {"deleteTopRightTable", &O::deleteTopRightTable},
-    {"frameNumberInitialToJ", &O::frameNumberInitialToJ},
-    {"applyStandardFrame", &O::applyStandardFrame},
-    {"deskewTable", &O::deskewTable},
-    {"replaceTopLeftLine", &O::replaceTopLeftLine},
-    {"topLeftLineText", &O::topLeftLineText},
-    {"keepOnlyCompilerItem", &O::keepOnlyCompilerItem},
-    {"tableNumberInitialToJ", &O::tableNumberInitialToJ},
-    {"standardFrameRegions", &O::standardFrameRegions},
-    {"drawingFrameRegions", &O::drawingFrameRegions},
-    {"editCells", &O::editCells},
-    {"cellEdits", &O::cellEdits},
-    {"editFontName", &O::editFontName},
-    {"editFontSize", &O::editFontSize},
-    {"editFontBold", &O::editFontBold},
-    {"clearPageNumberArea", &O::clearPageNumberArea},
-    {"addPageNumber", &O::addPageNumber},
-    {"pageNumberCentered", &O::pageNumberCentered},
-    {"pageNumberAtTop", &O::pageNumberAtTop},
-    {"pageNumberAreaSize", &O::pageNumberAreaSize},
-    {"pageNumberFontSize", &O::pageNumberFontSize},
-    {"currentPageText", &O::currentPageText},
-    {"totalPagesText", &O::totalPagesText},
-    {"pageNumberTemplate", &O::pageNumberTemplate},
-    {"pageOffset", &O::pageOffset},
+    {"mode", &O::mode, "the mode: swap (换图框), edit (改内容) or pages (改页号)"},
+    {"autoDetectClass", &O::autoDetectClass,
+     "detect the frame or table of each page; off, a pass only shows the page"},
+    {"autoSave", &O::autoSave, "write results into the folder OK"},
+    {"deskewFrame", &O::deskewFrame, "straighten a leaning frame-class page"},
+    {"deleteTopRightTable", &O::deleteTopRightTable,
+     "erase the small table in the frame's top-right corner"},
+    {"frameNumberInitialToJ", &O::frameNumberInitialToJ,
+     "write J as the first letter of the drawing number"},
+    {"applyStandardFrame", &O::applyStandardFrame,
+     "compose frame-class pages on the standard frame"},
+    {"deskewTable", &O::deskewTable, "straighten a leaning table-class page"},
+    {"replaceTopLeftLine", &O::replaceTopLeftLine,
+     "replace the line of text above a table-class page's table"},
+    {"topLeftLineText", &O::topLeftLineText, "the text that replaces that line"},
+    {"keepOnlyCompilerItem", &O::keepOnlyCompilerItem,
+     "keep only the compiled-by item of the signature line under a table"},
+    {"tableNumberInitialToJ", &O::tableNumberInitialToJ,
+     "write J as the first letter of a table-class page's number"},
+    {"standardFrameRegions", &O::standardFrameRegions,
+     "the standard frame's title, compiled-by and number cells, as row,column"},
+    {"drawingFrameRegions", &O::drawingFrameRegions,
+     "a drawing's title and number cells, as row,column"},
+    {"editCells", &O::editCells, "rewrite the cells; off, only outline the measured cells"},
+    {"cellEdits", &O::cellEdits,
+     "row,column,new text of up to three cells (row,column alone clears the cell)"},
+    {"editFontName", &O::editFontName, "the font of the rewritten cells"},
+    {"editFontSize", &O::editFontSize, "its size in points"},
+    {"editFontBold", &O::editFontBold, "bold text in the rewritten cells"},
+    {"clearPageNumberArea", &O::clearPageNumberArea, "blank the page-number area first"},
+    {"addPageNumber", &O::addPageNumber, "stamp the page number"},
+    {"pageNumberCentered", &O::pageNumberCentered,
+     "the page number in the middle of the edge; off, at the right"},
+    {"pageNumberAtTop", &O::pageNumberAtTop, "the page number at the top; off, at the bottom"},
+    {"pageNumberAreaSize", &O::pageNumberAreaSize,
+     "the page-number area, width X height in pixels"},
+    {"pageNumberFontSize", &O::pageNumberFontSize, "the page number's size in points"},
+    {"currentPageText", &O::currentPageText, "the first page's number, as 1 or 第1页"},
+    {"totalPagesText", &O::totalPagesText, "the number of pages, as 10 or 共10页; empty: none"},
+    {"pageNumberTemplate", &O::pageNumberTemplate,
+     "the page number's form (1, 1/10, 第1页 共10页); made from the two above unless set"},
+    {"pageOffset", &O::pageOffset, "added to the page number (a batch adds one per page)"},
 };
 
 bool ParseBool(const QString& text, bool* value) {
@@ -78,14 +92,12 @@ constexpr size_t ArraySize(std::array<QString, N> ProcessingOptions::*) {
     return N;
 }
 
-constexpr int kRegionLabelLength = 8;  // "图名区域行列号：": seven characters and the colon
-
 // A region entry given whole ("图名区域行列号：1,9") or as its cell alone ("1,9"), which keeps
 // the entry's label. nullopt when the cell cannot be read.
 std::optional<QString> RegionEntryValue(const QString& current, const QString& value) {
-    const bool whole =
-        value.size() > kRegionLabelLength && value[kRegionLabelLength - 1] == QChar(u'：');
-    const QString entry = whole ? value : current.left(kRegionLabelLength) + value;
+    const bool whole = value.size() > analysis::kRegionLabelLength &&
+                       value[analysis::kRegionLabelLength - 1] == QChar(u'：');
+    const QString entry = whole ? value : current.left(analysis::kRegionLabelLength) + value;
     if (!analysis::ReadRegionSpec(entry)) return std::nullopt;
     return entry;
 }
@@ -180,8 +192,8 @@ bool SetOptionField(ProcessingOptions& options, const QString& name, const QStri
         field->member);
 }
 
-QStringList OptionFieldNames() {
-    QStringList names;
+std::vector<OptionFieldHelp> OptionFieldsHelp() {
+    std::vector<OptionFieldHelp> help;
     for (const Field& field : kFields) {
         QString name = QLatin1String(field.name);
         std::visit(
@@ -193,8 +205,15 @@ QStringList OptionFieldNames() {
                 }
             },
             field.member);
-        names << name;
+        help.push_back({name, QString::fromUtf8(field.description)});
     }
+    return help;
+}
+
+QStringList OptionFieldNames() {
+    QStringList names;
+    for (const OptionFieldHelp& field : OptionFieldsHelp())
+        names << field.name;
     return names;
 }
 

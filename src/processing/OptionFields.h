@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace processing {
 
 // Sets the field. False, with the reason in `error`, for an unknown field, a missing or
@@ -22,7 +24,13 @@ namespace processing {
 bool SetOptionField(ProcessingOptions& options, const QString& name, const QString& value,
                     QString* error = nullptr);
 
-// The names SetOptionField knows, indexed fields written as "cellEdits[0..2]".
+// The names SetOptionField knows, indexed fields written as "cellEdits[0..2]", each with what it
+// sets, in the order of the options record: for the command line's help and manual page.
+struct OptionFieldHelp {
+    QString name;
+    QString description;
+};
+std::vector<OptionFieldHelp> OptionFieldsHelp();
 QStringList OptionFieldNames();
 
 // The mode named "swap", "edit" or "pages" (also the enumeration's own names and 0, 1, 2).

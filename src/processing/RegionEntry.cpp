@@ -1,26 +1,16 @@
 #include "processing/RegionEntry.h"
 
-#include "imaging/Rounding.h"
-
-#include <QStringList>
+#include "analysis/CellGrid.h"
 
 namespace processing {
 
-namespace {
-
-constexpr int kLabelLength = 8;  // seven characters naming the region and the full-width colon
-
-}  // namespace
-
 std::optional<RegionEntryEdit> EditRegionEntryText(const QString& entry, const QString& answer,
                                                    int rows, int columns) {
-    const QStringList pieces = answer.split(QLatin1Char(','));
-    if (pieces.size() < 2) return std::nullopt;
-    const std::optional<int> row = imaging::TryRoundToInt(imaging::LeadingNumber(pieces[0]));
-    const std::optional<int> column = imaging::TryRoundToInt(imaging::LeadingNumber(pieces[1]));
-    if (!row || !column) return std::nullopt;
+    const std::optional<analysis::RegionCell> cell = analysis::ReadRowColumn(answer);
+    if (!cell) return std::nullopt;
+    const int row = cell->row, column = cell->column;
     const bool measured = rows > 0 && columns > 0;
-    if (!measured && (*row > 0 || *column > 0)) return std::nullopt;
+    if (!measured && (row > 0 || column > 0)) return std::nullopt;
 
     RegionEntryEdit edit;
     const auto bound = [&edit](int value, int limit) {
@@ -31,9 +21,9 @@ std::optional<RegionEntryEdit> EditRegionEntryText(const QString& entry, const Q
         }
         return value;
     };
-    const int boundedRow = bound(*row, rows);
-    const int boundedColumn = bound(*column, columns);
-    edit.entry = entry.left(kLabelLength) + QString::number(boundedRow) + u',' +
+    const int boundedRow = bound(row, rows);
+    const int boundedColumn = bound(column, columns);
+    edit.entry = entry.left(analysis::kRegionLabelLength) + QString::number(boundedRow) + u',' +
                  QString::number(boundedColumn);
     return edit;
 }

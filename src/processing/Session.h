@@ -1,28 +1,22 @@
-// A session of the processor: the state the program keeps for its whole run (options, standard
-// frame, binary matrix, cell grid, counters, the drawing list and its selection, the working and
-// scratch canvases) and the operations on it: start-up, the per-file pipeline with its three
-// mode branches, designating and measuring the standard frame, the batch run, and the region
-// entry and page-number template edits. The main window and the command line drive the same
-// object; all they add is a PipelineView.
+// A session of the processor: what the program keeps for its whole run (the working folder, the
+// drawing list and its selection, the options, the standard frame, the count of finished pages)
+// and the operations on it: start-up, passes over the selected page, designating and measuring
+// the standard frame, the batch run, and the region entry and page-number template edits.
 //
-// Failures inside a pass never escape it: a step whose analysis reads outside the matrix is
-// skipped and the pass goes on, and what went wrong shows only as a skip report or a missing
-// result. Sources in the working folder are only read; results go to its OK folder.
+// The session drives passes (Pass.h): it gives each its inputs, applies what its report says
+// to the session (the count, the standard frame's measurement, the measured grid) and hands the
+// report to its view. The main window and the command line drive the same object; all they add
+// is a SessionView. Sources in the working folder are only read; results go to its OK folder.
 #pragma once
 
-#include "analysis/BinaryMatrix.h"
 #include "analysis/CellGrid.h"
-#include "analysis/FrameDetection.h"
-#include "imaging/Canvas.h"
-#include "processing/PipelineView.h"
+#include "processing/Pass.h"
 #include "processing/ProcessingOptions.h"
+#include "processing/SessionView.h"
 #include "processing/StandardFrame.h"
 
-#include <QRect>
 #include <QString>
 #include <QStringList>
-
-#include <array>
 
 namespace processing {
 
@@ -31,8 +25,8 @@ enum class RegionList { StandardFrame, DrawingFrame };
 
 class Session final {
   public:
-    // `view` must outlive the session; a NullPipelineView shows nothing.
-    Session(QString workingFolder, PipelineView& view);
+    // `view` must outlive the session.
+    Session(QString workingFolder, SessionView& view);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -49,9 +43,9 @@ class Session final {
     const QStringList& Drawings() const { return drawings_; }
     int SelectedIndex() const { return selected_; }
     QString SelectedName() const;
-    // Select an entry (a user's click): selecting another entry runs the pipeline on it;
-    // selecting the selected entry again does nothing. An index out of range, or any selection
-    // while a pass runs (the list is disabled then), changes nothing.
+    // Select an entry (a user's click): selecting another entry runs a pass on it; selecting the
+    // selected entry again does nothing. An index out of range, or any selection while a pass
+    // runs, changes nothing.
     void Select(int index);
     // Moves the selection without running a pass (index -1: none); refused while a pass runs.
     void SetSelectedIndex(int index);
@@ -59,72 +53,59 @@ class Session final {
     ProcessingOptions& Options() { return options_; }
     const ProcessingOptions& Options() const { return options_; }
 
-    // One pass of the pipeline over the selected file; returns at once while a pass runs, and
-    // does nothing when no entry is selected. The pass reports and saves under the name that was
-    // selected when it began.
+    // One pass over the selected file with the options as they are now; returns at once while a
+    // pass runs (a window event during the pass's yields), and does nothing when no entry is
+    // selected.
     void ProcessSelectedFile();
     bool PassRunning() const { return passRunning_; }
 
-    // Commands: designate the selected file as the standard frame (beeps when its name holds
-    // neither "竣工图框" nor "标准图框"), and the batch run from the selected entry to the end
-    // (refused while a pass or another batch runs).
+    // Commands: designate the selected file as the standard frame (refused with a beep when its
+    // name holds neither "竣工图框" nor "标准图框"), and the batch run from the selected entry to
+    // the end (refused while a pass or another batch runs). With `jobs` above 1 the pages run on
+    // that many workers, headless: each report reaches the view only when it is finished, in
+    // the order of the list.
     void DesignateStandardFrame();
-    void RunBatch();
+    void RunBatch(int jobs = 1);
+    bool BatchRunning() const { return batchRunning_; }
 
-    // Region entry edit with the user's answer: parses "row,column", bounds it by the current
-    // grid (beeping for each bound exceeded), replaces the entry and re-runs the pipeline. False
-    // when nothing changed (fewer than two pieces, a number out of range, no grid to bound by).
+    // Region entry edit with the user's answer: parses "row,column", bounds it by the grid
+    // measured last (beeping for each bound exceeded), replaces the entry and runs the pass
+    // again. False when nothing changed (fewer than two pieces, a number out of range, no grid to
+    // bound by).
     bool EditRegionEntry(RegionList list, int index, const QString& answer);
 
     // Rebuilds the page-number template from currentPageText and totalPagesText, shows the
     // sample as the hint text and returns the template (also stored in the options).
     QString UpdatePageNumberTemplate();
 
-    imaging::Canvas& WorkingCanvas() { return working_; }
-    imaging::Canvas& ScratchCanvas() { return scratch_; }
-    const StandardFrame& Standard() const { return standard_; }
+    // The canvases the window shows: the page of the last pass and the scratch page (a
+    // composition on the standard frame).
+    imaging::Canvas& WorkingCanvas() { return workspace_.page; }
+    imaging::Canvas& ScratchCanvas() { return workspace_.scratch; }
+    const StandardFrame& Standard() const { return standard_.frame; }
+    // The grid measured last (region entry edits are bounded by it).
     const analysis::CellGrid& Grid() const { return grid_; }
-    const analysis::BinaryMatrix& Matrix() const { return matrix_; }
+    const analysis::BinaryMatrix& Matrix() const { return workspace_.matrix; }
     int DoneCount() const { return doneCount_; }
+    const PassReport& LastReport() const { return lastReport_; }
 
   private:
-    // Pass steps shared by the branches.
-    analysis::DrawingClass Detect();
-    bool DeskewStep();  // true when the page was turned
-    void DoneReport();
-    void SkipReport();
-    // Writes `picture` to the selected file's result path and yields; false when it failed.
-    bool SaveResult(const QImage& picture);
-    // Saves the working canvas in place of the source's result (its width made a multiple of 4
-    // first) and gives the done report, or the skip report when the write failed.
-    void SaveEditedPage();
-    void BuildGrid(imaging::Canvas* outline);
-    bool LookupRegionCell(const QString& entry, analysis::CellRect& cell) const;
-    bool SelectedIsStandardFrame() const;  // the file of the running pass
-
-    // The mode branches.
-    void RunSwapFrame(analysis::DrawingClass drawingClass);
-    void SwapTableClass();
-    void SwapFrameClass();
-    void MeasureStandardFrame();
-    bool ComposeStandardFrame();  // false when the standard frame or the write failed
-    void RunEditContent(analysis::DrawingClass drawingClass);
-    void RunPageNumbers();
+    PassInput InputFor(const QString& file, int pageOffset) const;
+    // Applies a finished pass to the session and shows it.
+    void Finish(PassReport& report);
+    void RunBatchOnWorkers(int first, int last, int jobs);
 
     QString workingFolder_;
-    PipelineView& view_;
+    SessionView& view_;
     ProcessingOptions options_;
     QStringList drawings_;
     int selected_ = -1;
-    QString passName_;  // the file of the running (or last) pass
     bool passRunning_ = false;
     bool batchRunning_ = false;
-    imaging::Canvas working_;
-    imaging::Canvas scratch_;
-    analysis::BinaryMatrix matrix_;
+    PassWorkspace workspace_;
+    StandardFrameSnapshot standard_;
     analysis::CellGrid grid_;
-    analysis::CornerPoints corners_;
-    StandardFrame standard_;
+    PassReport lastReport_;
     int doneCount_ = 0;
 };
 

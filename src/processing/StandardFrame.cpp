@@ -1,8 +1,11 @@
 #include "processing/StandardFrame.h"
 
+#include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Rounding.h"
 #include "processing/DrawingFolder.h"
+
+#include <QFileInfo>
 
 #include <cstdlib>
 
@@ -34,19 +37,43 @@ QRect PasteRectangle(const QSize& source, const QRect& target) {
     return {X + RoundToInt((W - w) / 2.0), Y, w, H};
 }
 
-StandardFrameCells::StandardFrameCells(const StandardFrame& frame, QString workingFolder)
-    : frame_(frame), workingFolder_(std::move(workingFolder)) {}
+imaging::FileStatus StandardFrameImage::Get(const QString& path, QImage& image) const {
+    const QFileInfo info(path);
+    const std::lock_guard lock(mutex_);
+    if (!image_.isNull() && path == path_ && info.exists() && info.size() == size_ &&
+        info.lastModified() == modified_) {
+        image = image_;
+        return {};
+    }
+    image_ = QImage();
+    path_.clear();
+    const imaging::FileStatus status = imaging::ReadImageFile(path, image_);
+    if (status) {
+        path_ = path;
+        size_ = info.size();
+        modified_ = info.lastModified();
+    }
+    image = image_;
+    return status;
+}
+
+StandardFrameCells::StandardFrameCells(const StandardFrameSnapshot& standard, QString workingFolder)
+    : standard_(standard), workingFolder_(std::move(workingFolder)) {}
 
 bool StandardFrameCells::Measured() const {
-    return frame_.measured;
+    return standard_.frame.measured;
 }
 
 QRect StandardFrameCells::CompilerRegion() const {
-    return frame_.regions[3];
+    return standard_.frame.regions[3];
 }
 
 bool StandardFrameCells::LoadImage(imaging::Canvas& scratch) const {
-    return imaging::LoadImageFile(scratch, SourcePath(workingFolder_, frame_.fileName));
+    QImage image;
+    if (!standard_.image->Get(SourcePath(workingFolder_, standard_.frame.fileName), image))
+        return false;
+    scratch.CopyPixelsFrom(image);
+    return true;
 }
 
 }  // namespace processing

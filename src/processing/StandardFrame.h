@@ -7,12 +7,17 @@
 
 #include "analysis/CellGrid.h"
 #include "analysis/TableTitleBlock.h"
+#include "imaging/FileError.h"
 
+#include <QDateTime>
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <array>
+#include <memory>
+#include <mutex>
 
 namespace processing {
 
@@ -20,6 +25,28 @@ struct StandardFrame {
     QString fileName;  // as listed, no folder; empty until designated
     std::array<QRect, 4> regions{};
     bool measured = false;
+};
+
+// The standard frame image, read from its file once and again only when the file has changed
+// (its size or its time): the user may replace the file between passes. Shared by the passes of a
+// batch and safe to use from several threads.
+class StandardFrameImage final {
+  public:
+    // The image of the file at `path`, read when it is not cached or the file changed.
+    imaging::FileStatus Get(const QString& path, QImage& image) const;
+
+  private:
+    mutable std::mutex mutex_;
+    mutable QString path_;
+    mutable qint64 size_ = -1;
+    mutable QDateTime modified_;
+    mutable QImage image_;
+};
+
+// What a pass knows of the standard frame: the designation, the measurement, and the image.
+struct StandardFrameSnapshot {
+    StandardFrame frame;
+    std::shared_ptr<const StandardFrameImage> image = std::make_shared<StandardFrameImage>();
 };
 
 // A name that may be designated as the standard frame: it holds "竣工图框" or "标准图框".
@@ -36,17 +63,17 @@ QRect RegionOfCell(const analysis::CellRect& cell);
 // even; the result lies inside the target. An empty rectangle when the source is empty.
 QRect PasteRectangle(const QSize& source, const QRect& target);
 
-// What the table-class edit needs of the standard frame: its compiled-by region, and its image,
-// read from the working folder at each call.
+// What the table-class edit needs of the standard frame: its compiled-by region, and its image
+// from the working folder (through the snapshot's cache).
 class StandardFrameCells final : public analysis::CompilerCellSource {
   public:
-    StandardFrameCells(const StandardFrame& frame, QString workingFolder);
+    StandardFrameCells(const StandardFrameSnapshot& standard, QString workingFolder);
     bool Measured() const override;
     QRect CompilerRegion() const override;
     bool LoadImage(imaging::Canvas& scratch) const override;
 
   private:
-    const StandardFrame& frame_;
+    const StandardFrameSnapshot& standard_;
     QString workingFolder_;
 };
 

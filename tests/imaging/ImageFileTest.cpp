@@ -152,18 +152,33 @@ TEST(ImageFile, GifOfAPageWithManyColoursStillWrites) {
               60);
 }
 
-TEST(ImageFile, UnknownEndingMissingFolderOrNoPictureWriteNothing) {
+TEST(ImageFile, UnknownEndingMissingFolderOrNoPictureWriteNothingAndSayWhy) {
     QTemporaryDir dir;
     const QImage drawing = LineDrawing(60, 40);
-    EXPECT_FALSE(imaging::SaveImageFile(drawing, dir.filePath(QStringLiteral("a.tiff"))));
-    EXPECT_FALSE(imaging::SaveImageFile(drawing, dir.filePath(QStringLiteral("a.jpe"))));
-    EXPECT_FALSE(imaging::SaveImageFile(drawing, dir.filePath(QStringLiteral("no/such/a.png"))));
-    EXPECT_FALSE(imaging::SaveImageFile(QImage(), dir.filePath(QStringLiteral("empty.png"))));
     // A file standing where the folder should be.
     QFile blocker(dir.filePath(QStringLiteral("OK")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_FALSE(imaging::SaveImageFile(drawing, dir.filePath(QStringLiteral("OK/a.png"))));
+    struct Case {
+        const char* name;
+        QImage picture;
+        imaging::FileError error;
+    };
+    const Case cases[] = {
+        {"a.tiff", drawing, imaging::FileError::UnknownType},
+        {"a.jpe", drawing, imaging::FileError::UnknownType},
+        {"no/such/a.png", drawing, imaging::FileError::FolderMissing},
+        {"empty.png", QImage(), imaging::FileError::WriteFailed},
+        {"OK/a.png", drawing, imaging::FileError::FolderMissing},
+    };
+    for (const Case& c : cases) {
+        const imaging::FileStatus status =
+            imaging::SaveImageFile(c.picture, dir.filePath(QString::fromLatin1(c.name)));
+        EXPECT_FALSE(status) << c.name;
+        EXPECT_EQ(status.Error(), c.error) << c.name;
+        EXPECT_FALSE(status.Reason().isEmpty());
+        EXPECT_FALSE(status.ReasonChinese().isEmpty());
+    }
     // Nothing was left behind: no result, no temporary file.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("OK")});
@@ -211,18 +226,26 @@ TEST(ImageFile, MissingCorruptOrTruncatedFilesGiveFalseAndAnEmptyCanvas) {
         out.write(content);
         return path;
     };
-    const QString cases[] = {
-        dir.filePath(QStringLiteral("missing.png")),
-        write("truncated.png", bytes.left(bytes.size() / 2)),
-        write("header-only.png", bytes.left(40)),
-        write("text.png", "not an image at all"),
-        write("empty.jpg", ""),
-        write("garbage.bmp", QByteArray("BM") + QByteArray(100, '\x7f')),
+    struct Case {
+        QString path;
+        imaging::FileError error;
     };
-    for (const QString& path : cases) {
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("missing.png")), imaging::FileError::NotFound},
+        {dir.path(), imaging::FileError::NotAFile},
+        {write("truncated.png", bytes.left(bytes.size() / 2)), imaging::FileError::Damaged},
+        {write("header-only.png", bytes.left(40)), imaging::FileError::Damaged},
+        {write("text.png", "not an image at all"), imaging::FileError::UnknownFormat},
+        {write("empty.jpg", ""), imaging::FileError::UnknownFormat},
+        {write("garbage.bmp", QByteArray("BM") + QByteArray(100, '\x7f')),
+         imaging::FileError::Damaged},
+    };
+    for (const Case& c : cases) {
         imaging::Canvas canvas;
         canvas.SetSize(50, 50);
-        EXPECT_FALSE(imaging::LoadImageFile(canvas, path)) << path.toStdString();
+        const imaging::FileStatus status = imaging::LoadImageFile(canvas, c.path);
+        EXPECT_FALSE(status) << c.path.toStdString();
+        EXPECT_EQ(status.Error(), c.error) << c.path.toStdString();
         EXPECT_EQ(canvas.Width(), 0);
         EXPECT_EQ(canvas.Height(), 0);
     }
@@ -274,7 +297,8 @@ TEST(ImageFile, ImagesAboveTheSizeBoundAreRefusedBeforeDecoding) {
         out.write(PngClaimingSize(c.width, c.height));
         out.close();
         imaging::Canvas canvas;
-        EXPECT_FALSE(imaging::LoadImageFile(canvas, path)) << c.width << "x" << c.height;
+        EXPECT_EQ(imaging::LoadImageFile(canvas, path).Error(), imaging::FileError::TooLarge)
+            << c.width << "x" << c.height;
         EXPECT_EQ(canvas.Width(), 0);
     }
     EXPECT_TRUE(imaging::IsAcceptablePageSize(14043, 9933));  // A0 at 300 dpi
@@ -353,7 +377,8 @@ TEST(ImageFile, MalformedPngsNeitherCrashNorHang) {
     ASSERT_FALSE(files.isEmpty());
     for (const QString& name : files) {
         imaging::Canvas canvas;
-        const bool loaded = imaging::LoadImageFile(canvas, crashers.filePath(name));
+        const bool loaded =
+            static_cast<bool>(imaging::LoadImageFile(canvas, crashers.filePath(name)));
         // Either a whole image or nothing at all.
         EXPECT_EQ(loaded, canvas.Width() > 0 && canvas.Height() > 0) << name.toStdString();
     }

@@ -76,8 +76,8 @@ TEST_F(PdfExportCommand, RefusesWhatItCannotUseAndWritesNothing) {
          1,
          "nothing written"},
         {{QStringLiteral("--out"), missing}, 2, "not a folder"},
-        {{QStringLiteral("--colour"), QStringLiteral("red")}, 2, "unknown option"},
-        {{QStringLiteral("--to")}, 2, "needs a value"},
+        {{QStringLiteral("--colour"), QStringLiteral("red")}, 2, "Unknown option"},
+        {{QStringLiteral("--to")}, 2, "Missing value"},
     };
     for (const Case& c : cases) {
         const testsupport::CliResult result =

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "imaging/Canvas.h"
-#include "processing/PipelineView.h"
+#include "processing/SessionView.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,82 +16,80 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace fixtures {
 
-// Records every call, in order, and keeps the state a window would show.
-class RecordingView final : public processing::PipelineView {
+// Records what a session shows, in order, and keeps the state a window would show.
+class RecordingView final : public processing::SessionView {
   public:
-    QStringList log;  // one line per call
-    QStringList statusTexts, hintTexts, messages;
-    std::map<processing::Highlight, QRect> highlights;  // shown since the last HideHighlights
-    int passes = 0;                                     // times the list was disabled
+    QStringList log;                              // one line per call
+    std::vector<processing::PassReport> reports;  // every finished pass
+    QStringList statusTexts, hintTexts, messages, beepReasons;
+    std::map<processing::Highlight, QRect> highlights;  // shown by the last finished pass
+    int passes = 0;                                     // passes started
     int beeps = 0;
-    int relayouts = 0;
+    int relayouts = 0;  // pages turned level (the window lays itself out again)
     bool listEnabled = true;
     std::optional<bool> standardListEnabled, drawingRegionListEnabled;
     std::pair<bool, bool> classIndicators{false, false};
     bool swapFrameOptionsEnabled = false;
     std::function<void()> onYield;
 
-    void SetHintText(const QString& text) override {
-        Log(QStringLiteral("hint ") + text);
-        hintTexts << text;
+    void PassStarted(const QString& file) override {
+        Log(QStringLiteral("pass ") + file);
+        ++passes;
+        listEnabled = false;
     }
-    void SetStatusText(const QString& text) override {
-        Log(QStringLiteral("status ") + text);
-        statusTexts << text;
+    void PassProgress(const processing::PassReport& soFar, processing::PassStage stage) override {
+        Log(QStringLiteral("stage %1").arg(static_cast<int>(stage)));
+        if (stage == processing::PassStage::Loaded) {
+            highlights.clear();
+            standardListEnabled = soFar.standardRegionListEnabled;
+        }
+        if (stage == processing::PassStage::Straightened) ++relayouts;
+        if (onYield) onYield();
     }
-    void HideHighlights() override {
-        Log(QStringLiteral("hide highlights"));
+    void PassFinished(const processing::PassReport& report) override {
+        Log(QStringLiteral("finished ") + report.file);
+        reports.push_back(report);
         highlights.clear();
+        for (int i = 0; i < processing::kHighlightCount; ++i) {
+            if (report.highlights[static_cast<size_t>(i)])
+                highlights[static_cast<processing::Highlight>(i)] = *report.highlights[i];
+        }
+        classIndicators = {report.frameIndicator, report.tableIndicator};
+        if (report.drawingRegionListEnabled)
+            drawingRegionListEnabled = *report.drawingRegionListEnabled;
+        if (!report.statusText.isEmpty()) statusTexts << report.statusText;
+        if (report.hintText) hintTexts << *report.hintText;
+        listEnabled = true;
     }
-    void ShowHighlight(processing::Highlight which, const QRect& rect) override {
-        Log(QStringLiteral("highlight %1").arg(static_cast<int>(which)));
-        highlights[which] = rect;
+    void SelectionMoved(int index) override { Log(QStringLiteral("select %1").arg(index)); }
+    void BatchProgress(int index, int, int) override {
+        Log(QStringLiteral("reveal %1").arg(index));
     }
-    void SetClassIndicators(bool frameClass, bool tableClass) override {
-        Log(QStringLiteral("classes %1 %2").arg(frameClass).arg(tableClass));
-        classIndicators = {frameClass, tableClass};
-    }
-    void SetDrawingListEnabled(bool enabled) override {
-        Log(QStringLiteral("list %1").arg(enabled));
-        if (!enabled) ++passes;
-        listEnabled = enabled;
-    }
-    void SetStandardRegionListEnabled(bool enabled) override {
-        Log(QStringLiteral("standard regions %1").arg(enabled));
-        standardListEnabled = enabled;
-    }
-    void SetDrawingRegionListEnabled(bool enabled) override {
-        Log(QStringLiteral("drawing regions %1").arg(enabled));
-        drawingRegionListEnabled = enabled;
-    }
-    void ShowSelectedDrawing(int index) override { Log(QStringLiteral("select %1").arg(index)); }
-    void RevealBatchEntry(int index) override { Log(QStringLiteral("reveal %1").arg(index)); }
-    void EnableSwapFrameOptions() override {
+    void SwapFrameOptionsEnabled() override {
         Log(QStringLiteral("swap options"));
         swapFrameOptionsEnabled = true;
     }
-    void ShowWorkingCanvas() override { Log(QStringLiteral("show working")); }
-    void ShowComposition() override { Log(QStringLiteral("show composition")); }
-    void Relayout() override {
-        Log(QStringLiteral("relayout"));
-        ++relayouts;
+    void HintChanged(const QString& text) override {
+        Log(QStringLiteral("hint ") + text);
+        hintTexts << text;
     }
-    void ScrollToTitleBlock() override { Log(QStringLiteral("scroll title block")); }
-    void ScrollToPageNumberCorner(bool top, bool centered) override {
-        Log(QStringLiteral("scroll corner %1 %2").arg(top).arg(centered));
+    void StatusChanged(const QString& text) override {
+        Log(QStringLiteral("status ") + text);
+        statusTexts << text;
     }
     void Yield() override {
         Log(QStringLiteral("yield"));
         if (onYield) onYield();
     }
-    void Beep() override {
+    void Beep(const QString& reason) override {
         Log(QStringLiteral("beep"));
+        beepReasons << reason;
         ++beeps;
     }
-    void FocusDrawingList() override { Log(QStringLiteral("focus list")); }
     void ShowMessage(const QString& text) override {
         Log(QStringLiteral("message ") + text);
         messages << text;

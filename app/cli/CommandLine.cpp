@@ -1,0 +1,247 @@
+#include "cli/CommandLine.h"
+
+#include "cli/ExitCodes.h"
+
+#include <cstdio>
+
+namespace cli {
+
+namespace {
+
+constexpr int kTermColumn = 2;   // where an option's name starts in the help
+constexpr int kTextColumn = 28;  // where its description starts
+constexpr int kHelpWidth = 96;   // the help's lines are at most this wide
+
+const OptionSpec kHelpOption{QStringLiteral("help"), {}, QStringLiteral("show this text")};
+
+QString Program() {
+    return QStringLiteral("morvane-cli");
+}
+
+QString Usage(const CommandSpec& command) {
+    QString usage = QStringLiteral("usage: %1 %2").arg(Program(), command.name);
+    if (!command.arguments.isEmpty()) usage += u' ' + command.arguments;
+    if (!command.options.empty()) usage += QStringLiteral(" [options]");
+    return usage;
+}
+
+// The words of `text` in lines of at most `width` columns, each but the first indented by
+// `indent`; '\n' starts a new paragraph (an empty line between).
+QString Wrap(const QString& text, int indent, int width, int firstColumn) {
+    QString out;
+    const QStringList paragraphs = text.split(u'\n');
+    for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+        if (p > 0) out += u'\n' + QString(indent, u' ') + u'\n' + QString(indent, u' ');
+        int column = p == 0 ? firstColumn : indent;
+        bool lineStart = true;
+        for (const QString& word : paragraphs[p].split(u' ', Qt::SkipEmptyParts)) {
+            if (!lineStart && column + 1 + word.size() > width) {
+                out += u'\n' + QString(indent, u' ');
+                column = indent;
+                lineStart = true;
+            }
+            if (!lineStart) {
+                out += u' ';
+                ++column;
+            }
+            out += word;
+            column += static_cast<int>(word.size());
+            lineStart = false;
+        }
+    }
+    return out;
+}
+
+// "  term                      description", the description wrapped under itself.
+QString Entry(const QString& term, const QString& description) {
+    QString line = QString(kTermColumn, u' ') + term;
+    if (line.size() + 2 > kTextColumn) {
+        line += u'\n' + QString(kTextColumn, u' ');
+    } else {
+        line += QString(kTextColumn - line.size(), u' ');
+    }
+    return line + Wrap(description, kTextColumn, kHelpWidth, kTextColumn) + u'\n';
+}
+
+QString OptionTerm(const OptionSpec& option) {
+    QString term = QStringLiteral("--") + option.name;
+    if (option.name == QLatin1String("help")) term = QStringLiteral("-h, --help");
+    if (!option.valueName.isEmpty()) term += u' ' + option.valueName;
+    return term;
+}
+
+const char kExitStatus[] =
+    "exit status: 0 done, 1 the command ran but failed (details on standard error),\n"
+    "             2 bad arguments or a missing folder\n";
+
+// troff: a backslash printed as itself, and no line that starts a request.
+QString Troff(QString text) {
+    text.replace(u'\\', QStringLiteral("\\e"));
+    text.replace(u'-', QStringLiteral("\\-"));
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) {
+        if (line.startsWith(u'.') || line.startsWith(u'\'')) line.prepend(QStringLiteral("\\&"));
+    }
+    return lines.join(u'\n');
+}
+
+void PrintText(FILE* stream, const QString& text) {
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+QString ProgramHelp() {
+    QString help = QStringLiteral(
+        "usage: morvane-cli COMMAND [ARGUMENTS]\n"
+        "\n"
+        "Turns raster pages of engineering drawings into as-built drawings, without the "
+        "window.\n"
+        "\n"
+        "commands (morvane-cli COMMAND --help tells more):\n");
+    for (const CommandSpec& command : CommandTable()) {
+        QString term = command.name;
+        if (!command.arguments.isEmpty()) term += u' ' + command.arguments;
+        help += Entry(term, command.summary);
+    }
+    help += QStringLiteral("\noptions:\n");
+    help += Entry(QStringLiteral("-h, --help"), QStringLiteral("show this text"));
+    help += Entry(QStringLiteral("--version"), QStringLiteral("show the version"));
+    help += Entry(QStringLiteral("--manual"), QStringLiteral("print the manual page (troff)"));
+    return help + u'\n' + QString::fromLatin1(kExitStatus);
+}
+
+QString CommandHelp(const CommandSpec& command) {
+    QString help = Usage(command) + QStringLiteral("\n\n") +
+                   Wrap(command.description, 0, kHelpWidth, 0) + QStringLiteral("\n\noptions:\n");
+    for (const OptionSpec& option : command.options)
+        help += Entry(OptionTerm(option), option.description);
+    help += Entry(OptionTerm(kHelpOption), kHelpOption.description);
+    if (command.moreHelp) {
+        const HelpList more = command.moreHelp();
+        help += u'\n' + more.title + QStringLiteral(":\n");
+        for (const auto& [term, description] : more.entries)
+            help += Entry(term, description);
+    }
+    return help + u'\n' + QString::fromLatin1(kExitStatus);
+}
+
+QString ManualPage() {
+    QString page = QStringLiteral(".TH MORVANE\\-CLI 1 \"\" \"Morvane %1\" \"User Commands\"\n")
+                       .arg(QStringLiteral(MORVANE_VERSION));
+    page += QStringLiteral(
+        ".SH NAME\n"
+        "morvane\\-cli \\- turn raster pages of engineering drawings into as\\-built drawings\n"
+        ".SH SYNOPSIS\n"
+        ".B morvane\\-cli\n"
+        ".I COMMAND\n"
+        "[\\fIARGUMENTS\\fR]\n"
+        ".br\n"
+        ".B morvane\\-cli\n"
+        "[\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR | \\fB\\-\\-manual\\fR]\n"
+        ".SH DESCRIPTION\n"
+        "The work of the program's main window, without the window: analyse drawing pages, run "
+        "the batch in its three modes, export PDF pages to images, and more. Each command is "
+        "described below with its options; \\fBmorvane\\-cli\\fR \\fICOMMAND\\fR "
+        "\\fB\\-\\-help\\fR prints the same text.\n"
+        ".SH COMMANDS\n");
+    for (const CommandSpec& command : CommandTable()) {
+        page += QStringLiteral(".SS \"%1\"\n")
+                    .arg(Troff(
+                        (command.name + u' ' + command.arguments).trimmed().replace(u'"', u'\'')));
+        page +=
+            Troff(command.description).replace(QStringLiteral("\n"), QStringLiteral("\n.PP\n")) +
+            u'\n';
+        for (const OptionSpec& option : command.options) {
+            page += QStringLiteral(".TP\n\\fB\\-\\-%1\\fR").arg(Troff(option.name));
+            if (!option.valueName.isEmpty())
+                page += QStringLiteral(" \\fI%1\\fR").arg(Troff(option.valueName));
+            page += u'\n' + Troff(option.description) + u'\n';
+        }
+        if (command.moreHelp) {
+            const HelpList more = command.moreHelp();
+            page += QStringLiteral(".PP\n%1:\n").arg(Troff(more.title));
+            for (const auto& [term, description] : more.entries)
+                page +=
+                    QStringLiteral(".TP\n\\fB%1\\fR\n%2\n").arg(Troff(term), Troff(description));
+        }
+    }
+    page += QStringLiteral(
+        ".SH EXIT STATUS\n"
+        ".TP\n0\nThe command did its work.\n"
+        ".TP\n1\nThe command ran, but something could not be done; standard error says what.\n"
+        ".TP\n2\nBad arguments: an unknown command or option, a missing argument or folder.\n"
+        ".SH SEE ALSO\n"
+        ".BR morvane (1)\n");
+    return page;
+}
+
+int BadArguments(const CommandSpec& command, const QString& message) {
+    PrintText(stderr, QStringLiteral("%1 %2: %3\n%4\n(see %1 %2 --help)\n")
+                          .arg(Program(), command.name, message, Usage(command)));
+    return kExitBadArguments;
+}
+
+void Warn(const CommandSpec& command, const QString& message) {
+    PrintText(stderr, QStringLiteral("%1 %2: %3\n").arg(Program(), command.name, message));
+}
+
+void PrintLine(const QString& line) {
+    PrintText(stdout, line + u'\n');
+}
+
+int RunCommandLine(const QStringList& arguments) {
+    if (arguments.isEmpty()) {
+        PrintText(stderr, ProgramHelp());
+        return kExitBadArguments;
+    }
+    const QString& first = arguments[0];
+    if (first == QLatin1String("-h") || first == QLatin1String("--help")) {
+        PrintText(stdout, ProgramHelp());
+        return kExitOk;
+    }
+    if (first == QLatin1String("--version")) {
+        PrintLine(QStringLiteral("morvane-cli %1").arg(QStringLiteral(MORVANE_VERSION)));
+        return kExitOk;
+    }
+    if (first == QLatin1String("--manual")) {
+        PrintText(stdout, ManualPage());
+        return kExitOk;
+    }
+    const CommandSpec* command = nullptr;
+    for (const CommandSpec& candidate : CommandTable()) {
+        if (candidate.name == first) command = &candidate;
+    }
+    if (!command) {
+        PrintText(stderr, QStringLiteral("morvane-cli: unknown command '%1' (see morvane-cli "
+                                         "--help)\n")
+                              .arg(first));
+        return kExitBadArguments;
+    }
+
+    QCommandLineParser parser;
+    if (command->optionsBeforeArguments)
+        parser.setOptionsAfterPositionalArgumentsMode(
+            QCommandLineParser::ParseAsPositionalArguments);
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    for (const OptionSpec& option : command->options)
+        parser.addOption(QCommandLineOption(option.name, option.description, option.valueName));
+    QStringList toParse = arguments;
+    toParse[0] = Program();  // the parser takes the first entry for the program's name
+    if (!parser.parse(toParse)) return BadArguments(*command, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        PrintText(stdout, CommandHelp(*command));
+        return kExitOk;
+    }
+    const qsizetype count = parser.positionalArguments().size();
+    if (count < command->minArguments ||
+        (command->maxArguments >= 0 && count > command->maxArguments)) {
+        return BadArguments(*command, count < command->minArguments
+                                          ? QStringLiteral("missing arguments")
+                                          : QStringLiteral("too many arguments"));
+    }
+    return command->run(Invocation(*command, parser));
+}
+
+}  // namespace cli

@@ -1,0 +1,51 @@
+// What the session shows, shown with the main window's widgets: the adapter between the session
+// and the window. It applies each pass's report to the widgets (as the pass goes, at the points
+// where the pass lets the window catch up, and whole at its end); laying the window out again is
+// the window's, so it is handed in as a callback.
+#pragma once
+
+#include "processing/SessionView.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace mainwindow {
+
+class Dialogs;
+struct Controls;
+
+class WindowSessionView final : public processing::SessionView {
+  public:
+    // `controls` and `dialogs` must outlive the adapter; `relayout` lays the window out again.
+    WindowSessionView(const Controls& controls, Dialogs& dialogs, std::function<void()> relayout);
+
+    // Where the names of the drawing list come from (the session's list); the view refills the
+    // list widget from it whenever the session selects an entry of a list the widget does not
+    // show yet.
+    void SetDrawingNames(std::function<const QStringList&()> names) { names_ = std::move(names); }
+
+    void PassStarted(const QString& file) override;
+    void PassProgress(const processing::PassReport& soFar, processing::PassStage stage) override;
+    void PassFinished(const processing::PassReport& report) override;
+    void SelectionMoved(int index) override;
+    void BatchProgress(int index, int done, int count) override;
+    void SwapFrameOptionsEnabled() override;
+    void HintChanged(const QString& text) override;
+    void StatusChanged(const QString& text) override;
+    void Yield() override;
+    void Beep(const QString& reason) override;
+    void ShowMessage(const QString& text) override;
+
+  private:
+    void SyncDrawingNames();
+    void ShowClass(const processing::PassReport& report);
+    void Relayout();
+
+    const Controls& c_;
+    Dialogs& dialogs_;
+    std::function<void()> relayout_;
+    std::function<const QStringList&()> names_;
+};
+
+}  // namespace mainwindow

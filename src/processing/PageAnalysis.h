@@ -1,0 +1,28 @@
+// The analysis a pass makes of a page, on its own: for `morvane-cli analyze` and for tools that
+// want to know what a pass would find without editing anything.
+#pragma once
+
+#include "analysis/CellGrid.h"
+#include "analysis/FrameDetection.h"
+#include "imaging/FileError.h"
+#include "processing/Pass.h"
+
+namespace processing {
+
+struct PageAnalysis {
+    imaging::FileStatus read;  // why the page could not be read
+    int width = 0;             // of the page as analysed (after straightening)
+    int height = 0;
+    analysis::DrawingClass drawingClass = analysis::DrawingClass::NotClassified;
+    analysis::CornerPoints corners;  // corners 0-3 of the page as analysed
+    double lean = 0;                 // the top edge's lean on the page as analysed, degrees
+    bool straightened = false;
+    analysis::CellGrid grid;  // a frame-class page's table; empty when none was found
+};
+
+// Loads the page file, detects its frame or table, straightens a frame- or table-class page that
+// leans 0.1 to under 5 degrees when `straighten` is set (and detects again: the class found first
+// stands), and measures the table under a frame, exactly as a pass does.
+PageAnalysis AnalysePageFile(const QString& path, bool straighten, PassWorkspace& workspace);
+
+}  // namespace processing

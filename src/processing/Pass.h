@@ -1,0 +1,48 @@
+// One pass of the per-file pipeline, as a function from its inputs to its report.
+//
+// A pass loads the page onto its workspace's canvas, analyses it, edits it as the mode and the
+// options say, writes the result into OK where the mode decides so, and returns a PassReport.
+// It reads nothing but its inputs and the files they name, and changes nothing but its
+// workspace and its result file; so passes over different pages can run side by side, each on a
+// workspace of its own. A pass never throws: what fails ends up in the report.
+//
+// The window watches a pass as it runs: at a few fixed points (PassStage) the observer gets the
+// report so far and may show it and let the window system work.
+#pragma once
+
+#include "analysis/BinaryMatrix.h"
+#include "imaging/Canvas.h"
+#include "processing/PassReport.h"
+#include "processing/ProcessingOptions.h"
+#include "processing/StandardFrame.h"
+
+#include <QString>
+
+namespace processing {
+
+struct PassInput {
+    QString folder;  // the working folder
+    QString file;    // the page, as listed in the drawing list
+    ProcessingOptions options;
+    StandardFrameSnapshot standard;
+    // The page's place in a batch is carried by options.pageOffset (0 outside a batch).
+};
+
+// What a pass works on: the page, a scratch page (turning, composing) and the page's binary
+// matrix. Reused from pass to pass, so that pages of the same size need no new memory.
+struct PassWorkspace {
+    imaging::Canvas page;
+    imaging::Canvas scratch;
+    analysis::BinaryMatrix matrix;
+};
+
+class PassObserver {
+  public:
+    virtual ~PassObserver() = default;
+    virtual void PassProgress(const PassReport& soFar, PassStage stage) = 0;
+};
+
+PassReport RunPass(const PassInput& input, PassWorkspace& workspace,
+                   PassObserver* observer = nullptr);
+
+}  // namespace processing

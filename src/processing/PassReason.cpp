@@ -1,0 +1,73 @@
+#include "processing/PassReason.h"
+
+namespace processing {
+
+namespace {
+
+struct Texts {
+    ReasonCode code;
+    const char* english;      // %1: the cell, or the file error
+    const char16_t* chinese;  // the same place holder
+};
+
+constexpr Texts kTexts[] = {
+    {ReasonCode::None, "", u""},
+    {ReasonCode::PageUnreadable, "the page cannot be read: %1", u"无法读取图片：%1"},
+    {ReasonCode::NotClassified, "no frame or table found", u"未找到图框或表格"},
+    {ReasonCode::NotFrameClass, "not a frame-class page", u"不是图框类图纸"},
+    {ReasonCode::GridNotMeasured, "the title block was not measured", u"未能测量图框下方的表格"},
+    {ReasonCode::CellNotFound, "the cell %1 was not found", u"未找到单元格 %1"},
+    {ReasonCode::RegionsOutOfOrder, "the title or number cell lies above the drawing area",
+     u"图名或图号单元格不在图纸区域下方"},
+    {ReasonCode::StandardFrameMissing, "no standard frame is designated", u"未指定标准图框"},
+    {ReasonCode::StandardFrameNotMeasured, "the standard frame is not measured", u"标准图框未测量"},
+    {ReasonCode::StandardFrameUnreadable, "the standard frame cannot be read: %1",
+     u"无法读取标准图框：%1"},
+    {ReasonCode::ApplyStandardFrameOff, "applying the standard frame is off",
+     u"未选“自动套用图框”"},
+    {ReasonCode::NumberNotRewritten, "the drawing number's initial was not rewritten",
+     u"图号首字母未改"},
+    {ReasonCode::NothingEdited, "no cell was edited", u"没有修改任何单元格"},
+    {ReasonCode::PageNumberNotPositive, "the page number is not above 0", u"页码不大于0"},
+    {ReasonCode::SavingOff, "saving is off: the result was not saved",
+     u"未选“自动保存”，结果未保存"},
+    {ReasonCode::ResultNotWritten, "the result could not be written: %1", u"结果无法写入：%1"},
+    {ReasonCode::OutputLeadsToSources, "the folder OK leads back to the drawings",
+     u"OK子目录指向原图目录"},
+    {ReasonCode::OutOfMemory, "not enough memory for the page", u"内存不足"},
+};
+
+const Texts& TextsOf(ReasonCode code) {
+    for (const Texts& texts : kTexts) {
+        if (texts.code == code) return texts;
+    }
+    return kTexts[0];
+}
+
+// What fills the place holder: the cell, the file error, or (for a standard frame that was not
+// measured) what went wrong in the measurement.
+QString Detail(const PassReason& reason, bool chinese) {
+    if (!reason.cell.isEmpty()) return reason.cell;
+    return chinese ? imaging::FileErrorTextChinese(reason.fileError)
+                   : imaging::FileErrorText(reason.fileError);
+}
+
+}  // namespace
+
+QString PassReason::Text() const {
+    QString text = QString::fromLatin1(TextsOf(code).english);
+    if (text.contains(QLatin1String("%1"))) return text.arg(Detail(*this, false));
+    if (code == ReasonCode::StandardFrameNotMeasured && !cell.isEmpty())
+        text += QStringLiteral(" (the cell %1 was not found on it)").arg(cell);
+    return text;
+}
+
+QString PassReason::TextChinese() const {
+    QString text = QString::fromUtf16(TextsOf(code).chinese);
+    if (text.contains(QLatin1String("%1"))) return text.arg(Detail(*this, true));
+    if (code == ReasonCode::StandardFrameNotMeasured && !cell.isEmpty())
+        text += QStringLiteral("（其上未找到单元格 %1）").arg(cell);
+    return text;
+}
+
+}  // namespace processing

@@ -1,0 +1,53 @@
+// Why a pass did not finish its page, in words.
+//
+// A skipped page carries its reason into the status line (Chinese, after the skip text), the
+// command line and its report (English). The same reasons say why a pass that reports nothing
+// stopped where it did.
+#pragma once
+
+#include "imaging/FileError.h"
+
+#include <QString>
+
+namespace processing {
+
+enum class ReasonCode {
+    None,
+    PageUnreadable,            // the page file could not be read (fileError says why)
+    NotClassified,             // no frame or table found
+    NotFrameClass,             // the mode works on frame-class pages only
+    GridNotMeasured,           // no table found under the frame
+    CellNotFound,              // a region entry names a cell the table does not have (cell)
+    RegionsOutOfOrder,         // the title or number cell does not lie below the drawing area
+    StandardFrameMissing,      // no standard frame designated
+    StandardFrameNotMeasured,  // designated but not (successfully) measured (cell: what failed)
+    StandardFrameUnreadable,   // its file could not be read (fileError)
+    ApplyStandardFrameOff,     // composing on the standard frame is switched off
+    NumberNotRewritten,        // a table-class page whose number's initial was not rewritten
+    NothingEdited,             // no cell edit applied
+    PageNumberNotPositive,     // a page number of 0 or less
+    SavingOff,                 // finished on screen, not written: saving is off
+    ResultNotWritten,          // the write failed (fileError)
+    OutputLeadsToSources,      // OK resolves to the drawing folder itself
+    OutOfMemory,               // the pass ran out of memory
+};
+
+struct PassReason {
+    ReasonCode code = ReasonCode::None;
+    imaging::FileError fileError = imaging::FileError::None;
+    QString cell;  // "row,column" for the cell reasons
+
+    bool Empty() const { return code == ReasonCode::None; }
+    // "the cell 2,10 was not found", "the result could not be written: no space left on the disk"
+    QString Text() const;
+    QString TextChinese() const;
+};
+
+inline PassReason Because(ReasonCode code, imaging::FileError error = imaging::FileError::None) {
+    return {code, error, {}};
+}
+inline PassReason BecauseOfCell(ReasonCode code, const QString& cell) {
+    return {code, imaging::FileError::None, cell};
+}
+
+}  // namespace processing

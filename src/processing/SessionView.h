@@ -1,0 +1,61 @@
+// What a session shows, as calls on a view: the main window applies them to its widgets, the
+// command line prints them, tests record them. Every call is made on the thread that drives the
+// session.
+//
+// A pass shows itself through its report: PassStarted, then PassProgress at the points where the
+// window may show the report so far and let the window system work (the view is the pass's
+// observer), then PassFinished with the whole report. Passes of a batch run on several workers
+// report only through PassFinished, in the order of the list.
+#pragma once
+
+#include "processing/Pass.h"
+
+#include <QString>
+
+namespace processing {
+
+class SessionView : public PassObserver {
+  public:
+    // A pass began on `file`; the drawing list is not usable until PassFinished.
+    virtual void PassStarted(const QString& file) = 0;
+    // The pass ended: show its report (the session has filled in the status text). The drawing
+    // list is usable again and gets the keyboard focus.
+    virtual void PassFinished(const PassReport& report) = 0;
+
+    // The session moved the selection (start-up, a rebuilt list, the batch); -1 for none. The
+    // view shows it without starting a pass of its own.
+    virtual void SelectionMoved(int index) = 0;
+    // The batch reached list entry `index`, the `done` + 1-th of `count` pages it walks.
+    virtual void BatchProgress(int index, int done, int count) = 0;
+    // The options of the frame-swap mode became usable (a standard frame was designated).
+    virtual void SwapFrameOptionsEnabled() = 0;
+    // The hint label (the page-number template's sample) and the status line outside a pass
+    // (the batch's total).
+    virtual void HintChanged(const QString& text) = 0;
+    virtual void StatusChanged(const QString& text) = 0;
+
+    // Let the window system process pending events (between the pages of a batch).
+    virtual void Yield() = 0;
+    // Something the user asked for was refused or bounded; `reason` says what.
+    virtual void Beep(const QString& reason) = 0;
+    // A message with a single OK button, titled with the program's name; returns when closed.
+    virtual void ShowMessage(const QString& text) = 0;
+};
+
+// A view that shows nothing: for headless work where no one is watching.
+class NullSessionView : public SessionView {
+  public:
+    void PassProgress(const PassReport&, PassStage) override {}
+    void PassStarted(const QString&) override {}
+    void PassFinished(const PassReport&) override {}
+    void SelectionMoved(int) override {}
+    void BatchProgress(int, int, int) override {}
+    void SwapFrameOptionsEnabled() override {}
+    void HintChanged(const QString&) override {}
+    void StatusChanged(const QString&) override {}
+    void Yield() override {}
+    void Beep(const QString&) override {}
+    void ShowMessage(const QString&) override {}
+};
+
+}  // namespace processing
