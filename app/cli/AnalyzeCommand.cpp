@@ -5,12 +5,11 @@
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 
+#include "cli/Json.h"
 #include "processing/PageAnalysis.h"
 
 #include <QFileInfo>
 
-#include <array>
-#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -21,45 +20,6 @@ namespace {
 using analysis::CornerPoints;
 using analysis::DrawingClass;
 using processing::PageAnalysis;
-
-// The shortest text that reads back as the same double.
-std::string Number(double value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
-std::string JsonString(const QString& text) {
-    std::string out = "\"";
-    for (const char c : text.toStdString()) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
-}
 
 std::string JsonReport(const QString& file, const PageAnalysis& report, bool deskew) {
     std::string out = "{\"file\": " + JsonString(file) +
@@ -73,7 +33,7 @@ std::string JsonReport(const QString& file, const PageAnalysis& report, bool des
                std::to_string(point.y()) + "]";
     }
     const double angle = report.lean == 0 ? 0 : report.lean;  // never "-0"
-    out += "], \"angle\": " + Number(angle) + ", \"grid\": ";
+    out += "], \"angle\": " + JsonNumber(angle) + ", \"grid\": ";
     if (report.grid.Empty()) {
         out += "null";
     } else {

@@ -8,6 +8,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
+#include "cli/Json.h"
 
 #include "processing/DrawingFolder.h"
 #include "processing/OptionFields.h"
@@ -15,8 +16,6 @@
 #include "processing/StandardFrame.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 
 #include <unistd.h>
@@ -124,7 +123,9 @@ class PrintingView final : public processing::NullSessionView {
         PrintLine(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
 
+    // The reports of the passes finished so far (the designation's and the batch's).
     const std::vector<processing::PassReport>& Reports() const { return reports_; }
+    void ForgetReports() { reports_.clear(); }
 
   private:
     void ClearProgress() const {
@@ -154,22 +155,23 @@ QString OutcomeName(processing::PassOutcome outcome) {
 // One JSON object per pass and line; written to a temporary file and renamed into place.
 bool WriteReport(const QString& path, const std::vector<processing::PassReport>& reports,
                  QString* error) {
-    QByteArray lines;
+    const auto orNull = [](bool empty, const QString& text) {
+        return empty ? std::string("null") : JsonString(text);
+    };
+    std::string lines;
     for (const processing::PassReport& report : reports) {
-        QJsonObject object;
-        object.insert(QStringLiteral("file"), report.file);
-        object.insert(QStringLiteral("outcome"), OutcomeName(report.outcome));
-        object.insert(QStringLiteral("reason"),
-                      report.reason.Empty() ? QJsonValue() : QJsonValue(report.reason.Text()));
-        object.insert(QStringLiteral("output"),
-                      report.output.isEmpty() ? QJsonValue() : QJsonValue(report.output));
-        object.insert(QStringLiteral("class"), static_cast<int>(report.drawingClass));
-        object.insert(QStringLiteral("lean"), report.lean == 0 ? 0.0 : report.lean);
-        object.insert(QStringLiteral("seconds"), report.seconds.total);
-        lines += QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+        lines += "{\"file\": " + JsonString(report.file) +
+                 ", \"outcome\": " + JsonString(OutcomeName(report.outcome)) +
+                 ", \"reason\": " + orNull(report.reason.Empty(), report.reason.Text()) +
+                 ", \"output\": " + orNull(report.output.isEmpty(), report.output) +
+                 ", \"class\": " + std::to_string(static_cast<int>(report.drawingClass)) +
+                 ", \"lean\": " + JsonNumber(report.lean == 0 ? 0 : report.lean) +
+                 ", \"seconds\": " + JsonNumber(report.seconds.total) + "}\n";
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size() || !file.commit()) {
+    const qint64 size = static_cast<qint64>(lines.size());
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines.data(), size) != size ||
+        !file.commit()) {
         *error = file.errorString();
         return false;
     }
@@ -203,6 +205,7 @@ int RunProcess(const Invocation& invocation) {
     }
     const int first = request.from.isEmpty() ? 0 : static_cast<int>(drawings.indexOf(request.from));
     session.SetSelectedIndex(drawings.isEmpty() ? -1 : first);
+    view.ForgetReports();  // the report file is the batch's
     session.RunBatch(request.jobs);
 
     if (!request.reportPath.isEmpty()) {

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,6 +76,81 @@ TEST_F(ProcessCommandTest, PageBatchFromANamedEntry) {
     EXPECT_FALSE(run.out.contains(QStringLiteral("分析用时")));
 }
 
+// Lines printed by a batch, without the analysis times, which differ from run to run.
+QStringList ReportLines(const QString& out) {
+    QStringList lines = out.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("  分析用时 ")); });
+    return lines;
+}
+
+TEST_F(ProcessCommandTest, TwoWorkersWriteWhatOneWritesAndReportInListOrder) {
+    struct Case {
+        const char* mode;
+        QStringList sets;
+    };
+    const Case cases[] = {
+        {"swap", {QStringLiteral("applyStandardFrame=on")}},
+        {"edit", {}},
+        {"pages", {QStringLiteral("currentPageText=1"), QStringLiteral("totalPagesText=共20页")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        QStringList args = {QStringLiteral("--mode"), QString::fromLatin1(c.mode),
+                            QStringLiteral("--standard-frame"), kStandardFrame,
+                            QStringLiteral("--set"), QStringLiteral("autoSave=on")};
+        for (const QString& set : c.sets)
+            args << QStringLiteral("--set") << set;
+        QMap<QString, QByteArray> written[2];
+        QStringList lines[2];
+        for (const int jobs : {1, 2}) {
+            QDir(Output()).removeRecursively();
+            const testsupport::CliResult run =
+                Process(args + QStringList{QStringLiteral("--jobs"), QString::number(jobs)});
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+            written[jobs - 1] = fixtures::FolderFingerprint(Output());
+            lines[jobs - 1] = ReportLines(run.out);
+        }
+        EXPECT_FALSE(written[0].isEmpty());
+        EXPECT_EQ(written[0], written[1]);
+        EXPECT_EQ(lines[0], lines[1]);
+    }
+}
+
+TEST_F(ProcessCommandTest, ReportFileHasOneObjectPerPassInListOrder) {
+    const QString report = dir_.filePath(QStringLiteral("report.jsonl"));
+    const testsupport::CliResult run =
+        Process({QStringLiteral("--standard-frame"), kStandardFrame, QStringLiteral("--set"),
+                 QStringLiteral("autoSave=on"), QStringLiteral("--set"),
+                 QStringLiteral("applyStandardFrame=on"), QStringLiteral("--report"), report});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    QFile::remove(report);
+    // The batch from the first entry: every drawing once, the standard frame measured.
+    ASSERT_EQ(lines.size(), drawings_.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonObject object = QJsonDocument::fromJson(lines[i]).object();
+        EXPECT_EQ(object.keys(), (QStringList{"class", "file", "lean", "outcome", "output",
+                                              "reason", "seconds"}));
+        EXPECT_EQ(object.value(QStringLiteral("file")).toString(), drawings_[i]);
+        const bool standard = drawings_[i] == kStandardFrame;
+        EXPECT_EQ(object.value(QStringLiteral("outcome")).toString(),
+                  standard ? QStringLiteral("measured") : QStringLiteral("done"));
+        EXPECT_EQ(object.value(QStringLiteral("output")).isNull(), standard);
+        if (!standard) {
+            EXPECT_EQ(QFileInfo(object.value(QStringLiteral("output")).toString()).fileName(),
+                      drawings_[i]);
+        }
+        EXPECT_TRUE(object.value(QStringLiteral("reason")).isNull());
+    }
+    // A report that cannot be written fails the command.
+    const testsupport::CliResult unwritable =
+        Process({QStringLiteral("--report"), dir_.filePath(QStringLiteral("no/such/r.jsonl"))});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_TRUE(unwritable.err.contains(QStringLiteral("report")));
+}
+
 TEST_F(ProcessCommandTest, BadArgumentsStopBeforeAnythingRuns) {
     const QStringList bad[] = {
         {QStringLiteral("--mode"), QStringLiteral("fast")},
@@ -88,6 +165,9 @@ TEST_F(ProcessCommandTest, BadArgumentsStopBeforeAnythingRuns) {
         {QStringLiteral("--standard-frame"), QStringLiteral("S-04 二层平面图.png")},
         {QStringLiteral("--quick")},
         {QStringLiteral("second-folder")},
+        {QStringLiteral("--jobs"), QStringLiteral("0")},
+        {QStringLiteral("--jobs"), QStringLiteral("two")},
+        {QStringLiteral("--report")},
     };
     for (const QStringList& args : bad) {
         const testsupport::CliResult run = Process(args);

@@ -1,0 +1,17 @@
+// The pieces of the JSON lines the commands print and write: numbers and strings, written by
+// hand so that the keys keep the order a reader expects.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace cli {
+
+// The shortest text that reads back as the same double.
+std::string JsonNumber(double value);
+
+// A JSON string literal, quotes included.
+std::string JsonString(const QString& text);
+
+}  // namespace cli

@@ -1,0 +1,154 @@
+// A pass as a value: its report and its result depend on its inputs only, whichever workspace
+// runs it and whatever ran there before; passes on several workers come back in list order; the
+// standard frame's image is read again only when its file changed.
+#include "processing/BatchRunner.h"
+#include "processing/DrawingFolder.h"
+#include "processing/Pass.h"
+#include "processing/StandardFrame.h"
+
+#include "SessionFixtures.h"
+#include "imaging/ImageFile.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+using processing::PassInput;
+using processing::PassOutcome;
+using processing::PassReport;
+using processing::ProcessingMode;
+
+class PassTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    void Write(const QString& name, const QImage& image) {
+        ASSERT_TRUE(imaging::SaveImageFile(image, dir_.filePath(name))) << name.toStdString();
+    }
+    PassInput Input(const QString& file) const {
+        PassInput input;
+        input.folder = dir_.path();
+        input.file = file;
+        return input;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(PassTest, AReportAndAPageDependOnlyOnThePassInputs) {
+    Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
+    fixtures::FramePage other;
+    other.number = QStringLiteral("A-7");
+    Write(QStringLiteral("b.png"), fixtures::DrawFramePage(other));
+
+    // One workspace has just edited cells in a bold font and stamped a page number; the other
+    // is new. The frame-swap pass over b.png prints the number's "J" in both.
+    processing::PassWorkspace used, fresh;
+    PassInput edit = Input(QStringLiteral("a.png"));
+    edit.options.mode = ProcessingMode::EditContent;
+    edit.options.editFontBold = true;
+    edit.options.editFontName = QStringLiteral("黑体");
+    RunPass(edit, used);
+    PassInput stamp = Input(QStringLiteral("a.png"));
+    stamp.options.mode = ProcessingMode::PageNumbers;
+    RunPass(stamp, used);
+
+    const PassInput swap = Input(QStringLiteral("b.png"));
+    const PassReport afterOthers = RunPass(swap, used);
+    const PassReport alone = RunPass(swap, fresh);
+    EXPECT_EQ(afterOthers.outcome, alone.outcome);
+    EXPECT_EQ(afterOthers.corners.points, alone.corners.points);
+    EXPECT_EQ(afterOthers.highlights, alone.highlights);
+    EXPECT_EQ(afterOthers.reason.code, processing::ReasonCode::StandardFrameMissing);
+    EXPECT_EQ(testsupport::DifferingPixels(used.page.Image(), fresh.page.Image()), 0);
+    // The pass did rewrite the initial: the page differs from its source.
+    EXPECT_GT(testsupport::DifferingPixels(
+                  fresh.page.Image(), QImage(dir_.filePath(QStringLiteral("b.png")))),
+              0);
+}
+
+TEST_F(PassTest, PassesOnWorkersComeBackInListOrderWithinTheMemoryBudget) {
+    std::vector<PassInput> inputs;
+    for (int i = 0; i < 7; ++i) {
+        fixtures::FramePage page;
+        page.size = QSize(900 + 40 * i, 700);  // different sizes: the workers finish out of order
+        page.frame = QRect(40, 40, 820 + 40 * i, 620);
+        page.tableHeight = 120;
+        const QString name = QStringLiteral("%1.png").arg(i);
+        Write(name, fixtures::DrawFramePage(page));
+        inputs.push_back(Input(name));
+        inputs.back().options.mode = ProcessingMode::PageNumbers;
+        inputs.back().options.autoSave = true;
+        inputs.back().options.pageOffset = i;
+    }
+    ASSERT_TRUE(processing::EnsureOutputFolder(dir_.path()));
+    struct Case {
+        int jobs;
+        qint64 budget;  // the smallest lets one page run at a time
+    };
+    for (const Case c : {Case{1, processing::kBatchMemoryBudget}, Case{3, processing::kBatchMemoryBudget},
+                         Case{3, 1}}) {
+        SCOPED_TRACE(c.jobs * 1000 + c.budget);
+        std::vector<int> order;
+        std::vector<PassReport> reports;
+        processing::RunPassesInOrder(
+            inputs, c.jobs,
+            [&](int index, PassReport&& report) {
+                order.push_back(index);
+                reports.push_back(std::move(report));
+            },
+            {}, c.budget);
+        ASSERT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(reports[i].file, inputs[i].file);
+            EXPECT_EQ(reports[i].outcome, PassOutcome::Done);
+            EXPECT_EQ(reports[i].pageNumber, i + 1);  // numbers follow the list
+        }
+    }
+}
+
+TEST_F(PassTest, AStopRequestLetsNoFurtherPassStart) {
+    std::vector<PassInput> inputs;
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QStringLiteral("%1.png").arg(i);
+        Write(name, fixtures::DrawFramePage({}));
+        inputs.push_back(Input(name));
+        inputs.back().options.mode = ProcessingMode::PageNumbers;
+        inputs.back().options.autoSave = true;
+    }
+    ASSERT_TRUE(processing::EnsureOutputFolder(dir_.path()));
+    int delivered = 0;
+    processing::RunPassesInOrder(
+        inputs, 2, [&](int, PassReport&&) { ++delivered; }, [] { return true; });
+    // The first delivery stops the batch: what was running by then finishes and is delivered.
+    EXPECT_GE(delivered, 1);
+    EXPECT_LE(delivered, 3);
+    EXPECT_EQ(fixtures::FilesIn(processing::OutputFolderOf(dir_.path())).size(), delivered);
+}
+
+TEST_F(PassTest, TheStandardFrameImageIsReadAgainOnlyWhenItsFileChanged) {
+    const QString path = dir_.filePath(QStringLiteral("竣工图框.png"));
+    QImage first(40, 30, QImage::Format_RGB32);
+    first.fill(Qt::white);
+    Write(QStringLiteral("竣工图框.png"), first);
+    const processing::StandardFrameImage cache;
+    QImage a, b;
+    ASSERT_TRUE(cache.Get(path, a));
+    ASSERT_TRUE(cache.Get(path, b));
+    EXPECT_EQ(a.constBits(), b.constBits());  // the same pixels, not read again
+
+    QImage second(60, 30, QImage::Format_RGB32);
+    second.fill(Qt::black);
+    Write(QStringLiteral("竣工图框.png"), second);
+    QImage c;
+    ASSERT_TRUE(cache.Get(path, c));
+    EXPECT_EQ(c.size(), QSize(60, 30));
+    QFile::remove(path);
+    EXPECT_EQ(cache.Get(path, c).Error(), imaging::FileError::NotFound);
+}
+
+}  // namespace
