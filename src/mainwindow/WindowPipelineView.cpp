@@ -5,7 +5,7 @@
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/Preview.h"
 
-#include <QAbstractButton>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -13,87 +13,82 @@
 
 namespace mainwindow {
 
-namespace {
-constexpr int kFirstSwitchable = 1;  // Chk(1) to Chk(20) become usable with a standard frame
-constexpr int kLastSwitchable = 20;
-}  // namespace
-
 WindowPipelineView::WindowPipelineView(const Controls& controls, Dialogs& dialogs,
                                        std::function<void()> relayout)
     : c_(controls), dialogs_(dialogs), relayout_(std::move(relayout)) {}
 
 void WindowPipelineView::SetHintText(const QString& text) {
-    c_.lab[2]->setText(text);
+    c_.hintLabel->setText(text);
 }
 
 void WindowPipelineView::SetStatusText(const QString& text) {
-    c_.lab[3]->setText(text);
+    c_.statusLine->setText(text);
 }
 
 void WindowPipelineView::HideHighlights() {
-    c_.pic0->HideHighlights();
+    c_.preview->HideHighlights();
 }
 
 void WindowPipelineView::ShowHighlight(processing::Highlight which, const QRect& rect) {
-    c_.pic0->ShowHighlight(which, rect);
+    c_.preview->ShowHighlight(which, rect);
 }
 
 void WindowPipelineView::SetClassIndicators(bool frameClass, bool tableClass) {
-    c_.chk[1]->setChecked(frameClass);
-    c_.chk[6]->setChecked(tableClass);
+    c_.frameClassBox->setChecked(frameClass);
+    c_.tableClassBox->setChecked(tableClass);
 }
 
 void WindowPipelineView::SetDrawingListEnabled(bool enabled) {
-    c_.lstF->setEnabled(enabled);
+    c_.drawingList->setEnabled(enabled);
 }
 
 void WindowPipelineView::SetStandardRegionListEnabled(bool enabled) {
-    c_.lst[0]->setEnabled(enabled);
+    c_.standardRegionList->setEnabled(enabled);
 }
 
 void WindowPipelineView::SetDrawingRegionListEnabled(bool enabled) {
-    c_.lst[1]->setEnabled(enabled);
+    c_.drawingRegionList->setEnabled(enabled);
 }
 
 void WindowPipelineView::SyncDrawingNames() {
     if (!names_) return;
     const QStringList& names = names_();
-    bool same = c_.lstF->count() == names.size();
+    bool same = c_.drawingList->count() == names.size();
     for (int i = 0; same && i < names.size(); ++i)
-        same = c_.lstF->item(i)->text() == names[i];
+        same = c_.drawingList->item(i)->text() == names[i];
     if (same) return;
-    c_.lstF->clear();
-    c_.lstF->addItems(names);
+    c_.drawingList->clear();
+    c_.drawingList->addItems(names);
 }
 
 void WindowPipelineView::ShowSelectedDrawing(int index) {
     // The session has already made the selection; the list only shows it.
-    const QSignalBlocker blocker(c_.lstF);
+    const QSignalBlocker blocker(c_.drawingList);
     SyncDrawingNames();
-    c_.lstF->setCurrentRow(index);
+    c_.drawingList->setCurrentRow(index);
 }
 
 void WindowPipelineView::RevealBatchEntry(int index) {
     // The list's own rows decide when to scroll: the entry goes to the top once it would fall
     // below the rows the list shows.
-    if (index - c_.lstF->TopRow() >= c_.lstF->VisibleRows()) {
-        if (QListWidgetItem* item = c_.lstF->item(index))
-            c_.lstF->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    if (index - c_.drawingList->TopRow() >= c_.drawingList->VisibleRows()) {
+        if (QListWidgetItem* item = c_.drawingList->item(index))
+            c_.drawingList->scrollToItem(item, QAbstractItemView::PositionAtTop);
     }
 }
 
 void WindowPipelineView::EnableSwapFrameOptions() {
-    for (int i = kFirstSwitchable; i <= kLastSwitchable; ++i)
-        c_.chk[i]->setEnabled(true);
+    for (QCheckBox* box : c_.swapPanel->findChildren<QCheckBox*>())
+        box->setEnabled(true);
 }
 
 void WindowPipelineView::ShowWorkingCanvas() {
-    c_.pic0->ShowWorkingCanvas();
+    c_.preview->ShowWorkingCanvas();
     Relayout();
 }
 
 void WindowPipelineView::ShowComposition() {
-    c_.pic0->ShowComposition();
+    c_.preview->ShowComposition();
 }
 
 void WindowPipelineView::Relayout() {
@@ -101,11 +96,11 @@ void WindowPipelineView::Relayout() {
 }
 
 void WindowPipelineView::ScrollToTitleBlock() {
-    c_.pic0->ScrollToTitleBlock();
+    c_.preview->ScrollToTitleBlock();
 }
 
 void WindowPipelineView::ScrollToPageNumberCorner(bool top, bool centered) {
-    c_.pic0->ScrollToPageNumberCorner(top, centered);
+    c_.preview->ScrollToPageNumberCorner(top, centered);
 }
 
 void WindowPipelineView::Yield() {
@@ -117,7 +112,7 @@ void WindowPipelineView::Beep() {
 }
 
 void WindowPipelineView::FocusDrawingList() {
-    c_.lstF->setFocus(Qt::OtherFocusReason);
+    c_.drawingList->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowPipelineView::ShowMessage(const QString& text) {
