@@ -56,14 +56,14 @@ bool SelectDrawing(mainwindow::MainWindow& window, const QString& name) {
         std::fprintf(stderr, "morvane: %s is not in the drawing list\n", qPrintable(name));
         return false;
     }
-    window.controls().lstF->setCurrentRow(row);
+    window.controls().drawingList->setCurrentRow(row);
     return true;
 }
 
 bool SaveScreenshot(mainwindow::MainWindow& window, const Arguments& args) {
     if (!args.designate.isEmpty()) {
         if (!SelectDrawing(window, args.designate)) return false;
-        window.controls().cmd[0]->click();
+        window.controls().designateButton->click();
     }
     if (!args.select.isEmpty() && !SelectDrawing(window, args.select)) return false;
     QApplication::processEvents();

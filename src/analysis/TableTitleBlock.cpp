@@ -12,16 +12,16 @@ namespace {
 
 using imaging::RoundToInt;
 
-constexpr int kPageBorder = 30;      // columns (and rows) at the page edge that hold no entry
-constexpr int kLineReach = 500;      // how far right of the table's left edge line A may reach
-constexpr int kBelowTable = 5;       // rows between the table's bottom and the line under it
+constexpr int kPageBorder = 30;  // columns (and rows) at the page edge that hold no entry
+constexpr int kLineReach = 500;  // how far right of the table's left edge the top line may reach
+constexpr int kBelowTable = 5;   // rows between the table's bottom and the line under it
 constexpr int kSignatureWidth = 49;  // columns of the compiled-by item's first character
 constexpr int kNumberDepth = 96;     // rows under the number's first ink row searched for its end
 constexpr int kNumberReach = 200;    // columns left of the number's right end it may start
 constexpr int kInitialReach = 150;   // columns after the number's start its first gap may lie
 
-// Editing characters of editFlags.
-constexpr int kFlagC = 0, kFlagB = 1, kFlagA = 2;
+// The character of the returned flags that each edit sets.
+constexpr int kNumberInitialFlag = 0, kCompilerItemFlag = 1, kTopLineFlag = 2;
 
 // Three tests that pick out pixels that are not isolated specks: the pixel and one neighbour
 // dark. All three pixels are read, as a plain expression would.
@@ -69,7 +69,8 @@ void PrintAt(imaging::Canvas& canvas, const QString& text, double x, double y) {
     canvas.Print(text);
 }
 
-// Edit A. False when the line's profile holds no ink (the routine then ends).
+// Replaces the line of text above the table's top-left corner. False when the line's profile
+// holds no ink (the routine then ends).
 bool ReplaceTopLeftLine(imaging::Canvas& canvas, const BinaryMatrix& m, const CornerPoints& corners,
                         const QString& text, QString& flags) {
     const QPoint tl = corners[0], tr = corners[3];
@@ -105,11 +106,12 @@ bool ReplaceTopLeftLine(imaging::Canvas& canvas, const BinaryMatrix& m, const Co
     const double s = canvas.FontSize();
     PrintAt(canvas, text, tl.x() + 2 * h, top - s * 0.275);
     canvas.Refresh();
-    flags[kFlagA] = QLatin1Char('1');
+    flags[kTopLineFlag] = QLatin1Char('1');
     return true;
 }
 
-// Edit B.
+// Keeps only the compiled-by item of the line under the table and pastes the standard frame's
+// compiled-by cell after it.
 void KeepOnlyCompilerItem(imaging::Canvas& canvas, imaging::Canvas& scratch, const BinaryMatrix& m,
                           const CornerPoints& corners, const CompilerCellSource* frame,
                           QString& flags) {
@@ -154,10 +156,11 @@ void KeepOnlyCompilerItem(imaging::Canvas& canvas, imaging::Canvas& scratch, con
         }
     }
     canvas.Refresh();
-    flags[kFlagB] = QLatin1Char('1');
+    flags[kCompilerItemFlag] = QLatin1Char('1');
 }
 
-// Edit C. False when the number's window passes the last row (the routine then ends).
+// Replaces the first letter of the drawing number under the table's bottom-right corner with "J".
+// False when the number's window passes the last row (the routine then ends).
 bool ReplaceNumberInitial(imaging::Canvas& canvas, const BinaryMatrix& m,
                           const CornerPoints& corners, bool keepOnlyCompilerItem, QString& flags) {
     const QPoint br = corners[1];
@@ -208,7 +211,7 @@ bool ReplaceNumberInitial(imaging::Canvas& canvas, const BinaryMatrix& m,
     canvas.SetFontSize(bottom - top + 0.5);
     const double s = canvas.FontSize();
     PrintAt(canvas, QStringLiteral("J"), end - s * 0.725, top - s * 0.24);
-    flags[kFlagC] = QLatin1Char('1');
+    flags[kNumberInitialFlag] = QLatin1Char('1');
     return true;
 }
 

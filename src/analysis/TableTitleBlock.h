@@ -1,10 +1,10 @@
 // In-place edits of a table-class page's title entries.
 //
-// Edit A replaces the line of text above the table's top-left corner; edit B keeps only the
-// compiled-by item ("编制：") of the signature line under the table and pastes the standard
-// frame's compiled-by cell after it; edit C replaces the first letter of the drawing number under
-// the table's bottom-right corner with "J". Each edit reads the matrix only (so it sees the page
-// as binarised) and draws on the canvas in its current font.
+// Three edits: replace the top line (the line of text above the table's top-left corner), keep
+// only the compiled-by item ("编制：") of the signature line under the table and paste the
+// standard frame's compiled-by cell after it, and replace the number's initial (the first letter
+// of the drawing number under the table's bottom-right corner) with "J". Each edit reads the
+// matrix only (so it sees the page as binarised) and draws on the canvas in its current font.
 #pragma once
 
 #include "analysis/BinaryMatrix.h"
@@ -26,7 +26,8 @@ struct TableEditOptions {
     bool tableNumberInitialToJ = true;
 };
 
-// What edit B needs of the standard frame; the processing layer fills it in.
+// What keeping only the compiled-by item needs of the standard frame; the processing layer fills
+// it in.
 class CompilerCellSource {
   public:
     virtual ~CompilerCellSource() = default;
@@ -38,14 +39,15 @@ class CompilerCellSource {
     virtual bool LoadImage(imaging::Canvas& scratch) const = 0;
 };
 
-// Makes the edits that the options switch on, in the order A, B, C, and returns editFlags: three
-// characters "0"/"1", the first for edit C, the second for edit B, the third for edit A; an empty
-// text when the routine ended early (edit A found no ink in its profile, edit C's window passed
-// the last row, or a read outside the matrix), leaving what earlier edits drew. An edit whose
-// searches or tests fail is skipped and keeps its "0"; so is edit C when no column after the
-// number's first character is light (nothing tells the initial from the rest). Edit B without a
-// light row under the compiled-by item (no text height) clears the line but prints no label and
-// pastes no cell; its "1" is still set. `frame` may be null (edit B then pastes nothing).
+// Makes the edits that the options switch on, in the order top line, compiled-by item, number's
+// initial, and returns their flags: three characters "0"/"1", the first for the number's initial,
+// the second for the compiled-by item, the third for the top line; an empty text when the routine
+// ended early (no ink in the top line's profile, the number's window passed the last row, or a
+// read outside the matrix), leaving what earlier edits drew. An edit whose searches or tests fail
+// is skipped and keeps its "0"; so is the number's initial when no column after the number's first
+// character is light (nothing tells the initial from the rest). Keeping only the compiled-by item
+// without a light row under it (no text height) clears the line but prints no label and pastes no
+// cell; its "1" is still set. `frame` may be null (then no cell is pasted).
 QString EditTableTitleBlock(imaging::Canvas& canvas, imaging::Canvas& scratch,
                             const BinaryMatrix& matrix, const CornerPoints& corners,
                             const TableEditOptions& options, const CompilerCellSource* frame);

@@ -1,7 +1,7 @@
-// Captions on several lines, set as closely as the window's design expects.
+// Captions on several lines, set tightly enough for the window's small boxes.
 //
-// The look-alike CJK fonts space their lines about 1.45 em apart, where the design's captions
-// ("自动\n保存" in a box 32 pixels high) assume lines about one em apart; with the font's own
+// The look-alike CJK fonts space their lines about 1.45 em apart, where the window's captions
+// ("自动\n保存" in a box 32 pixels high) need lines about one em apart; with the font's own
 // spacing the outer lines would be cut off. These widgets draw each line of their caption in a
 // band of the font's pixel size + 2, the bands centred as a block; everything else (indicator,
 // border, colours, enabled state) is the standard widget's.

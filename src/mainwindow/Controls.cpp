@@ -34,59 +34,85 @@ constexpr int kRegionRowHeight = 12;  // one row of a region list in its 9-point
 enum class Host { Window, SwapPanel, ContentPanel, PageNumberPanel };
 
 struct CheckBoxEntry {
-    int index;
+    const char* name;
+    QCheckBox* Controls::*box;
     Host host;
-    const char16_t* caption;
-    bool checked;
-    bool enabled;
+    const char16_t* caption;  // '\n' between the lines
     const char16_t* toolTip;  // nullptr: none
 };
 
-// Every check box but Chk(12), which is a push button. Captions on several lines use '\n'.
-// The frame-swap options stay disabled until a standard frame is designated.
+// Every check box of the window, in the order they are created. The frame-swap panel's boxes
+// stay disabled until a standard frame is designated.
 constexpr CheckBoxEntry kCheckBoxes[] = {
-    {0, Host::Window, u"自动\n识别\n图框\n表格", true, true, u"自动判断是图框类还是表格类"},
-    {11, Host::Window, u"自动\n保存", false, true,
+    {"autoDetectBox", &Controls::autoDetectBox, Host::Window, u"自动\n识别\n图框\n表格",
+     u"自动判断是图框类还是表格类"},
+    {"autoSaveBox", &Controls::autoSaveBox, Host::Window, u"自动\n保存",
      u"修改后的文件保存在当前目录下的OK子目录中,原文件不动"},
-    {1, Host::SwapPanel, u"图\n框\n类", false, false, nullptr},
-    {2, Host::SwapPanel, u"倾斜校正", true, false, nullptr},
-    {3, Host::SwapPanel, u"删右上表", true, false, u"删除右上角表格"},
-    {4, Host::SwapPanel, u"图号首字母改J", true, false, nullptr},
-    {5, Host::SwapPanel, u"自动套用图框", false, false, nullptr},
-    {6, Host::SwapPanel, u"表\n格\n类", false, false, nullptr},
-    {7, Host::SwapPanel, u"倾斜校正", true, false, nullptr},
-    {8, Host::SwapPanel, u"替换左上角一行文字", false, false, nullptr},
-    {9, Host::SwapPanel, u"左下角只保留编制项", true, false, nullptr},
-    {10, Host::SwapPanel, u"右下角图号首字母改J", true, false, nullptr},
-    {13, Host::ContentPanel, u"图框\n内容\n修改", true, true, nullptr},
-    {20, Host::ContentPanel, u"加粗", true, true, u"添加/修改、删除页码"},
-    {18, Host::PageNumberPanel, u"清除\n区域", false, true, u"添加/修改、删除页码"},
-    {19, Host::PageNumberPanel, u"添加\n页码", true, true, u"添加/修改、删除页码"},
-    {14, Host::PageNumberPanel, u"中间", false, true, nullptr},
-    {15, Host::PageNumberPanel, u"右边", true, true, u"添加/修改、删除页码"},
-    {16, Host::PageNumberPanel, u"顶部", true, true, u"添加/修改、删除页码"},
-    {17, Host::PageNumberPanel, u"底部", false, true, u"添加/修改、删除页码"},
+    {"frameClassBox", &Controls::frameClassBox, Host::SwapPanel, u"图\n框\n类", nullptr},
+    {"frameDeskewBox", &Controls::frameDeskewBox, Host::SwapPanel, u"倾斜校正", nullptr},
+    {"deleteTopRightTableBox", &Controls::deleteTopRightTableBox, Host::SwapPanel, u"删右上表",
+     u"删除右上角表格"},
+    {"frameNumberToJBox", &Controls::frameNumberToJBox, Host::SwapPanel, u"图号首字母改J", nullptr},
+    {"applyStandardFrameBox", &Controls::applyStandardFrameBox, Host::SwapPanel, u"自动套用图框",
+     nullptr},
+    {"tableClassBox", &Controls::tableClassBox, Host::SwapPanel, u"表\n格\n类", nullptr},
+    {"tableDeskewBox", &Controls::tableDeskewBox, Host::SwapPanel, u"倾斜校正", nullptr},
+    {"replaceTopLeftLineBox", &Controls::replaceTopLeftLineBox, Host::SwapPanel,
+     u"替换左上角一行文字", nullptr},
+    {"keepOnlyCompilerBox", &Controls::keepOnlyCompilerBox, Host::SwapPanel, u"左下角只保留编制项",
+     nullptr},
+    {"tableNumberToJBox", &Controls::tableNumberToJBox, Host::SwapPanel, u"右下角图号首字母改J",
+     nullptr},
+    {"editCellsBox", &Controls::editCellsBox, Host::ContentPanel, u"图框\n内容\n修改", nullptr},
+    {"editFontBoldBox", &Controls::editFontBoldBox, Host::ContentPanel, u"加粗",
+     u"添加/修改、删除页码"},
+    {"clearPageNumberAreaBox", &Controls::clearPageNumberAreaBox, Host::PageNumberPanel,
+     u"清除\n区域", u"添加/修改、删除页码"},
+    {"addPageNumberBox", &Controls::addPageNumberBox, Host::PageNumberPanel, u"添加\n页码",
+     u"添加/修改、删除页码"},
+    {"centredBox", &Controls::centredBox, Host::PageNumberPanel, u"中间", nullptr},
+    {"rightEdgeBox", &Controls::rightEdgeBox, Host::PageNumberPanel, u"右边",
+     u"添加/修改、删除页码"},
+    {"topEdgeBox", &Controls::topEdgeBox, Host::PageNumberPanel, u"顶部", u"添加/修改、删除页码"},
+    {"bottomEdgeBox", &Controls::bottomEdgeBox, Host::PageNumberPanel, u"底部",
+     u"添加/修改、删除页码"},
 };
 
-struct ModeEntry {
+struct ButtonEntry {
+    const char* name;
+    QPushButton* Controls::*button;
     const char16_t* caption;
-    const char16_t* toolTip;
-};
-constexpr ModeEntry kModes[] = {
-    {u"换图框", u"套用图框或修改右下角图号"},
-    {u"改内容", u"只是修改图框下面两行指定行列号的内容"},
-    {u"改页号", u"添加或删除页码"},
+    const char16_t* toolTip;  // nullptr: none
 };
 
-struct CommandEntry {
-    const char16_t* caption;
-    const char16_t* toolTip;
+// In the order of processing::ProcessingMode.
+constexpr ButtonEntry kModeButtons[] = {
+    {"swapModeButton", &Controls::swapModeButton, u"换图框", u"套用图框或修改右下角图号"},
+    {"contentModeButton", &Controls::contentModeButton, u"改内容",
+     u"只是修改图框下面两行指定行列号的内容"},
+    {"pageNumberModeButton", &Controls::pageNumberModeButton, u"改页号", u"添加或删除页码"},
 };
-constexpr CommandEntry kCommands[] = {
-    {kDesignateCaption, u"左边选中标准图框后执行此项，否则不能准确执行模式1中各功能"},
-    {kBatchCaption, u"从当前文件位置向下依次翻页即选择文件"},
-    {kExitCaption, nullptr},
-    {kPdfExportCaption, nullptr},
+
+constexpr ButtonEntry kCommandButtons[] = {
+    {"designateButton", &Controls::designateButton, u"指定为标准图框",
+     u"左边选中标准图框后执行此项，否则不能准确执行模式1中各功能"},
+    {"batchButton", &Controls::batchButton, u"自动执行", u"从当前文件位置向下依次翻页即选择文件"},
+    {"exitButton", &Controls::exitButton, u"退出", nullptr},
+    {"pdfExportButton", &Controls::pdfExportButton, u"PDF导出PNG", nullptr},
+};
+
+struct LabelEntry {
+    const char* name;
+    QLabel* Controls::*label;
+    const char16_t* caption;
+};
+
+constexpr LabelEntry kPageNumberLabels[] = {
+    {"positionLabel", &Controls::positionLabel, u"所放位置:"},
+    {"pageNumberAreaLabel", &Controls::pageNumberAreaLabel, u"区域大小:"},
+    {"pageNumberFontSizeLabel", &Controls::pageNumberFontSizeLabel, u"文字号:"},
+    {"currentPageLabel", &Controls::currentPageLabel, u"当前页号:"},
+    {"totalPagesLabel", &Controls::totalPagesLabel, u"总页数:"},
 };
 
 constexpr const char16_t* kRegionListToolTip = u"标准图框区域位置，用来读写定位，双击可修改";
@@ -117,30 +143,29 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     SetColour(widget, {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}, colour);
 }
 
-QString IndexedName(const char* array, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
+QString ArrayEntryName(const char* array, int index) {
+    return QStringLiteral("%1[%2]").arg(QLatin1String(array)).arg(index);
 }
 
-QFrame* MakePanel(QWidget* window, int index) {
+QFrame* MakePanel(QWidget* window, const char* name) {
     auto* panel = new QFrame(window);
-    panel->setObjectName(IndexedName("Pic", index));
+    panel->setObjectName(QLatin1String(name));
     panel->setFrameStyle(QFrame::Box | QFrame::Plain);
     panel->setLineWidth(1);
     SetBackground(panel, kPanelGreen);
-    panel->setVisible(index == 0);
+    panel->setVisible(false);
     return panel;
 }
 
-QLabel* MakeLabel(QWidget* parent, int index, const QString& caption) {
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption) {
     auto* label = new QLabel(caption, parent);
-    label->setObjectName(IndexedName("Lab", index));
+    label->setObjectName(name);
     return label;
 }
 
-QListWidget* MakeRegionList(QWidget* parent, int index, const QColor& colour,
-                            const QStringList& entries) {
+QListWidget* MakeRegionList(QWidget* parent, const char* name, const QColor& colour, size_t rows) {
     auto* list = new QListWidget(parent);
-    list->setObjectName(IndexedName("Lst", index));
+    list->setObjectName(QLatin1String(name));
     list->setFont(Song(9, true));
     list->setToolTip(Text(kRegionListToolTip));
     SetColour(list, {QPalette::Base}, Qt::white);
@@ -149,39 +174,49 @@ QListWidget* MakeRegionList(QWidget* parent, int index, const QColor& colour,
     list->setLineWidth(1);
     list->setUniformItemSizes(true);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (const QString& entry : entries) {
-        auto* item = new QListWidgetItem(entry, list);
+    for (size_t i = 0; i < rows; ++i) {
+        auto* item = new QListWidgetItem(list);
         item->setSizeHint(QSize(0, kRegionRowHeight));
     }
     list->setEnabled(false);
     return list;
 }
 
-QComboBox* MakeCombo(QWidget* parent, int index, const QStringList& entries, const QString& text) {
+QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& entries) {
     auto* combo = new QComboBox(parent);
-    combo->setObjectName(IndexedName("Cob", index));
+    combo->setObjectName(QLatin1String(name));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(entries);
-    combo->setEditText(text);
     return combo;
 }
 
-QLineEdit* MakeTextBox(QWidget* parent, int index, const QString& text) {
-    auto* box = new QLineEdit(text, parent);
-    box->setObjectName(IndexedName("Tt", index));
+QLineEdit* MakeTextBox(QWidget* parent, const QString& name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
     return box;
 }
 
-template <typename Range>
-QStringList ToStringList(const Range& range) {
-    return QStringList(range.begin(), range.end());
+QPushButton* MakeButton(QWidget* window, const ButtonEntry& entry) {
+    auto* button = new QPushButton(Text(entry.caption), window);
+    button->setObjectName(QLatin1String(entry.name));
+    button->setToolTip(Text(entry.toolTip));
+    return button;
+}
+
+template <typename Array>
+constexpr size_t EntriesOf(Array processing::ProcessingOptions::*) {
+    return std::tuple_size_v<Array>;
 }
 
 }  // namespace
 
-QCheckBox* Controls::Box(int index) const {
-    return static_cast<QCheckBox*>(chk[index]);
+std::array<QPushButton*, 3> Controls::ModeButtons() const {
+    return {swapModeButton, contentModeButton, pageNumberModeButton};
+}
+
+std::array<QFrame*, 3> Controls::ModePanels() const {
+    return {swapPanel, contentPanel, pageNumberPanel};
 }
 
 QStringList PageNumberAreaSizes() {
@@ -205,70 +240,64 @@ QStringList EditFontNames() {
             QStringLiteral("仿宋"), QStringLiteral("Times New Roman")};
 }
 
-Controls BuildControls(QWidget* window, const processing::ProcessingOptions& options,
-                       imaging::Canvas& working, imaging::Canvas& scratch) {
+Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canvas& scratch) {
+    using processing::ProcessingOptions;
     Controls c;
     window->setWindowTitle(QStringLiteral("Morvane"));
     window->setFont(Song(10.5));
     SetColour(window, {QPalette::Window}, kWindowYellow);
     window->setAutoFillBackground(true);
 
-    for (int i = 0; i < 3; ++i)
-        c.pic[i] = MakePanel(window, i);
-    QWidget* hosts[] = {window, c.pic[0], c.pic[1], c.pic[2]};
+    c.swapPanel = MakePanel(window, "swapPanel");
+    c.contentPanel = MakePanel(window, "contentPanel");
+    c.pageNumberPanel = MakePanel(window, "pageNumberPanel");
+    QWidget* hosts[] = {window, c.swapPanel, c.contentPanel, c.pageNumberPanel};
 
     // Left pane and status line.
     c.splitter = new SplitterHandle(window);
-    c.lab[0] = c.splitter;
-    c.lab[1] = MakeLabel(window, 1, QStringLiteral("目录文件"));
-    c.lab[1]->setAlignment(Qt::AlignCenter);
-    c.lab[1]->setFont(Song(12, true));
-    c.lab[1]->setToolTip(QStringLiteral("BMP,JPG,PNG"));
-    c.lstF = new DrawingList(window);
-    const QString statusTexts[] = {QStringLiteral("动态提示内容"), QString(), QString()};
-    for (int i = 2; i <= 4; ++i) {
-        c.lab[i] = MakeLabel(window, i, statusTexts[i - 2]);
-        c.lab[i]->setFrameStyle(QFrame::Box | QFrame::Plain);
-        c.lab[i]->setLineWidth(1);
-        c.lab[i]->setFont(Song(10.5));
+    c.drawingListLabel =
+        MakeLabel(window, QStringLiteral("drawingListLabel"), QStringLiteral("目录文件"));
+    c.drawingListLabel->setAlignment(Qt::AlignCenter);
+    c.drawingListLabel->setFont(Song(12, true));
+    c.drawingListLabel->setToolTip(QStringLiteral("BMP,JPG,PNG"));
+    c.drawingList = new DrawingList(window);
+    c.hintLabel = MakeLabel(window, QStringLiteral("hintLabel"), QStringLiteral("动态提示内容"));
+    c.statusLine = MakeLabel(window, QStringLiteral("statusLine"), QString());
+    c.pointerLabel = MakeLabel(window, QStringLiteral("pointerLabel"), QString());
+    for (QLabel* label : {c.hintLabel, c.statusLine, c.pointerLabel}) {
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setLineWidth(1);
+        label->setFont(Song(10.5));
     }
 
     // Upper band: commands, the standard frame's list, the switches and the mode buttons.
-    for (int i = 0; i < 4; ++i) {
-        c.cmd[i] = new QPushButton(Text(kCommands[i].caption), window);
-        c.cmd[i]->setObjectName(IndexedName("Cmd", i));
-        c.cmd[i]->setToolTip(Text(kCommands[i].toolTip));
-    }
-    auto* usageButton = new QPushButton(QStringLiteral("显示使用说明"), window);
-    usageButton->setObjectName(IndexedName("Chk", 12));
-    usageButton->setCheckable(true);
-    c.chk[12] = usageButton;
-    for (QAbstractButton* button :
-         {static_cast<QAbstractButton*>(usageButton), static_cast<QAbstractButton*>(c.cmd[0]),
-          static_cast<QAbstractButton*>(c.cmd[1]), static_cast<QAbstractButton*>(c.cmd[2]),
-          static_cast<QAbstractButton*>(c.cmd[3])}) {
+    for (const ButtonEntry& entry : kCommandButtons)
+        c.*entry.button = MakeButton(window, entry);
+    c.usageButton = new QPushButton(QStringLiteral("显示使用说明"), window);
+    c.usageButton->setObjectName(QStringLiteral("usageButton"));
+    c.usageButton->setCheckable(true);
+    for (QPushButton* button :
+         {c.usageButton, c.designateButton, c.batchButton, c.exitButton, c.pdfExportButton}) {
         SetBackground(button, kCommandOrange);
         button->setFont(Song(12, true));
     }
-    c.lst[0] = MakeRegionList(window, 0, kRed, ToStringList(options.standardFrameRegions));
-    for (int i = 0; i < 3; ++i) {
-        c.opt[i] = new QPushButton(Text(kModes[i].caption), window);
-        c.opt[i]->setObjectName(IndexedName("Opt", i));
-        c.opt[i]->setToolTip(Text(kModes[i].toolTip));
-        c.opt[i]->setCheckable(true);
-        c.opt[i]->setAutoExclusive(true);
-        SetBackground(c.opt[i], kPanelGreen);
+    c.standardRegionList = MakeRegionList(window, "standardRegionList", kRed,
+                                          EntriesOf(&ProcessingOptions::standardFrameRegions));
+    for (const ButtonEntry& entry : kModeButtons) {
+        QPushButton* button = MakeButton(window, entry);
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+        SetBackground(button, kPanelGreen);
+        c.*entry.button = button;
     }
-    c.opt[0]->setChecked(true);
 
     for (const CheckBoxEntry& entry : kCheckBoxes) {
         const QString caption = Text(entry.caption);
         QWidget* host = hosts[static_cast<int>(entry.host)];
         auto* box = caption.contains(QLatin1Char('\n')) ? new CompactCheckBox(caption, host)
                                                         : new QCheckBox(caption, host);
-        box->setObjectName(IndexedName("Chk", entry.index));
-        box->setChecked(entry.checked);
-        box->setEnabled(entry.enabled);
+        box->setObjectName(QLatin1String(entry.name));
+        box->setEnabled(entry.host != Host::SwapPanel);
         box->setToolTip(Text(entry.toolTip));
         switch (entry.host) {
             case Host::Window:
@@ -284,64 +313,63 @@ Controls BuildControls(QWidget* window, const processing::ProcessingOptions& opt
                 SetBackground(box, kPanelGreen);
                 break;
         }
-        c.chk[entry.index] = box;
+        c.*entry.box = box;
     }
-    c.chk[1]->setFont(Song(12));
-    c.chk[6]->setFont(Song(12));
-    c.chk[8]->setToolTip(options.topLeftLineText);
+    c.frameClassBox->setFont(Song(12));
+    c.tableClassBox->setFont(Song(12));
 
-    // Panel Pic(0): the drawing's own region list.
-    c.lst[1] = MakeRegionList(c.pic[0], 1, kBlue, ToStringList(options.drawingFrameRegions));
+    // The frame-swap panel: the drawing's own region list.
+    c.drawingRegionList = MakeRegionList(c.swapPanel, "drawingRegionList", kBlue,
+                                         EntriesOf(&ProcessingOptions::drawingFrameRegions));
 
-    // Panel Pic(1): three cell edits and their font.
+    // The content panel: three cell edits and their font.
     for (int i = 0; i < 3; ++i) {
-        c.lab[5 + i] = MakeLabel(c.pic[1], 5 + i, QStringLiteral("行号,列号,改后内容"));
-        c.tt[i] = MakeTextBox(c.pic[1], i, options.cellEdits[i]);
-        c.tt[i]->setToolTip(Text(kCellEditToolTip));
+        c.cellEditLabels[i] = MakeLabel(c.contentPanel, ArrayEntryName("cellEditLabels", i),
+                                        QStringLiteral("行号,列号,改后内容"));
+        c.cellEdits[i] = MakeTextBox(c.contentPanel, ArrayEntryName("cellEdits", i));
+        c.cellEdits[i]->setToolTip(Text(kCellEditToolTip));
     }
-    c.lab[13] = new CompactLabel(QStringLiteral("字体字号"), c.pic[1]);
-    c.lab[13]->setObjectName(IndexedName("Lab", 13));
-    c.lab[13]->setFrameStyle(QFrame::Box | QFrame::Plain);
-    c.lab[13]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    c.cob[2] = MakeCombo(c.pic[1], 2, EditFontNames(), options.editFontName);
-    c.cob[3] = MakeCombo(c.pic[1], 3, FontSizes(), options.editFontSize);
+    c.editFontLabel = new CompactLabel(QStringLiteral("字体字号"), c.contentPanel);
+    c.editFontLabel->setObjectName(QStringLiteral("editFontLabel"));
+    c.editFontLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    c.editFontLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    c.editFontNameCombo = MakeCombo(c.contentPanel, "editFontNameCombo", EditFontNames());
+    c.editFontSizeCombo = MakeCombo(c.contentPanel, "editFontSizeCombo", FontSizes());
 
-    // Panel Pic(2): page numbers, in dark blue.
-    const std::pair<int, const char16_t*> pageLabels[] = {{8, u"所放位置:"},
-                                                          {9, u"区域大小:"},
-                                                          {10, u"文字号:"},
-                                                          {11, u"当前页号:"},
-                                                          {12, u"总页数:"}};
-    for (const auto& [index, caption] : pageLabels) {
-        c.lab[index] = MakeLabel(c.pic[2], index, Text(caption));
-        SetTextColour(c.lab[index], kDarkBlue);
+    // The page-number panel, in dark blue.
+    for (const LabelEntry& entry : kPageNumberLabels) {
+        QLabel* label =
+            MakeLabel(c.pageNumberPanel, QLatin1String(entry.name), Text(entry.caption));
+        SetTextColour(label, kDarkBlue);
+        c.*entry.label = label;
     }
-    c.lab[12]->setToolTip(options.pageNumberTemplate);
-    c.cob[0] = MakeCombo(c.pic[2], 0, PageNumberAreaSizes(), options.pageNumberAreaSize);
-    c.cob[1] = MakeCombo(c.pic[2], 1, FontSizes(), options.pageNumberFontSize);
-    c.tt[3] = MakeTextBox(c.pic[2], 3, options.currentPageText);
-    c.tt[3]->setToolTip(
+    c.pageNumberAreaCombo =
+        MakeCombo(c.pageNumberPanel, "pageNumberAreaCombo", PageNumberAreaSizes());
+    c.pageNumberFontSizeCombo =
+        MakeCombo(c.pageNumberPanel, "pageNumberFontSizeCombo", FontSizes());
+    c.currentPageEdit = MakeTextBox(c.pageNumberPanel, QStringLiteral("currentPageEdit"));
+    c.currentPageEdit->setToolTip(
         QStringLiteral("当前文件对应页号，向下会自动累加1，若以第字开头会显示第n页样式"));
-    c.tt[4] = MakeTextBox(c.pic[2], 4, options.totalPagesText);
-    c.tt[4]->setToolTip(
+    c.totalPagesEdit = MakeTextBox(c.pageNumberPanel, QStringLiteral("totalPagesEdit"));
+    c.totalPagesEdit->setToolTip(
         QStringLiteral("总计页数，空白时会只显示页号，若以共字开头会显示共n页样式"));
-    for (QLineEdit* box : {c.tt[3], c.tt[4]}) {
+    for (QLineEdit* box : {c.currentPageEdit, c.totalPagesEdit}) {
         box->setAlignment(Qt::AlignCenter);
         SetTextColour(box, kDarkBlue);
     }
 
-    c.pic0 = new Preview(working, scratch, window);
+    c.preview = new Preview(working, scratch, window);
 
     // The usage text stands in front of everything once shown.
-    c.tsm = new QPlainTextEdit(window);
-    c.tsm->setObjectName(QStringLiteral("Tsm"));
-    c.tsm->setReadOnly(true);
-    c.tsm->setPlainText(UsageText());
-    c.tsm->setFont(Song(10.5));
-    SetColour(c.tsm, {QPalette::Base, QPalette::Window}, kWindowYellow);
-    SetColour(c.tsm, {QPalette::Text}, kRed);
-    c.tsm->setFixedSize(kUsageTextSize);
-    c.tsm->hide();
+    c.usageText = new QPlainTextEdit(window);
+    c.usageText->setObjectName(QStringLiteral("usageText"));
+    c.usageText->setReadOnly(true);
+    c.usageText->setPlainText(UsageText());
+    c.usageText->setFont(Song(10.5));
+    SetColour(c.usageText, {QPalette::Base, QPalette::Window}, kWindowYellow);
+    SetColour(c.usageText, {QPalette::Text}, kRed);
+    c.usageText->setFixedSize(kUsageTextSize);
+    c.usageText->hide();
     return c;
 }
 

@@ -1,17 +1,16 @@
-// The controls of the main window, named by their control array and index as the rest of the
-// program speaks of them (Chk(8) is chk[8]), and the one routine that creates them with their
-// captions, tool tips, initial and disabled states, colours and fonts.
+// The controls of the main window, each named by its role, and the one routine that creates them
+// with their captions, tool tips, enabled states, colours and fonts. Every control's objectName is
+// its member's name ("autoSaveBox"; "cellEdits[1]" for an entry of an array).
 //
-// Nothing here places a control (WindowLayout does) or reacts to one (OptionBinding and
-// MainWindow do). Captions that stand on several lines hold '\n' between the lines.
+// Nothing here places a control (WindowLayout does), shows an option's value (OptionBinding does,
+// from the table in OptionControls) or reacts to one (OptionBinding and MainWindow do). Captions
+// that stand on several lines hold '\n' between the lines.
 #pragma once
 
-#include <QString>
 #include <QStringList>
 
 #include <array>
 
-class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -25,9 +24,6 @@ class QWidget;
 namespace imaging {
 class Canvas;
 }
-namespace processing {
-struct ProcessingOptions;
-}
 
 namespace mainwindow {
 
@@ -36,41 +32,92 @@ class Preview;
 class SplitterHandle;
 
 struct Controls {
-    // Check boxes Chk(0..20). Chk(12) ("显示使用说明") is a checkable push button; all others are
-    // QCheckBox. Chk(1)-Chk(10) sit on panel Pic(0), Chk(13) and Chk(20) on Pic(1), Chk(14)-Chk(19)
-    // on Pic(2); Chk(0), Chk(11) and Chk(12) on the window.
-    std::array<QAbstractButton*, 21> chk{};
-    std::array<QPushButton*, 3> opt{};  // mode buttons, checkable and exclusive
-    std::array<QPushButton*, 4> cmd{};  // commands, dispatched on their caption
-    std::array<QComboBox*, 4> cob{};    // editable combo boxes
-    std::array<QLineEdit*, 5> tt{};     // text boxes
-    std::array<QListWidget*, 2> lst{};  // region lists: red standard frame, blue drawing frame
-    std::array<QFrame*, 3> pic{};       // mode panels, one per mode, sharing one rectangle
-    // Labels Lab(0..13); Lab(0) is the splitter (a SplitterHandle).
-    std::array<QLabel*, 14> lab{};
-    SplitterHandle* splitter = nullptr;  // = lab[0]
-    DrawingList* lstF = nullptr;         // the drawing list
-    QPlainTextEdit* tsm = nullptr;       // the usage text
-    Preview* pic0 = nullptr;             // the preview viewport
+    // The left pane and the status line along the bottom.
+    SplitterHandle* splitter = nullptr;  // the grey bar between the panes
+    QLabel* drawingListLabel = nullptr;
+    DrawingList* drawingList = nullptr;
+    QLabel* hintLabel = nullptr;     // what the pass found or what to do next
+    QLabel* statusLine = nullptr;    // the outcome of the pass or the batch
+    QLabel* pointerLabel = nullptr;  // the pointer's position over the page
 
-    QCheckBox* Box(int index) const;  // chk[index] as a QCheckBox (not for index 12)
+    // The upper band, outside the mode panels.
+    QPushButton* usageButton = nullptr;  // checkable: shows the usage text while pressed
+    QPushButton* pdfExportButton = nullptr;
+    QPushButton* designateButton = nullptr;
+    QListWidget* standardRegionList = nullptr;  // red
+    QCheckBox* autoDetectBox = nullptr;
+    // The mode buttons, checkable and exclusive, one per processing::ProcessingMode.
+    QPushButton* swapModeButton = nullptr;
+    QPushButton* contentModeButton = nullptr;
+    QPushButton* pageNumberModeButton = nullptr;
+    QCheckBox* autoSaveBox = nullptr;
+    QPushButton* batchButton = nullptr;
+    QPushButton* exitButton = nullptr;
+
+    // The mode panels, sharing one rectangle; the mode's own panel is shown.
+    QFrame* swapPanel = nullptr;
+    QFrame* contentPanel = nullptr;
+    QFrame* pageNumberPanel = nullptr;
+
+    // On the frame-swap panel: the class indicators, which the pipeline ticks, the drawing's own
+    // region list (blue), and the options of each class. They stay disabled until a standard
+    // frame is designated.
+    QCheckBox* frameClassBox = nullptr;
+    QListWidget* drawingRegionList = nullptr;
+    QCheckBox* frameDeskewBox = nullptr;
+    QCheckBox* deleteTopRightTableBox = nullptr;
+    QCheckBox* frameNumberToJBox = nullptr;
+    QCheckBox* applyStandardFrameBox = nullptr;
+    QCheckBox* tableClassBox = nullptr;
+    QCheckBox* tableDeskewBox = nullptr;
+    QCheckBox* replaceTopLeftLineBox = nullptr;
+    QCheckBox* keepOnlyCompilerBox = nullptr;
+    QCheckBox* tableNumberToJBox = nullptr;
+
+    // On the content panel: three cell edits ("row,column,text") and their font.
+    QCheckBox* editCellsBox = nullptr;
+    std::array<QLabel*, 3> cellEditLabels{};
+    std::array<QLineEdit*, 3> cellEdits{};
+    QLabel* editFontLabel = nullptr;  // the bordered caption around the font controls
+    QComboBox* editFontNameCombo = nullptr;
+    QComboBox* editFontSizeCombo = nullptr;
+    QCheckBox* editFontBoldBox = nullptr;
+
+    // On the page-number panel, in dark blue. The position boxes come in exclusive pairs:
+    // centred or at the right edge, at the top or at the bottom edge.
+    QCheckBox* clearPageNumberAreaBox = nullptr;
+    QCheckBox* addPageNumberBox = nullptr;
+    QLabel* positionLabel = nullptr;
+    QCheckBox* centredBox = nullptr;
+    QCheckBox* rightEdgeBox = nullptr;
+    QCheckBox* topEdgeBox = nullptr;
+    QCheckBox* bottomEdgeBox = nullptr;
+    QLabel* pageNumberAreaLabel = nullptr;
+    QComboBox* pageNumberAreaCombo = nullptr;
+    QLabel* pageNumberFontSizeLabel = nullptr;
+    QComboBox* pageNumberFontSizeCombo = nullptr;
+    QLabel* currentPageLabel = nullptr;
+    QLineEdit* currentPageEdit = nullptr;
+    QLabel* totalPagesLabel = nullptr;  // its tool tip shows the page-number template
+    QLineEdit* totalPagesEdit = nullptr;
+
+    Preview* preview = nullptr;
+    QPlainTextEdit* usageText = nullptr;  // stands in front of everything once shown
+
+    // In the order of processing::ProcessingMode.
+    std::array<QPushButton*, 3> ModeButtons() const;
+    std::array<QFrame*, 3> ModePanels() const;
 };
 
-// The captions of the command buttons Cmd(0..3), which the window dispatches on.
-inline constexpr const char16_t* kDesignateCaption = u"指定为标准图框";
-inline constexpr const char16_t* kBatchCaption = u"自动执行";
-inline constexpr const char16_t* kExitCaption = u"退出";
-inline constexpr const char16_t* kPdfExportCaption = u"PDF导出PNG";
-
 // Creates every control of the window as a child of `window` (the panels' controls as children
-// of their panel), sets the window's own caption, colour and font, and fills the region lists
-// from `options`. The preview shows the given working and scratch canvases.
-Controls BuildControls(QWidget* window, const processing::ProcessingOptions& options,
-                       imaging::Canvas& working, imaging::Canvas& scratch);
+// of their panel) and sets the window's own caption, colour and font. The option controls are
+// left empty and unticked, the region lists with one empty row per entry: OptionBinding shows
+// the options record in them. The preview shows the given working and scratch canvases.
+Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canvas& scratch);
 
 // Entries of the combo boxes' lists.
-QStringList PageNumberAreaSizes();  // Cob(0)
-QStringList FontSizes();            // Cob(1), Cob(3)
-QStringList EditFontNames();        // Cob(2)
+QStringList PageNumberAreaSizes();  // the page-number area, "width" X "height" in pixels
+QStringList FontSizes();            // the page number's and the cell edits' font sizes
+QStringList EditFontNames();        // the cell edits' font
 
 }  // namespace mainwindow

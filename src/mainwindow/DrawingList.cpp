@@ -7,7 +7,7 @@
 namespace mainwindow {
 
 DrawingList::DrawingList(QWidget* parent) : QListWidget(parent) {
-    setObjectName(QStringLiteral("LstF"));
+    setObjectName(QStringLiteral("drawingList"));
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     setSelectionMode(QAbstractItemView::SingleSelection);

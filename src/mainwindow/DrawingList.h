@@ -1,4 +1,4 @@
-// The drawing list LstF: the image files of the working folder, one name per row. It takes the
+// The drawing list: the image files of the working folder, one name per row. It takes the
 // keyboard focus whenever the pointer moves over it, so that the arrow keys walk the pages at
 // once after the pointer has been anywhere near it.
 #pragma once

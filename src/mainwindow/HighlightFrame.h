@@ -1,6 +1,6 @@
-// A red rectangle laid over a canvas view (Shp1, Shp(0..2)): a 2-pixel outline drawn inside its
-// own rectangle, transparent inside and to the pointer. It is a widget of its own, so it is never
-// part of the canvas's image and never saved.
+// A red rectangle laid over a canvas view (the marking rectangle, the regions found): a 2-pixel
+// outline drawn inside its own rectangle, transparent inside and to the pointer. It is a widget
+// of its own, so it is never part of the canvas's image and never saved.
 #pragma once
 
 #include <QWidget>

@@ -31,8 +31,7 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
       view_(std::make_unique<WindowSessionView>(controls_, dialogs_, [this] { LayOut(); })),
       session_(std::make_unique<processing::Session>(workingFolder, *view_)),
       splitterFraction_(kStartFraction) {
-    controls_ = BuildControls(this, session_->Options(), session_->WorkingCanvas(),
-                              session_->ScratchCanvas());
+    controls_ = BuildControls(this, session_->WorkingCanvas(), session_->ScratchCanvas());
     view_->SetDrawingNames([this]() -> const QStringList& { return session_->Drawings(); });
     binding_ = new OptionBinding(controls_, session_->Options(), dialogs_, this);
 
@@ -41,25 +40,29 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
     connect(binding_, &OptionBinding::pageTextChanged, this,
             [this] { session_->UpdatePageNumberTemplate(); });
     connect(controls_.splitter, &SplitterHandle::dragged, this, &MainWindow::SplitterDragged);
-    connect(controls_.lstF, &QListWidget::currentRowChanged, this, &MainWindow::DrawingSelected);
-    connect(controls_.lst[0], &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        EditRegionEntry(processing::RegionList::StandardFrame, item);
-    });
-    connect(controls_.lst[1], &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        EditRegionEntry(processing::RegionList::DrawingFrame, item);
-    });
-    for (QPushButton* command : controls_.cmd) {
-        connect(command, &QPushButton::clicked, this,
-                [this, command] { RunCommand(command->text()); });
-    }
-    connect(controls_.pic0, &Preview::pointerReadout, controls_.lab[4], &QLabel::setText);
+    connect(controls_.drawingList, &QListWidget::currentRowChanged, this,
+            &MainWindow::DrawingSelected);
+    connect(controls_.standardRegionList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) {
+                EditRegionEntry(processing::RegionList::StandardFrame, item);
+            });
+    connect(controls_.drawingRegionList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) {
+                EditRegionEntry(processing::RegionList::DrawingFrame, item);
+            });
+    connect(controls_.designateButton, &QPushButton::clicked, this,
+            [this] { session_->DesignateStandardFrame(); });
+    connect(controls_.batchButton, &QPushButton::clicked, this, [this] { session_->RunBatch(); });
+    connect(controls_.exitButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(controls_.pdfExportButton, &QPushButton::clicked, this, &MainWindow::OpenPdfExport);
+    connect(controls_.preview, &Preview::pointerReadout, controls_.pointerLabel, &QLabel::setText);
 
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kStartSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     LayOut();
-    controls_.pic0->PlaceWorkingCanvasAtStart();
+    controls_.preview->PlaceWorkingCanvasAtStart();
     session_->StartUp();
 }
 
@@ -106,17 +109,6 @@ void MainWindow::EditRegionEntry(processing::RegionList list, QListWidgetItem* i
     // A cancelled box reads as an empty answer, which changes nothing.
     if (session_->EditRegionEntry(list, item->listWidget()->row(item), answer.value_or(QString())))
         binding_->ShowRegionEntries();
-}
-
-void MainWindow::RunCommand(const QString& caption) {
-    if (caption == QStringView(kDesignateCaption))
-        session_->DesignateStandardFrame();
-    else if (caption == QStringView(kBatchCaption))
-        session_->RunBatch();
-    else if (caption == QStringView(kExitCaption))
-        close();
-    else if (caption == QStringView(kPdfExportCaption))
-        OpenPdfExport();
 }
 
 void MainWindow::OpenPdfExport() {

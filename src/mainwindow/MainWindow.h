@@ -2,9 +2,10 @@
 // preview, as a thin layer over a processing::Session. The window holds widgets and forwards
 // what the user does; what a pass shows comes back through a WindowSessionView.
 //
-// Its pieces: Controls (the control table), WindowLayout (the formulas that place them),
-// OptionBinding (options record and the rules between controls), Preview (viewport, canvases,
-// red rectangles, pointer readouts) and Dialogs (message and input boxes, replaceable in tests).
+// Its pieces: Controls (the controls, named by their role), WindowLayout (the formulas that place
+// them), OptionControls and OptionBinding (which control shows which option, and the rules between
+// controls), Preview (viewport, canvases, red rectangles, pointer readouts) and Dialogs (message
+// and input boxes, replaceable in tests).
 #pragma once
 
 #include "mainwindow/Controls.h"
@@ -59,7 +60,6 @@ class MainWindow final : public QWidget {
     void SplitterDragged(double offset);
     void DrawingSelected(int row);
     void EditRegionEntry(processing::RegionList list, QListWidgetItem* item);
-    void RunCommand(const QString& caption);
     void OpenPdfExport();
 
     std::unique_ptr<QtDialogs> ownDialogs_;

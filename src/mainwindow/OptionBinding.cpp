@@ -4,68 +4,19 @@
 #include "mainwindow/Dialogs.h"
 #include "processing/ProcessingOptions.h"
 
-#include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-#include <utility>
 
 namespace mainwindow {
 
 namespace {
 
 using processing::ProcessingOptions;
-using Flag = bool ProcessingOptions::*;
-
-// The check boxes that hold one flag each. The position pairs (14/15, 16/17) keep one flag per
-// pair and are handled on their own; Chk(1) and Chk(6) are indicators and Chk(12) shows the
-// usage text, so they hold none.
-constexpr std::pair<int, Flag> kFlags[] = {
-    {0, &ProcessingOptions::autoDetectClass},
-    {11, &ProcessingOptions::autoSave},
-    {2, &ProcessingOptions::deskewFrame},
-    {3, &ProcessingOptions::deleteTopRightTable},
-    {4, &ProcessingOptions::frameNumberInitialToJ},
-    {5, &ProcessingOptions::applyStandardFrame},
-    {7, &ProcessingOptions::deskewTable},
-    {8, &ProcessingOptions::replaceTopLeftLine},
-    {9, &ProcessingOptions::keepOnlyCompilerItem},
-    {10, &ProcessingOptions::tableNumberInitialToJ},
-    {13, &ProcessingOptions::editCells},
-    {20, &ProcessingOptions::editFontBold},
-    {18, &ProcessingOptions::clearPageNumberArea},
-    {19, &ProcessingOptions::addPageNumber},
-};
-
-constexpr int kUsageButton = 12;
-constexpr int kFrameIndicator = 1;
-constexpr int kTableIndicator = 6;
-constexpr int kReplaceTopLeftLine = 8;
-constexpr int kFirstPosition = 14;  // 中间, 右边, 顶部, 底部
-constexpr int kLastPosition = 17;
-
-QString* ComboField(ProcessingOptions& options, int index) {
-    switch (index) {
-        case 0:
-            return &options.pageNumberAreaSize;
-        case 1:
-            return &options.pageNumberFontSize;
-        case 2:
-            return &options.editFontName;
-        default:
-            return &options.editFontSize;
-    }
-}
-
-QString* TextField(ProcessingOptions& options, int index) {
-    if (index < 3) return &options.cellEdits[static_cast<size_t>(index)];
-    return index == 3 ? &options.currentPageText : &options.totalPagesText;
-}
 
 // Spaces at both ends removed (tabs and other characters stay, as typed).
 QString TrimBlanks(const QString& text) {
@@ -82,60 +33,122 @@ QString TrimBlanks(const QString& text) {
 
 OptionBinding::OptionBinding(const Controls& controls, ProcessingOptions& options, Dialogs& dialogs,
                              QObject* parent)
-    : QObject(parent), c_(controls), options_(options), dialogs_(dialogs) {
-    for (int i = 0; i < static_cast<int>(c_.chk.size()); ++i) {
-        connect(c_.chk[i], &QAbstractButton::toggled, this,
-                [this, i](bool checked) { CheckBoxToggled(i, checked); });
+    : QObject(parent),
+      c_(controls),
+      options_(options),
+      dialogs_(dialogs),
+      table_(OptionControls(controls, options)) {
+    ShowRecord();
+    for (const OptionControl& row : table_)
+        Connect(row);
+    connect(c_.usageButton, &QPushButton::toggled, this, [this](bool checked) {
+        c_.usageText->setVisible(checked);
+        c_.usageText->raise();
+    });
+}
+
+void OptionBinding::ShowRecord() {
+    for (const OptionControl& row : table_) {
+        switch (row.shown) {
+            case Shown::Ticked:
+            case Shown::Unticked:
+                static_cast<QCheckBox*>(row.control)
+                    ->setChecked(*std::get<bool*>(row.value) == (row.shown == Shown::Ticked));
+                break;
+            case Shown::Text:
+                if (auto* combo = qobject_cast<QComboBox*>(row.control))
+                    combo->setEditText(*std::get<QString*>(row.value));
+                else
+                    static_cast<QLineEdit*>(row.control)->setText(*std::get<QString*>(row.value));
+                break;
+            case Shown::ModeChoice:
+                static_cast<QPushButton*>(row.control)
+                    ->setChecked(*std::get<processing::ProcessingMode*>(row.value) == row.mode);
+                break;
+            case Shown::ListEntry:
+            case Shown::ToolTip:
+                break;
+        }
     }
-    for (int i = 0; i < static_cast<int>(c_.opt.size()); ++i)
-        connect(c_.opt[i], &QAbstractButton::clicked, this, [this, i] { ModeClicked(i); });
-    for (int i = 0; i < static_cast<int>(c_.cob.size()); ++i) {
-        connect(c_.cob[i], &QComboBox::editTextChanged, this,
-                [this, i](const QString& text) { ComboTextEdited(i, text); });
-        connect(c_.cob[i], &QComboBox::activated, this, [this, i] { ComboChosen(i); });
-    }
-    for (int i = 0; i < static_cast<int>(c_.tt.size()); ++i) {
-        connect(c_.tt[i], &QLineEdit::textChanged, this,
-                [this, i](const QString& text) { TextChanged(i, text); });
-    }
+    const auto panels = c_.ModePanels();
+    for (size_t i = 0; i < panels.size(); ++i)
+        panels[i]->setVisible(static_cast<size_t>(options_.mode) == i);
+    ShowRegionEntries();
+    ShowToolTips();
 }
 
 void OptionBinding::ShowRegionEntries() {
-    for (size_t i = 0; i < options_.standardFrameRegions.size(); ++i)
-        c_.lst[0]->item(static_cast<int>(i))->setText(options_.standardFrameRegions[i]);
-    for (size_t i = 0; i < options_.drawingFrameRegions.size(); ++i)
-        c_.lst[1]->item(static_cast<int>(i))->setText(options_.drawingFrameRegions[i]);
+    for (const OptionControl& row : table_) {
+        if (row.shown == Shown::ListEntry) {
+            static_cast<QListWidget*>(row.control)
+                ->item(row.row)
+                ->setText(*std::get<QString*>(row.value));
+        }
+    }
 }
 
-void OptionBinding::CheckBoxToggled(int index, bool checked) {
-    if (index == kFrameIndicator || index == kTableIndicator) return;
-    if (index == kUsageButton) {
-        c_.tsm->setVisible(checked);
-        c_.tsm->raise();
+void OptionBinding::ShowToolTips() {
+    for (const OptionControl& row : table_) {
+        if (row.shown == Shown::ToolTip) row.control->setToolTip(*std::get<QString*>(row.value));
+    }
+}
+
+void OptionBinding::Connect(const OptionControl& row) {
+    switch (row.shown) {
+        case Shown::Ticked:
+        case Shown::Unticked:
+            connect(static_cast<QCheckBox*>(row.control), &QCheckBox::toggled, this,
+                    [this, &row](bool checked) { BoxToggled(row, checked); });
+            break;
+        case Shown::Text:
+            if (auto* combo = qobject_cast<QComboBox*>(row.control)) {
+                // Typing only writes the field; a choice from the list runs the pipeline.
+                connect(combo, &QComboBox::editTextChanged, this,
+                        [&row](const QString& text) { *std::get<QString*>(row.value) = text; });
+                connect(combo, &QComboBox::activated, this, [this, &row] { ComboChosen(row); });
+            } else {
+                connect(static_cast<QLineEdit*>(row.control), &QLineEdit::textChanged, this,
+                        [this, &row](const QString& text) { TextEdited(row, text); });
+            }
+            break;
+        case Shown::ModeChoice:
+            connect(static_cast<QPushButton*>(row.control), &QPushButton::clicked, this,
+                    [this, &row] { ModeChosen(row.mode); });
+            break;
+        case Shown::ListEntry:  // edited through the session, which checks the entry
+        case Shown::ToolTip:
+            break;
+    }
+}
+
+QCheckBox* OptionBinding::PartnerOf(const OptionControl& row) const {
+    for (const OptionControl& other : table_) {
+        if (other.value == row.value && other.control != row.control &&
+            (other.shown == Shown::Ticked || other.shown == Shown::Unticked))
+            return static_cast<QCheckBox*>(other.control);
+    }
+    return nullptr;
+}
+
+void OptionBinding::BoxToggled(const OptionControl& row, bool checked) {
+    if (PartnerOf(row)) {
+        PositionToggled(row, checked);
         return;
     }
-    if (index >= kFirstPosition && index <= kLastPosition) {
-        PositionToggled(index, checked);
-        return;
-    }
-    for (const auto& [box, flag] : kFlags) {
-        if (box == index) options_.*flag = checked;
-    }
-    if (index == kReplaceTopLeftLine && checked) AskReplacementText();
+    *std::get<bool*>(row.value) = checked;
+    if (row.control == c_.replaceTopLeftLineBox && checked) AskReplacementText();
     emit rerunRequested();
 }
 
-void OptionBinding::PositionToggled(int index, bool checked) {
+void OptionBinding::PositionToggled(const OptionControl& row, bool checked) {
     // Setting the partner toggles it in turn; the disabled panel tells that call to do nothing,
     // so one click runs the pipeline once.
-    QFrame* panel = c_.pic[2];
+    QWidget* panel = row.control->parentWidget();
     if (!panel->isEnabled()) return;
     panel->setEnabled(false);
-    const int partner = (index - kFirstPosition) % 2 == 0 ? index + 1 : index - 1;
-    c_.chk[partner]->setChecked(!checked);
+    PartnerOf(row)->setChecked(!checked);
     panel->setEnabled(true);
-    options_.pageNumberCentered = c_.chk[14]->isChecked();
-    options_.pageNumberAtTop = c_.chk[16]->isChecked();
+    *std::get<bool*>(row.value) = checked == (row.shown == Shown::Ticked);
     emit rerunRequested();
 }
 
@@ -145,34 +158,33 @@ void OptionBinding::AskReplacementText() {
     const std::optional<QString> answer = dialogs_.AskText(
         QStringLiteral("输入提示"), QStringLiteral("请输入要替换后的文字内容"), proposal);
     options_.topLeftLineText = answer.value_or(QString());
-    c_.chk[kReplaceTopLeftLine]->setToolTip(options_.topLeftLineText);
+    ShowToolTips();
 }
 
-void OptionBinding::ModeClicked(int index) {
-    options_.mode = static_cast<processing::ProcessingMode>(index);
-    for (int i = 0; i < static_cast<int>(c_.pic.size()); ++i)
-        c_.pic[i]->setVisible(i == index);
+void OptionBinding::ModeChosen(processing::ProcessingMode mode) {
+    options_.mode = mode;
+    const auto panels = c_.ModePanels();
+    for (size_t i = 0; i < panels.size(); ++i)
+        panels[i]->setVisible(static_cast<size_t>(mode) == i);
     emit rerunRequested();
 }
 
-void OptionBinding::ComboTextEdited(int index, const QString& text) {
-    *ComboField(options_, index) = text;
-}
-
-void OptionBinding::ComboChosen(int index) {
-    *ComboField(options_, index) = c_.cob[index]->currentText();
+void OptionBinding::ComboChosen(const OptionControl& row) {
+    auto* combo = static_cast<QComboBox*>(row.control);
+    *std::get<QString*>(row.value) = combo->currentText();
     emit rerunRequested();
-    c_.cob[index]->setFocus(Qt::OtherFocusReason);
+    combo->setFocus(Qt::OtherFocusReason);
 }
 
-void OptionBinding::TextChanged(int index, const QString& text) {
-    *TextField(options_, index) = text;
-    if (index >= 3) {
+void OptionBinding::TextEdited(const OptionControl& row, const QString& text) {
+    QString* field = std::get<QString*>(row.value);
+    *field = text;
+    if (field == &options_.currentPageText || field == &options_.totalPagesText) {
         emit pageTextChanged();
-        c_.lab[12]->setToolTip(options_.pageNumberTemplate);
+        ShowToolTips();
     }
     emit rerunRequested();
-    c_.tt[index]->setFocus(Qt::OtherFocusReason);
+    row.control->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace mainwindow

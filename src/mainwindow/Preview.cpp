@@ -58,7 +58,7 @@ QString RectangleReadout(const QRect& rectangle) {
 
 Preview::Preview(imaging::Canvas& working, imaging::Canvas& scratch, QWidget* parent)
     : QFrame(parent) {
-    setObjectName(QStringLiteral("Pic0"));
+    setObjectName(QStringLiteral("preview"));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorder);
     setBackgroundRole(QPalette::Dark);
@@ -72,25 +72,27 @@ Preview::Preview(imaging::Canvas& working, imaging::Canvas& scratch, QWidget* pa
     scratch.SetFontBold(true);
 
     client_ = new QWidget(this);
-    pic1_ = new CanvasView(working, client_);
-    pic1_->setObjectName(QStringLiteral("Pic1"));
-    pic1_->setMouseTracking(true);
-    pic1_->installEventFilter(this);
-    pic2_ = new CanvasView(scratch, client_);
-    pic2_->setObjectName(QStringLiteral("Pic2"));
-    pic2_->hide();
+    workingView_ = new CanvasView(working, client_);
+    workingView_->setObjectName(QStringLiteral("workingView"));
+    workingView_->setMouseTracking(true);
+    workingView_->installEventFilter(this);
+    scratchView_ = new CanvasView(scratch, client_);
+    scratchView_->setObjectName(QStringLiteral("scratchView"));
+    scratchView_->hide();
 
-    const char* shapeNames[] = {"Shp1", "Shp(0)", "Shp(1)", "Shp(2)"};
-    for (size_t i = 0; i < shapes_.size(); ++i) {
-        shapes_[i] = new HighlightFrame(pic1_);
-        shapes_[i]->setObjectName(QString::fromLatin1(shapeNames[i]));
+    // In the order of processing::Highlight.
+    const char* highlightNames[] = {"markHighlight", "drawingAreaHighlight", "titleHighlight",
+                                    "numberHighlight"};
+    for (size_t i = 0; i < highlights_.size(); ++i) {
+        highlights_[i] = new HighlightFrame(workingView_);
+        highlights_[i]->setObjectName(QString::fromLatin1(highlightNames[i]));
     }
 
-    hs_ = new QScrollBar(Qt::Horizontal, client_);
-    hs_->setObjectName(QStringLiteral("HS"));
-    vs_ = new QScrollBar(Qt::Vertical, client_);
-    vs_->setObjectName(QStringLiteral("VS"));
-    for (QScrollBar* bar : {hs_, vs_}) {
+    horizontalBar_ = new QScrollBar(Qt::Horizontal, client_);
+    horizontalBar_->setObjectName(QStringLiteral("horizontalBar"));
+    verticalBar_ = new QScrollBar(Qt::Vertical, client_);
+    verticalBar_->setObjectName(QStringLiteral("verticalBar"));
+    for (QScrollBar* bar : {horizontalBar_, verticalBar_}) {
         bar->setTracking(true);  // the thumb moves the canvas while it is dragged
         bar->setSingleStep(1);
         bar->setRange(0, 10);
@@ -112,94 +114,97 @@ void Preview::PlaceScrollBars() {
     client_->setGeometry(contentsRect());
     const int w0 = InnerSize().width();
     const int h0 = InnerSize().height();
-    hs_->setGeometry(0, h0 - kBarThickness, w0, kBarThickness);
-    vs_->setGeometry(w0 - kBarThickness, 0, kBarThickness, std::abs(h0 - kBarThickness));
-    hs_->raise();
-    vs_->raise();
+    horizontalBar_->setGeometry(0, h0 - kBarThickness, w0, kBarThickness);
+    verticalBar_->setGeometry(w0 - kBarThickness, 0, kBarThickness, std::abs(h0 - kBarThickness));
+    horizontalBar_->raise();
+    verticalBar_->raise();
 }
 
 void Preview::UpdateScrollBars() {
-    pic1_->SyncToCanvas();
+    workingView_->SyncToCanvas();
     const int w0 = InnerSize().width();
     const int h0 = InnerSize().height();
-    const int hOffset = std::abs(pic1_->x());
-    const int vOffset = std::abs(pic1_->y());
-    hSetup_ = ComputeScrollBar(pic1_->width(), w0 - kBarThickness, std::abs(h0 - kBarThickness));
-    vSetup_ = ComputeScrollBar(pic1_->height(), h0 - kBarThickness, w0 - kBarThickness);
+    const int hOffset = std::abs(workingView_->x());
+    const int vOffset = std::abs(workingView_->y());
+    hSetup_ =
+        ComputeScrollBar(workingView_->width(), w0 - kBarThickness, std::abs(h0 - kBarThickness));
+    vSetup_ = ComputeScrollBar(workingView_->height(), h0 - kBarThickness, w0 - kBarThickness);
     {
-        const QSignalBlocker blockH(hs_);
-        const QSignalBlocker blockV(vs_);
-        hs_->setRange(0, hSetup_.maximum);
-        hs_->setPageStep(hSetup_.pageStep);
-        hs_->setValue(BarPosition(hOffset, hSetup_));
-        vs_->setRange(0, vSetup_.maximum);
-        vs_->setPageStep(vSetup_.pageStep);
-        vs_->setValue(BarPosition(vOffset, vSetup_));
+        const QSignalBlocker blockH(horizontalBar_);
+        const QSignalBlocker blockV(verticalBar_);
+        horizontalBar_->setRange(0, hSetup_.maximum);
+        horizontalBar_->setPageStep(hSetup_.pageStep);
+        horizontalBar_->setValue(BarPosition(hOffset, hSetup_));
+        verticalBar_->setRange(0, vSetup_.maximum);
+        verticalBar_->setPageStep(vSetup_.pageStep);
+        verticalBar_->setValue(BarPosition(vOffset, vSetup_));
     }
     ApplyScrollPosition();
 }
 
 void Preview::ApplyScrollPosition() {
-    pic1_->move(-PixelOffset(hs_->value(), hSetup_), -PixelOffset(vs_->value(), vSetup_));
+    workingView_->move(-PixelOffset(horizontalBar_->value(), hSetup_),
+                       -PixelOffset(verticalBar_->value(), vSetup_));
     AlignScratch();
 }
 
 void Preview::AlignScratch() {
-    pic2_->SyncToCanvas();
-    pic2_->move(pic1_->x() - (pic2_->width() - pic1_->width()),
-                pic1_->y() - (pic2_->height() - pic1_->height()));
+    scratchView_->SyncToCanvas();
+    scratchView_->move(workingView_->x() - (scratchView_->width() - workingView_->width()),
+                       workingView_->y() - (scratchView_->height() - workingView_->height()));
 }
 
 void Preview::PlaceWorkingCanvasAtStart() {
     const QSize inner = InnerSize();
-    pic1_->canvas().SetSize(std::max(1, inner.width() - kStartMargin),
-                            std::max(1, inner.height() - kStartMargin));
-    pic1_->move(0, 0);
-    pic1_->SyncToCanvas();
+    workingView_->canvas().SetSize(std::max(1, inner.width() - kStartMargin),
+                                   std::max(1, inner.height() - kStartMargin));
+    workingView_->move(0, 0);
+    workingView_->SyncToCanvas();
     AlignScratch();
 }
 
 void Preview::ShowWorkingCanvas() {
-    pic1_->SyncToCanvas();
-    pic1_->show();
-    pic2_->hide();
+    workingView_->SyncToCanvas();
+    workingView_->show();
+    scratchView_->hide();
 }
 
 void Preview::ShowComposition() {
-    pic1_->SyncToCanvas();
+    workingView_->SyncToCanvas();
     AlignScratch();
-    pic2_->show();
-    pic1_->hide();
+    scratchView_->show();
+    workingView_->hide();
 }
 
 void Preview::ScrollToTitleBlock() {
-    vs_->setValue(vs_->maximum());
-    hs_->setValue(hs_->maximum());
+    verticalBar_->setValue(verticalBar_->maximum());
+    horizontalBar_->setValue(horizontalBar_->maximum());
 }
 
 void Preview::ScrollToPageNumberCorner(bool top, bool centered) {
-    vs_->setValue(top ? 0 : vs_->maximum());
-    hs_->setValue(centered ? imaging::RoundToInt(hs_->maximum() / 2.0) : hs_->maximum());
+    verticalBar_->setValue(top ? 0 : verticalBar_->maximum());
+    horizontalBar_->setValue(centered ? imaging::RoundToInt(horizontalBar_->maximum() / 2.0)
+                                      : horizontalBar_->maximum());
 }
 
 HighlightFrame* Preview::Highlight(processing::Highlight which) const {
-    return shapes_[static_cast<size_t>(which)];
+    return highlights_[static_cast<size_t>(which)];
 }
 
 void Preview::HideHighlights() {
-    for (HighlightFrame* shape : shapes_)
-        shape->hide();
+    for (HighlightFrame* highlight : highlights_)
+        highlight->hide();
 }
 
 void Preview::ShowHighlight(processing::Highlight which, const QRect& rect) {
-    HighlightFrame* shape = Highlight(which);
-    shape->setGeometry(rect);
-    shape->show();
-    shape->raise();
+    HighlightFrame* highlight = Highlight(which);
+    highlight->setGeometry(rect);
+    highlight->show();
+    highlight->raise();
 }
 
 bool Preview::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pic1_) {
+    if (watched == workingView_) {
         if (event->type() == QEvent::MouseButtonPress)
             PointerPressed(static_cast<QMouseEvent*>(event));
         else if (event->type() == QEvent::MouseMove)

@@ -1,11 +1,11 @@
-// The preview Pic0: a fixed viewport with a horizontal and a vertical scroll bar, holding the
-// working canvas view Pic1 at one image pixel per screen pixel and the scratch canvas view Pic2
-// (hidden except while it shows a composition), with the red rectangles Shp1 and Shp(0..2) laid
-// over Pic1 and the pointer readouts of Pic1.
+// The preview: a fixed viewport with a horizontal and a vertical scroll bar, holding the working
+// canvas's view at one image pixel per screen pixel and the scratch canvas's view (hidden except
+// while it shows a composition), with the red rectangles (the marking rectangle and the three
+// regions) laid over the working view, and the pointer readouts of the working view.
 //
 // Coordinates of canvases and rectangles are canvas pixels. A canvas's position inside the
-// viewport (its left and top) is 0 or negative while it is scrolled: the bars move Pic1, and Pic2
-// follows Pic1's bottom-right corner whether it is shown or not.
+// viewport (its left and top) is 0 or negative while it is scrolled: the bars move the working
+// view, and the scratch view follows its bottom-right corner whether it is shown or not.
 #pragma once
 
 #include "mainwindow/WindowLayout.h"
@@ -38,18 +38,20 @@ class Preview final : public QFrame {
 
     // W0 x H0: the area inside the border.
     QSize InnerSize() const;
-    // The viewport's own layout: HS along the bottom, VS along the right of the inner area.
+    // The viewport's own layout: the horizontal bar along the bottom, the vertical bar along the
+    // right of the inner area.
     void PlaceScrollBars();
     // Ranges, page steps and values of both bars for the working image in its current size and
     // position; a value beyond a new maximum comes down to it, and the image with it.
     void UpdateScrollBars();
 
-    // Start-up: Pic1 at (0, 0), its canvas 10 pixels narrower and lower than the inner area.
+    // Start-up: the working view at (0, 0), its canvas 10 pixels narrower and lower than the
+    // inner area.
     void PlaceWorkingCanvasAtStart();
-    // Pic1 takes its canvas's (new) size and is shown; Pic2 is hidden.
+    // The working view takes its canvas's (new) size and is shown; the scratch view is hidden.
     void ShowWorkingCanvas();
-    // Pic2 takes its canvas's size, is aligned on Pic1's bottom-right corner and shown; Pic1 is
-    // hidden.
+    // The scratch view takes its canvas's size, is aligned on the working view's bottom-right
+    // corner and shown; the working view is hidden.
     void ShowComposition();
 
     // Both bars to their maximum: the bottom-right corner of the page, the title block, in view.
@@ -61,17 +63,17 @@ class Preview final : public QFrame {
     void HideHighlights();
     void ShowHighlight(processing::Highlight which, const QRect& rect);
 
-    QScrollBar* HorizontalBar() const { return hs_; }
-    QScrollBar* VerticalBar() const { return vs_; }
-    CanvasView* WorkingView() const { return pic1_; }
-    CanvasView* ScratchView() const { return pic2_; }
+    QScrollBar* HorizontalBar() const { return horizontalBar_; }
+    QScrollBar* VerticalBar() const { return verticalBar_; }
+    CanvasView* WorkingView() const { return workingView_; }
+    CanvasView* ScratchView() const { return scratchView_; }
     HighlightFrame* Highlight(processing::Highlight which) const;
     QPoint AnchorPoint() const { return anchor_; }
     const ScrollBarSetup& HorizontalSetup() const { return hSetup_; }
     const ScrollBarSetup& VerticalSetup() const { return vSetup_; }
 
   signals:
-    // The pointer readout for the status line (Lab(4)).
+    // The pointer readout for the status line.
     void pointerReadout(const QString& text);
 
   protected:
@@ -85,11 +87,11 @@ class Preview final : public QFrame {
     void PointerMoved(QMouseEvent* event);
 
     QWidget* client_;  // the inner area; clips the canvases at the border
-    CanvasView* pic1_;
-    CanvasView* pic2_;
-    QScrollBar* hs_;
-    QScrollBar* vs_;
-    std::array<HighlightFrame*, 4> shapes_{};  // indexed by processing::Highlight
+    CanvasView* workingView_;
+    CanvasView* scratchView_;
+    QScrollBar* horizontalBar_;
+    QScrollBar* verticalBar_;
+    std::array<HighlightFrame*, 4> highlights_{};  // indexed by processing::Highlight
     ScrollBarSetup hSetup_;
     ScrollBarSetup vSetup_;
     QPoint anchor_;

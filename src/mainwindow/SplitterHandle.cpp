@@ -5,7 +5,7 @@
 namespace mainwindow {
 
 SplitterHandle::SplitterHandle(QWidget* parent) : QLabel(parent) {
-    setObjectName(QStringLiteral("Lab(0)"));
+    setObjectName(QStringLiteral("splitter"));
     setCursor(Qt::SizeHorCursor);
     setAutoFillBackground(true);
     QPalette palette = this->palette();

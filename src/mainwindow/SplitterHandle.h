@@ -1,4 +1,4 @@
-// The splitter Lab(0) between the left pane and the right pane: a grey 10-pixel bar with the
+// The splitter between the left pane and the right pane: a grey 10-pixel bar with the
 // horizontal-resize pointer that reports where the pointer is while the left button alone is
 // held down on it. The window decides what a position means (WindowLayout, MainWindow).
 #pragma once

@@ -1,4 +1,4 @@
-// The usage text Tsm that "显示使用说明" shows: how to prepare a folder and what each mode does,
+// The usage text that "显示使用说明" shows: how to prepare a folder and what each mode does,
 // ending in a credit line.
 #pragma once
 

@@ -6,7 +6,7 @@
 #include "mainwindow/Preview.h"
 #include "mainwindow/SplitterHandle.h"
 
-#include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -27,8 +27,8 @@ constexpr double kMinSplitter = 0.1;  // both bounds of the drag are excluded
 constexpr double kMaxSplitter = 0.9;
 // The narrowest controls are 6.5U - 46 wide; this keeps them at 1.5 pixels before rounding.
 constexpr double kMinUnit = (46 + 1.5) / 6.5;
-constexpr int kTsmLeft = 10;
-constexpr int kTsmTop = 45;
+constexpr int kUsageTextLeft = 10;
+constexpr int kUsageTextTop = 45;
 
 void Place(QWidget* widget, double left, double top, double width, double height) {
     widget->setGeometry(PixelRect(left, top, width, height));
@@ -54,52 +54,55 @@ int InnerRight(const QWidget* widget) {
 void LayOutSwapPanel(const Controls& c, double u) {
     const double list = 7.5 * u - 46;  // width of the blue list; the option columns share it
     const double column = 6.5 * u - 46;
-    PlaceOnPanel(c.chk[1], 10, 2, 45, 74);
-    PlaceOnPanel(c.lst[1], 55, 4, list, 30);
-    PlaceOnPanel(c.chk[2], 55, 38, 0.4 * list, 20);
-    PlaceOnPanel(c.chk[3], 55, 58, 0.4 * list, 20);
-    PlaceOnPanel(c.chk[4], 55 + 0.4 * list, 38, 0.6 * list, 20);
-    PlaceOnPanel(c.chk[5], 55 + 0.4 * list, 58, 0.6 * list, 20);
-    PlaceOnPanel(c.chk[6], 30 + 7.5 * u, 2, 45, 74);
+    PlaceOnPanel(c.frameClassBox, 10, 2, 45, 74);
+    PlaceOnPanel(c.drawingRegionList, 55, 4, list, 30);
+    PlaceOnPanel(c.frameDeskewBox, 55, 38, 0.4 * list, 20);
+    PlaceOnPanel(c.deleteTopRightTableBox, 55, 58, 0.4 * list, 20);
+    PlaceOnPanel(c.frameNumberToJBox, 55 + 0.4 * list, 38, 0.6 * list, 20);
+    PlaceOnPanel(c.applyStandardFrameBox, 55 + 0.4 * list, 58, 0.6 * list, 20);
+    PlaceOnPanel(c.tableClassBox, 30 + 7.5 * u, 2, 45, 74);
     const int r4 = imaging::RoundToInt((kBandHeight - 6) / 4.0);  // 18.5 -> 18
+    QCheckBox* const tableOptions[] = {c.tableDeskewBox, c.replaceTopLeftLineBox,
+                                       c.keepOnlyCompilerBox, c.tableNumberToJBox};
     for (int i = 0; i < 4; ++i)
-        PlaceOnPanel(c.chk[7 + i], 75 + 7.5 * u, i * r4 + 2, column, 20);
+        PlaceOnPanel(tableOptions[i], 75 + 7.5 * u, i * r4 + 2, column, 20);
 }
 
 void LayOutContentPanel(const Controls& c, double u) {
     const int r3 = imaging::RoundToInt((kBandHeight - 6) / 3.0);  // 25
-    PlaceOnPanel(c.chk[13], 10, 2, 2 * u, 74);
+    PlaceOnPanel(c.editCellsBox, 10, 2, 2 * u, 74);
     for (int i = 0; i < 3; ++i) {
-        PlaceOnPanel(c.lab[5 + i], 10 + 2 * u, i * r3 + 6, 4.5 * u, 20);
-        PlaceOnPanel(c.tt[i], 10 + 6.5 * u, i * r3 + 4, 4 * u, 20);
+        PlaceOnPanel(c.cellEditLabels[i], 10 + 2 * u, i * r3 + 6, 4.5 * u, 20);
+        PlaceOnPanel(c.cellEdits[i], 10 + 6.5 * u, i * r3 + 4, 4 * u, 20);
     }
-    PlaceOnPanel(c.lab[13], 20 + 10.5 * u, 4, 3.5 * u, 70);
-    PlaceComboOnPanel(c.cob[2], 30 + 10.5 * u, r3 - 2, 3 * u);
-    PlaceComboOnPanel(c.cob[3], 30 + 10.5 * u, 2 * r3 - 2, 1.5 * u);
-    PlaceOnPanel(c.chk[20], 30 + 12 * u, 2 * r3 - 2, 1.5 * u, 20);
-    c.lab[13]->lower();
+    PlaceOnPanel(c.editFontLabel, 20 + 10.5 * u, 4, 3.5 * u, 70);
+    PlaceComboOnPanel(c.editFontNameCombo, 30 + 10.5 * u, r3 - 2, 3 * u);
+    PlaceComboOnPanel(c.editFontSizeCombo, 30 + 10.5 * u, 2 * r3 - 2, 1.5 * u);
+    PlaceOnPanel(c.editFontBoldBox, 30 + 12 * u, 2 * r3 - 2, 1.5 * u, 20);
+    c.editFontLabel->lower();
 }
 
 void LayOutPageNumberPanel(const Controls& c, double u) {
     const int r3 = imaging::RoundToInt((kBandHeight - 6) / 3.0);
-    const double p = c.pic[2]->contentsRect().width();
+    const double p = c.pageNumberPanel->contentsRect().width();
     const double x0 = (p - 12 * u) / 2;  // the block is 12U + 10 wide, roughly centred
     const double tall = 0.4 * kBandHeight;
-    PlaceOnPanel(c.chk[18], x0, 5, 2 * u, tall);
-    PlaceOnPanel(c.chk[19], x0, 9 + tall, 2 * u, tall);
+    PlaceOnPanel(c.clearPageNumberAreaBox, x0, 5, 2 * u, tall);
+    PlaceOnPanel(c.addPageNumberBox, x0, 9 + tall, 2 * u, tall);
     const double labels = x0 + 2 * u + 10;
-    PlaceOnPanel(c.lab[8], labels, 8, 2.4 * u, 20);
+    PlaceOnPanel(c.positionLabel, labels, 8, 2.4 * u, 20);
+    QCheckBox* const positions[] = {c.centredBox, c.rightEdgeBox, c.topEdgeBox, c.bottomEdgeBox};
     for (int i = 0; i < 4; ++i)
-        PlaceOnPanel(c.chk[14 + i], x0 + (4.4 + 1.9 * i) * u + 10, 4, 1.9 * u, 20);
-    PlaceOnPanel(c.lab[9], labels, r3 + 8, 2.4 * u, 20);
-    PlaceComboOnPanel(c.cob[0], x0 + 4.4 * u + 10, 29, 2.4 * u);
-    PlaceOnPanel(c.lab[10], x0 + 6.8 * u + 10, 33, 2.4 * u, 20);
-    PlaceComboOnPanel(c.cob[1], x0 + 9.2 * u + 10, 29, 2.4 * u);
+        PlaceOnPanel(positions[i], x0 + (4.4 + 1.9 * i) * u + 10, 4, 1.9 * u, 20);
+    PlaceOnPanel(c.pageNumberAreaLabel, labels, r3 + 8, 2.4 * u, 20);
+    PlaceComboOnPanel(c.pageNumberAreaCombo, x0 + 4.4 * u + 10, 29, 2.4 * u);
+    PlaceOnPanel(c.pageNumberFontSizeLabel, x0 + 6.8 * u + 10, 33, 2.4 * u, 20);
+    PlaceComboOnPanel(c.pageNumberFontSizeCombo, x0 + 9.2 * u + 10, 29, 2.4 * u);
     // The last row runs on from the actual right edge of each control.
-    PlaceOnPanel(c.lab[11], labels, 2 * r3 + 8, 2.4 * u, 20);
-    PlaceOnPanel(c.tt[3], InnerRight(c.lab[11]), 54, 2.4 * u, 20);
-    PlaceOnPanel(c.lab[12], InnerRight(c.tt[3]), 58, 2.4 * u, 20);
-    PlaceOnPanel(c.tt[4], InnerRight(c.lab[12]), 54, 2.4 * u, 20);
+    PlaceOnPanel(c.currentPageLabel, labels, 2 * r3 + 8, 2.4 * u, 20);
+    PlaceOnPanel(c.currentPageEdit, InnerRight(c.currentPageLabel), 54, 2.4 * u, 20);
+    PlaceOnPanel(c.totalPagesLabel, InnerRight(c.currentPageEdit), 58, 2.4 * u, 20);
+    PlaceOnPanel(c.totalPagesEdit, InnerRight(c.totalPagesLabel), 54, 2.4 * u, 20);
 }
 
 }  // namespace
@@ -154,34 +157,35 @@ void LayOutControls(const Controls& c, QSize inner, double fraction) {
     const double u = LayoutUnit(w, f);
 
     Place(c.splitter, s, 0, 10, std::abs(h - 25));
-    Place(c.chk[12], 10, 5, 0.55 * s - 10, 40);
-    c.tsm->move(kTsmLeft, kTsmTop);
-    Place(c.cmd[3], 0.55 * s, 5, 0.45 * s, 40);
-    Place(c.lab[1], 10, 60, s - 10, 30);
-    Place(c.lstF, 10, 90, s - 10, std::abs(h - 120));
-    Place(c.lab[2], 10, h - 25, 0.3 * w - 10, 20);
-    Place(c.lab[3], 0.3 * w, h - 25, 0.5 * w, 20);
-    Place(c.lab[4], 0.8 * w, h - 25, 0.2 * w - 10, 20);
+    Place(c.usageButton, 10, 5, 0.55 * s - 10, 40);
+    c.usageText->move(kUsageTextLeft, kUsageTextTop);
+    Place(c.pdfExportButton, 0.55 * s, 5, 0.45 * s, 40);
+    Place(c.drawingListLabel, 10, 60, s - 10, 30);
+    Place(c.drawingList, 10, 90, s - 10, std::abs(h - 120));
+    Place(c.hintLabel, 10, h - 25, 0.3 * w - 10, 20);
+    Place(c.statusLine, 0.3 * w, h - 25, 0.5 * w, 20);
+    Place(c.pointerLabel, 0.8 * w, h - 25, 0.2 * w - 10, 20);
 
-    Place(c.cmd[0], s + 10, 5, 5 * u, 40);
-    Place(c.lst[0], s + 10, 45, 5 * u, 42);
-    Place(c.chk[0], s + 20 + 5 * u, 5, 2 * u, kBandHeight);
-    for (int i = 0; i < 3; ++i)
-        Place(c.opt[i], s + 30 + 7 * u, 5 + i * kBandHeight / 3.0, 2 * u, kBandHeight / 3.0);
-    for (QFrame* panel : c.pic)
+    Place(c.designateButton, s + 10, 5, 5 * u, 40);
+    Place(c.standardRegionList, s + 10, 45, 5 * u, 42);
+    Place(c.autoDetectBox, s + 20 + 5 * u, 5, 2 * u, kBandHeight);
+    const auto modes = c.ModeButtons();
+    for (size_t i = 0; i < modes.size(); ++i)
+        Place(modes[i], s + 30 + 7 * u, 5 + i * kBandHeight / 3.0, 2 * u, kBandHeight / 3.0);
+    for (QFrame* panel : c.ModePanels())
         Place(panel, s + 32 + 9 * u, 5, 15 * u, kBandHeight);
-    Place(c.chk[11], s + 42 + 24 * u, 5, 2 * u, kBandHeight);
-    Place(c.cmd[1], s + 52 + 26 * u, 5, 4 * u, 40);
-    Place(c.cmd[2], s + 52 + 26 * u, 45, 4 * u, 40);
+    Place(c.autoSaveBox, s + 42 + 24 * u, 5, 2 * u, kBandHeight);
+    Place(c.batchButton, s + 52 + 26 * u, 5, 4 * u, 40);
+    Place(c.exitButton, s + 52 + 26 * u, 45, 4 * u, 40);
 
     LayOutSwapPanel(c, u);
     LayOutContentPanel(c, u);
     LayOutPageNumberPanel(c, u);
 
-    Place(c.pic0, s + 10, 90, std::abs(w * (1 - f) - 20), std::abs(h - 120));
-    c.pic0->PlaceScrollBars();
-    c.tsm->raise();
-    c.pic0->UpdateScrollBars();
+    Place(c.preview, s + 10, 90, std::abs(w * (1 - f) - 20), std::abs(h - 120));
+    c.preview->PlaceScrollBars();
+    c.usageText->raise();
+    c.preview->UpdateScrollBars();
 }
 
 }  // namespace mainwindow

@@ -5,18 +5,13 @@
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/Preview.h"
 
-#include <QAbstractButton>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalBlocker>
 
 namespace mainwindow {
-
-namespace {
-constexpr int kFirstSwitchable = 1;  // the check boxes that become usable with a standard frame
-constexpr int kLastSwitchable = 20;
-}  // namespace
 
 using processing::PassReport;
 using processing::PassStage;
@@ -30,33 +25,33 @@ void WindowSessionView::Relayout() {
 }
 
 void WindowSessionView::ShowClass(const PassReport& report) {
-    c_.chk[1]->setChecked(report.frameIndicator);
-    c_.chk[6]->setChecked(report.tableIndicator);
+    c_.frameClassBox->setChecked(report.frameIndicator);
+    c_.tableClassBox->setChecked(report.tableIndicator);
 }
 
 void WindowSessionView::PassStarted(const QString&) {
-    c_.lstF->setEnabled(false);
+    c_.drawingList->setEnabled(false);
 }
 
 void WindowSessionView::PassProgress(const PassReport& soFar, PassStage stage) {
     switch (stage) {
         case PassStage::Loaded:
-            c_.pic0->HideHighlights();
-            c_.lst[0]->setEnabled(soFar.standardRegionListEnabled);
-            c_.pic0->ShowWorkingCanvas();
+            c_.preview->HideHighlights();
+            c_.standardRegionList->setEnabled(soFar.standardRegionListEnabled);
+            c_.preview->ShowWorkingCanvas();
             Relayout();
             ShowClass(soFar);
             break;
         case PassStage::TitleBlockInView:
-            c_.pic0->ScrollToTitleBlock();
+            c_.preview->ScrollToTitleBlock();
             break;
         case PassStage::Straightened:
             ShowClass(soFar);
             Relayout();
-            c_.pic0->ScrollToTitleBlock();
+            c_.preview->ScrollToTitleBlock();
             break;
         case PassStage::Saved:
-            if (soFar.shown == processing::ShownCanvas::Composition) c_.pic0->ShowComposition();
+            if (soFar.shown == processing::ShownCanvas::Composition) c_.preview->ShowComposition();
             break;
     }
     QCoreApplication::processEvents();
@@ -64,66 +59,66 @@ void WindowSessionView::PassProgress(const PassReport& soFar, PassStage stage) {
 
 void WindowSessionView::PassFinished(const PassReport& report) {
     ShowClass(report);
-    if (report.drawingRegionListEnabled) c_.lst[1]->setEnabled(*report.drawingRegionListEnabled);
+    if (report.drawingRegionListEnabled) c_.drawingRegionList->setEnabled(*report.drawingRegionListEnabled);
     switch (report.scroll) {
         case processing::PreviewScroll::TitleBlock:
-            c_.pic0->ScrollToTitleBlock();
+            c_.preview->ScrollToTitleBlock();
             break;
         case processing::PreviewScroll::PageNumberCorner:
-            c_.pic0->ScrollToPageNumberCorner(report.scrollToTop, report.scrollToCentre);
+            c_.preview->ScrollToPageNumberCorner(report.scrollToTop, report.scrollToCentre);
             break;
         case processing::PreviewScroll::Unchanged:
             break;
     }
     for (int i = 0; i < processing::kHighlightCount; ++i) {
         if (const std::optional<QRect>& rect = report.highlights[static_cast<size_t>(i)])
-            c_.pic0->ShowHighlight(static_cast<processing::Highlight>(i), *rect);
+            c_.preview->ShowHighlight(static_cast<processing::Highlight>(i), *rect);
     }
-    if (report.shown == processing::ShownCanvas::Composition) c_.pic0->ShowComposition();
-    if (!report.statusText.isEmpty()) c_.lab[3]->setText(report.statusText);
-    if (report.hintText) c_.lab[2]->setText(*report.hintText);
-    c_.lstF->setEnabled(true);
-    c_.lstF->setFocus(Qt::OtherFocusReason);
+    if (report.shown == processing::ShownCanvas::Composition) c_.preview->ShowComposition();
+    if (!report.statusText.isEmpty()) c_.statusLine->setText(report.statusText);
+    if (report.hintText) c_.hintLabel->setText(*report.hintText);
+    c_.drawingList->setEnabled(true);
+    c_.drawingList->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowSessionView::SyncDrawingNames() {
     if (!names_) return;
     const QStringList& names = names_();
-    bool same = c_.lstF->count() == names.size();
+    bool same = c_.drawingList->count() == names.size();
     for (int i = 0; same && i < names.size(); ++i)
-        same = c_.lstF->item(i)->text() == names[i];
+        same = c_.drawingList->item(i)->text() == names[i];
     if (same) return;
-    c_.lstF->clear();
-    c_.lstF->addItems(names);
+    c_.drawingList->clear();
+    c_.drawingList->addItems(names);
 }
 
 void WindowSessionView::SelectionMoved(int index) {
     // The session has already made the selection; the list only shows it.
-    const QSignalBlocker blocker(c_.lstF);
+    const QSignalBlocker blocker(c_.drawingList);
     SyncDrawingNames();
-    c_.lstF->setCurrentRow(index);
+    c_.drawingList->setCurrentRow(index);
 }
 
 void WindowSessionView::BatchProgress(int index, int, int) {
     // The list's own rows decide when to scroll: the entry goes to the top once it would fall
     // below the rows the list shows.
-    if (index - c_.lstF->TopRow() >= c_.lstF->VisibleRows()) {
-        if (QListWidgetItem* item = c_.lstF->item(index))
-            c_.lstF->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    if (index - c_.drawingList->TopRow() >= c_.drawingList->VisibleRows()) {
+        if (QListWidgetItem* item = c_.drawingList->item(index))
+            c_.drawingList->scrollToItem(item, QAbstractItemView::PositionAtTop);
     }
 }
 
 void WindowSessionView::SwapFrameOptionsEnabled() {
-    for (int i = kFirstSwitchable; i <= kLastSwitchable; ++i)
-        c_.chk[i]->setEnabled(true);
+    for (QCheckBox* box : c_.swapPanel->findChildren<QCheckBox*>())
+        box->setEnabled(true);
 }
 
 void WindowSessionView::HintChanged(const QString& text) {
-    c_.lab[2]->setText(text);
+    c_.hintLabel->setText(text);
 }
 
 void WindowSessionView::StatusChanged(const QString& text) {
-    c_.lab[3]->setText(text);
+    c_.statusLine->setText(text);
 }
 
 void WindowSessionView::Yield() {

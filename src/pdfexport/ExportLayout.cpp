@@ -35,26 +35,26 @@ ExportLayout ComputeExportLayout(QSize window, int comboHeight, int fileListHeig
     l.zoomLabel = FromEdges(zoomLeft, 8, zoomWidth, 20);
     const double zoomBarWidth = std::max(zoomWidth - 70, 0.0);
     l.zoomBar = FromEdges(zoomLeft, 34, zoomBarWidth, 42);
-    l.fitWidth = FromEdges(zoomLeft + zoomBarWidth, 34, 70, 21);
-    l.fitHeight = FromEdges(zoomLeft + zoomBarWidth, 34 + 21, 70, 21);
+    l.fitWidthButton = FromEdges(zoomLeft + zoomBarWidth, 34, 70, 21);
+    l.fitHeightButton = FromEdges(zoomLeft + zoomBarWidth, 34 + 21, 70, 21);
     const double pageLeft = zoomLeft + zoomWidth + 8, pageWidth = 0.2 * a;
     l.pageLabel = FromEdges(pageLeft, 8, pageWidth, 20);
     l.pageBar = FromEdges(pageLeft, 34, pageWidth, 42);
     const double panelLeft = pageLeft + pageWidth + 8;
-    l.panelLabel = FromEdges(panelLeft, 8, 260, 20);
-    l.panel = FromEdges(panelLeft, 28, P, 54);
+    l.settingsLabel = FromEdges(panelLeft, 8, 260, 20);
+    l.settingsPanel = FromEdges(panelLeft, 28, P, 54);
 
     const double optionWidth = 0.3 * P, boxWidth = 0.2 * P;
-    l.shownZoom = FromEdges(8, 8, optionWidth, 20);
-    l.originalSize = FromEdges(8, 28, optionWidth, 20);
+    l.shownZoomButton = FromEdges(8, 8, optionWidth, 20);
+    l.originalSizeButton = FromEdges(8, 28, optionWidth, 20);
     l.startLabel = FromEdges(8 + optionWidth, 8, boxWidth, 20);
     l.endLabel = FromEdges(8 + optionWidth, 28, boxWidth, 20);
     const double boxLeft = 8 + optionWidth + boxWidth;
-    l.startBox = FromEdges(boxLeft, 8, boxWidth, comboHeight);
-    l.endBox = FromEdges(boxLeft, 28, boxWidth, comboHeight);
+    l.startCombo = FromEdges(boxLeft, 8, boxWidth, comboHeight);
+    l.endCombo = FromEdges(boxLeft, 28, boxWidth, comboHeight);
     const double typeLeft = boxLeft + boxWidth + 16;
     l.typeLabel = FromEdges(typeLeft, 8, boxWidth, 20);
-    l.typeBox = FromEdges(typeLeft, 28, boxWidth, comboHeight);
+    l.typeCombo = FromEdges(typeLeft, 28, boxWidth, comboHeight);
 
     const double exportLeft = panelLeft + P + 8, buttonWidth = 0.15 * a;
     l.exportButton = FromEdges(exportLeft, 28, buttonWidth, 54);

@@ -37,7 +37,7 @@ const QString kStopCaption = QStringLiteral("停止");
 const QColor kLightYellow(255, 255, 192);
 const QColor kLightGreen(128, 255, 128);
 const QColor kLightOrange(255, 192, 128);
-constexpr QSize kFirstSize(1192, 769);  // 17880 x 11535 twips at 15 twips per pixel
+constexpr QSize kFirstSize(1192, 769);  // as the window opens, centred on the screen
 
 void SetBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -92,11 +92,11 @@ void ExportWindow::CreateControls() {
     setFont(imaging::MakeWidgetFont(QStringLiteral("宋体"), 12, true));
     const QFont boxFont = imaging::MakeWidgetFont(QStringLiteral("宋体"), 10.5, true);
 
-    auto makeLabel = [this](int index, const QString& text, QWidget* parent) {
+    auto makeLabel = [](const QString& name, const QString& text, QWidget* parent) {
         auto* label = new QLabel(text, parent);
-        label->setObjectName(QStringLiteral("Lab(%1)").arg(index));
+        label->setObjectName(name);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        labels_[index] = label;
+        return label;
     };
     auto makeOption = [](const QString& name, const QString& text, QWidget* parent) {
         auto* option = new QRadioButton(text, parent);
@@ -114,104 +114,108 @@ void ExportWindow::CreateControls() {
         return bar;
     };
 
-    makeLabel(0, QStringLiteral("PDF文件选择"), this);
+    fileLabel_ = makeLabel(QStringLiteral("fileLabel"), QStringLiteral("PDF文件选择"), this);
     fileList_ = new FileList(this);
-    fileList_->setObjectName(QStringLiteral("File1"));
+    fileList_->setObjectName(QStringLiteral("fileList"));
     fileList_->setFont(imaging::MakeWidgetFont(QStringLiteral("宋体"), 12, false));
     SetBackground(fileList_, QPalette::Base, Qt::white);
 
-    makeLabel(1, QStringLiteral("显示比例 100%"), this);
-    zoomBar_ = makeBar(QStringLiteral("HS0"), kMinZoom, kMaxZoom, 1, 25, kDefaultZoom, this);
-    fitWidth_ = makeOption(QStringLiteral("Opt(0)"), QStringLiteral("页宽"), this);
-    fitHeight_ = makeOption(QStringLiteral("Opt(1)"), QStringLiteral("页高"), this);
+    zoomLabel_ = makeLabel(QStringLiteral("zoomLabel"), QStringLiteral("显示比例 100%"), this);
+    zoomBar_ = makeBar(QStringLiteral("zoomBar"), kMinZoom, kMaxZoom, 1, 25, kDefaultZoom, this);
+    fitWidthButton_ = makeOption(QStringLiteral("fitWidthButton"), QStringLiteral("页宽"), this);
+    fitHeightButton_ = makeOption(QStringLiteral("fitHeightButton"), QStringLiteral("页高"), this);
     fitGroup_ = new QButtonGroup(this);
-    fitGroup_->addButton(fitWidth_);
-    fitGroup_->addButton(fitHeight_);
+    fitGroup_->addButton(fitWidthButton_);
+    fitGroup_->addButton(fitHeightButton_);
 
-    makeLabel(2, QStringLiteral("页位 1/1"), this);
-    pageBar_ = makeBar(QStringLiteral("HS1"), 1, 2, 1, 1, 1, this);
+    pageLabel_ = makeLabel(QStringLiteral("pageLabel"), QStringLiteral("页位 1/1"), this);
+    pageBar_ = makeBar(QStringLiteral("pageBar"), 1, 2, 1, 1, 1, this);
 
-    makeLabel(3, QStringLiteral("导出图片设置"), this);
-    panel_ = new QWidget(this);
-    panel_->setObjectName(QStringLiteral("PicFrm"));
-    panel_->setAutoFillBackground(true);
-    shownZoom_ = makeOption(QStringLiteral("Opt(2)"), QStringLiteral("显示比例"), panel_);
-    originalSize_ = makeOption(QStringLiteral("Opt(3)"), QStringLiteral("原文100%"), panel_);
+    settingsLabel_ =
+        makeLabel(QStringLiteral("settingsLabel"), QStringLiteral("导出图片设置"), this);
+    settingsPanel_ = new QWidget(this);
+    settingsPanel_->setObjectName(QStringLiteral("settingsPanel"));
+    settingsPanel_->setAutoFillBackground(true);
+    shownZoomButton_ =
+        makeOption(QStringLiteral("shownZoomButton"), QStringLiteral("显示比例"), settingsPanel_);
+    originalSizeButton_ = makeOption(QStringLiteral("originalSizeButton"),
+                                     QStringLiteral("原文100%"), settingsPanel_);
     auto* exportZoomGroup = new QButtonGroup(this);
-    exportZoomGroup->addButton(shownZoom_);
-    exportZoomGroup->addButton(originalSize_);
-    originalSize_->setChecked(true);
-    makeLabel(4, QStringLiteral("开始页"), panel_);
-    makeLabel(5, QStringLiteral("结束页"), panel_);
-    makeLabel(6, QStringLiteral("类型"), panel_);
-    QComboBox** boxes[] = {&startBox_, &endBox_, &typeBox_};
-    const QString boxTexts[] = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("PNG")};
-    for (int i = 0; i < 3; ++i) {
-        auto* box = new QComboBox(panel_);
-        box->setObjectName(QStringLiteral("Cob(%1)").arg(i));
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->setFont(boxFont);
-        box->setEditText(boxTexts[i]);
-        *boxes[i] = box;
-    }
+    exportZoomGroup->addButton(shownZoomButton_);
+    exportZoomGroup->addButton(originalSizeButton_);
+    originalSizeButton_->setChecked(true);
+    startLabel_ = makeLabel(QStringLiteral("startLabel"), QStringLiteral("开始页"), settingsPanel_);
+    endLabel_ = makeLabel(QStringLiteral("endLabel"), QStringLiteral("结束页"), settingsPanel_);
+    typeLabel_ = makeLabel(QStringLiteral("typeLabel"), QStringLiteral("类型"), settingsPanel_);
+    auto makeCombo = [&](const QString& name, const QString& text) {
+        auto* combo = new QComboBox(settingsPanel_);
+        combo->setObjectName(name);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setFont(boxFont);
+        combo->setEditText(text);
+        return combo;
+    };
+    startCombo_ = makeCombo(QStringLiteral("startCombo"), QStringLiteral("1"));
+    endCombo_ = makeCombo(QStringLiteral("endCombo"), QStringLiteral("1"));
+    typeCombo_ = makeCombo(QStringLiteral("typeCombo"), QStringLiteral("PNG"));
 
     exportButton_ = new QPushButton(kExportCaption, this);
-    exportButton_->setObjectName(QStringLiteral("Cmn(0)"));
+    exportButton_->setObjectName(QStringLiteral("exportButton"));
     SetBackground(exportButton_, QPalette::Button, kLightGreen);
     exitButton_ = new QPushButton(QStringLiteral("退出"), this);
-    exitButton_->setObjectName(QStringLiteral("Cmn(1)"));
+    exitButton_->setObjectName(QStringLiteral("exitButton"));
     SetBackground(exitButton_, QPalette::Button, kLightOrange);
 
     // The viewport takes the colour an application's empty workspace has (as in an MDI area).
     viewport_ = new QWidget(this);
-    viewport_->setObjectName(QStringLiteral("Pic0"));
+    viewport_->setObjectName(QStringLiteral("viewport"));
     viewport_->setAutoFillBackground(true);
     SetBackground(viewport_, QPalette::Window, QApplication::palette().color(QPalette::Dark));
     pageView_ = new widgets::CanvasView(pageCanvas_, viewport_);
-    pageView_->setObjectName(QStringLiteral("Pic"));
-    horizontalBar_ = makeBar(QStringLiteral("HS"), 0, 10, 1, 10, 0, viewport_);
-    verticalBar_ = makeBar(QStringLiteral("VS"), 0, 10, 1, 10, 0, viewport_);
+    pageView_->setObjectName(QStringLiteral("pageView"));
+    horizontalBar_ = makeBar(QStringLiteral("horizontalBar"), 0, 10, 1, 10, 0, viewport_);
+    verticalBar_ = makeBar(QStringLiteral("verticalBar"), 0, 10, 1, 10, 0, viewport_);
     verticalBar_->setOrientation(Qt::Vertical);
 
     connect(zoomBar_, &QScrollBar::valueChanged, this, &ExportWindow::OnZoomChanged);
-    connect(fitWidth_, &QRadioButton::clicked, this, &ExportWindow::OnFitClicked);
-    connect(fitHeight_, &QRadioButton::clicked, this, &ExportWindow::OnFitClicked);
+    connect(fitWidthButton_, &QRadioButton::clicked, this, &ExportWindow::OnFitClicked);
+    connect(fitHeightButton_, &QRadioButton::clicked, this, &ExportWindow::OnFitClicked);
     connect(pageBar_, &QScrollBar::valueChanged, this, &ExportWindow::OnPageChanged);
     connect(horizontalBar_, &QScrollBar::valueChanged, this, &ExportWindow::OnViewportMoved);
     connect(verticalBar_, &QScrollBar::valueChanged, this, &ExportWindow::OnViewportMoved);
     // Typing (or pasting) counts as a change; choosing an entry from the list does not.
-    connect(startBox_->lineEdit(), &QLineEdit::textEdited, this, &ExportWindow::OnStartChanged);
-    connect(endBox_->lineEdit(), &QLineEdit::textEdited, this, &ExportWindow::OnEndChanged);
+    connect(startCombo_->lineEdit(), &QLineEdit::textEdited, this, &ExportWindow::OnStartChanged);
+    connect(endCombo_->lineEdit(), &QLineEdit::textEdited, this, &ExportWindow::OnEndChanged);
     connect(exportButton_, &QPushButton::clicked, this, &ExportWindow::OnExportClicked);
     connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void ExportWindow::LayoutControls() {
-    const ExportLayout l = ComputeExportLayout(size(), startBox_->sizeHint().height());
-    labels_[0]->setGeometry(l.fileLabel);
+    const ExportLayout l = ComputeExportLayout(size(), startCombo_->sizeHint().height());
+    fileLabel_->setGeometry(l.fileLabel);
     fileList_->setGeometry(l.fileList);
-    labels_[1]->setGeometry(l.zoomLabel);
+    zoomLabel_->setGeometry(l.zoomLabel);
     zoomBar_->setGeometry(l.zoomBar);
-    fitWidth_->setGeometry(l.fitWidth);
-    fitHeight_->setGeometry(l.fitHeight);
-    labels_[2]->setGeometry(l.pageLabel);
+    fitWidthButton_->setGeometry(l.fitWidthButton);
+    fitHeightButton_->setGeometry(l.fitHeightButton);
+    pageLabel_->setGeometry(l.pageLabel);
     pageBar_->setGeometry(l.pageBar);
-    labels_[3]->setGeometry(l.panelLabel);
-    panel_->setGeometry(l.panel);
-    shownZoom_->setGeometry(l.shownZoom);
-    originalSize_->setGeometry(l.originalSize);
-    labels_[4]->setGeometry(l.startLabel);
-    labels_[5]->setGeometry(l.endLabel);
-    startBox_->setGeometry(l.startBox);
-    endBox_->setGeometry(l.endBox);
-    labels_[6]->setGeometry(l.typeLabel);
-    typeBox_->setGeometry(l.typeBox);
+    settingsLabel_->setGeometry(l.settingsLabel);
+    settingsPanel_->setGeometry(l.settingsPanel);
+    shownZoomButton_->setGeometry(l.shownZoomButton);
+    originalSizeButton_->setGeometry(l.originalSizeButton);
+    startLabel_->setGeometry(l.startLabel);
+    endLabel_->setGeometry(l.endLabel);
+    startCombo_->setGeometry(l.startCombo);
+    endCombo_->setGeometry(l.endCombo);
+    typeLabel_->setGeometry(l.typeLabel);
+    typeCombo_->setGeometry(l.typeCombo);
     exportButton_->setGeometry(l.exportButton);
     exitButton_->setGeometry(l.exitButton);
     // The viewport's place depends on the file list's height as it reads back once placed.
     const ExportLayout placed =
-        ComputeExportLayout(size(), startBox_->sizeHint().height(), fileList_->height());
+        ComputeExportLayout(size(), startCombo_->sizeHint().height(), fileList_->height());
     viewport_->setGeometry(placed.viewport);
     verticalBar_->setGeometry(placed.verticalBar);
     horizontalBar_->setGeometry(placed.horizontalBar);
@@ -288,7 +292,7 @@ int ExportWindow::OpenPdf(const QString& path) {
     pages.reserve(last);
     for (int page = 1; page <= last; ++page)
         pages.append(QString::number(page));
-    for (QComboBox* box : {startBox_, endBox_}) {
+    for (QComboBox* box : {startCombo_, endCombo_}) {
         box->clear();
         box->addItems(pages);
     }
@@ -307,7 +311,7 @@ void ExportWindow::ShowPdfPage(int page) {
         // The bar shows the zoom really used; a fit option that asked for more stays selected.
         const QScopedValueRollback quiet(quietZoom_, true);
         zoomBar_->setValue(zoom);
-        if (zoom < kMinZoom) labels_[1]->setText(QStringLiteral("比例 %1%").arg(zoom));
+        if (zoom < kMinZoom) zoomLabel_->setText(QStringLiteral("比例 %1%").arg(zoom));
     }
     const bool alreadyShown = shown_.document == document_.get() && shown_.page == page &&
                               shown_.zoom == zoom && !pageCanvas_.Raster().isNull();
@@ -356,13 +360,13 @@ void ExportWindow::OnViewportMoved() {
 }
 
 void ExportWindow::OnZoomChanged(int zoom) {
-    labels_[1]->setText(QStringLiteral("比例 %1%").arg(zoom));
+    zoomLabel_->setText(QStringLiteral("比例 %1%").arg(zoom));
     if (quietZoom_) return;
     if (FileSelected()) ShowPdfPage(pageBar_->value());
     if (!fitZoomChange_) {
         fitGroup_->setExclusive(false);
-        fitWidth_->setChecked(false);
-        fitHeight_->setChecked(false);
+        fitWidthButton_->setChecked(false);
+        fitHeightButton_->setChecked(false);
         fitGroup_->setExclusive(true);
     }
 }
@@ -371,9 +375,9 @@ void ExportWindow::OnFitClicked() {
     const QSize visible = VisibleArea(viewport_->size());
     const int zoom = zoomBar_->value();
     int fit = 0;
-    if (fitWidth_->isChecked()) {
+    if (fitWidthButton_->isChecked()) {
         fit = FitZoom(pageCanvas_.Width(), zoom, visible.width());
-    } else if (fitHeight_->isChecked()) {
+    } else if (fitHeightButton_->isChecked()) {
         fit = FitZoom(pageCanvas_.Height(), zoom, visible.height());
     }
     if (fit <= 0) return;  // no page on show
@@ -382,28 +386,28 @@ void ExportWindow::OnFitClicked() {
 }
 
 void ExportWindow::OnPageChanged(int page) {
-    labels_[2]->setText(QStringLiteral("页位 %1/%2").arg(page).arg(pageBar_->maximum()));
+    pageLabel_->setText(QStringLiteral("页位 %1/%2").arg(page).arg(pageBar_->maximum()));
     if (!quietPage_ && FileSelected()) ShowPdfPage(page);
 }
 
 void ExportWindow::OnStartChanged() {
-    if (auto end = EndAfterStartChanged(startBox_->currentText(), endBox_->currentText()))
+    if (auto end = EndAfterStartChanged(startCombo_->currentText(), endCombo_->currentText()))
         SetEndText(*end);
 }
 
 void ExportWindow::OnEndChanged() {
-    if (auto start = StartAfterEndChanged(startBox_->currentText(), endBox_->currentText()))
+    if (auto start = StartAfterEndChanged(startCombo_->currentText(), endCombo_->currentText()))
         SetStartText(*start);
 }
 
 // Text set by the program counts as a change of the box, as typing does.
 void ExportWindow::SetStartText(const QString& text) {
-    startBox_->setEditText(text);
+    startCombo_->setEditText(text);
     OnStartChanged();
 }
 
 void ExportWindow::SetEndText(const QString& text) {
-    endBox_->setEditText(text);
+    endCombo_->setEditText(text);
     OnEndChanged();
 }
 
@@ -418,7 +422,7 @@ void ExportWindow::OnExportClicked() {
 }
 
 void ExportWindow::RunExport() {
-    const QString type = typeBox_->currentText().trimmed();
+    const QString type = typeCombo_->currentText().trimmed();
     const TypeCheck check = CheckExportType(type);
     if (check != TypeCheck::Accepted) {
         ShowMessage(TypeRefusalMessage(check, type));
@@ -429,7 +433,7 @@ void ExportWindow::RunExport() {
     const int pageCount = document ? document->PageCount() : 0;
     PageRange range{1, 0, {}, false};  // nothing, when no document is open
     if (pageCount > 0) {
-        range = ReadPageRange(startBox_->currentText(), endBox_->currentText(), pageCount);
+        range = ReadPageRange(startCombo_->currentText(), endCombo_->currentText(), pageCount);
         if (!range.refusal.isEmpty()) {
             ShowMessage(range.refusal);
             return;
@@ -443,7 +447,7 @@ void ExportWindow::RunExport() {
 
     exporting_ = true;
     exportButton_->setText(kStopCaption);
-    if (originalSize_->isChecked()) zoomBar_->setValue(kDefaultZoom);
+    if (originalSizeButton_->isChecked()) zoomBar_->setValue(kDefaultZoom);
     const int zoom = zoomBar_->value();
     PageSaver saver;
     int unwritten = 0;

@@ -4,8 +4,9 @@
 // The window is opened by the main window, which hides meanwhile. The user leaves it by "退出" or
 // by the frame's close command (the same thing): the window then emits left(), so that the main
 // window shows itself again and rebuilds its list, and deletes itself. It never touches the
-// clipboard. Each control carries its short name as objectName ("File1", "HS0", "Cob(2)",
-// "Cmn(0)", ...). Zoom in percent, sizes and positions in pixels, pages count from 1.
+// clipboard. Each control's objectName is its member's name without the underscore ("fileList",
+// "zoomBar", "typeCombo", "exportButton", ...). Zoom in percent, sizes and positions in pixels,
+// pages count from 1.
 //
 // Exporting runs on the user-interface thread and lets the window handle events after each page;
 // pressing "停止" (the export button's caption while it runs) stops it after the page in hand.
@@ -93,7 +94,7 @@ class ExportWindow final : public QWidget {
 
     const QString workingFolder_;
     std::shared_ptr<PdfDocument> document_;  // shared with a running export
-    imaging::Canvas pageCanvas_;             // Pic
+    imaging::Canvas pageCanvas_;             // the page on show
     ShownPage shown_;                        // what pageCanvas_ holds
 
     bool fitZoomChange_ = false;  // a fit option is setting the zoom
@@ -103,19 +104,26 @@ class ExportWindow final : public QWidget {
     bool leaveAfterExport_ = false;
     bool leftEmitted_ = false;
 
-    QLabel* labels_[7] = {};  // Lab(0) .. Lab(6)
+    QLabel* fileLabel_ = nullptr;
     FileList* fileList_ = nullptr;
+    QLabel* zoomLabel_ = nullptr;
     QScrollBar* zoomBar_ = nullptr;
-    QScrollBar* pageBar_ = nullptr;
-    QRadioButton* fitWidth_ = nullptr;
-    QRadioButton* fitHeight_ = nullptr;
-    QRadioButton* shownZoom_ = nullptr;
-    QRadioButton* originalSize_ = nullptr;
+    QRadioButton* fitWidthButton_ = nullptr;
+    QRadioButton* fitHeightButton_ = nullptr;
     QButtonGroup* fitGroup_ = nullptr;
-    QWidget* panel_ = nullptr;
-    QComboBox* startBox_ = nullptr;
-    QComboBox* endBox_ = nullptr;
-    QComboBox* typeBox_ = nullptr;
+    QLabel* pageLabel_ = nullptr;
+    QScrollBar* pageBar_ = nullptr;
+    // The export settings: the zoom to write at, the range of pages and the file type.
+    QLabel* settingsLabel_ = nullptr;
+    QWidget* settingsPanel_ = nullptr;
+    QRadioButton* shownZoomButton_ = nullptr;
+    QRadioButton* originalSizeButton_ = nullptr;
+    QLabel* startLabel_ = nullptr;
+    QLabel* endLabel_ = nullptr;
+    QLabel* typeLabel_ = nullptr;
+    QComboBox* startCombo_ = nullptr;
+    QComboBox* endCombo_ = nullptr;
+    QComboBox* typeCombo_ = nullptr;
     QPushButton* exportButton_ = nullptr;
     QPushButton* exitButton_ = nullptr;
     QWidget* viewport_ = nullptr;

@@ -1,5 +1,5 @@
-// The in-place edits of a table-class page: the line above the table (A), the compiled-by item
-// (B) and the drawing-number initial (C).
+// The in-place edits of a table-class page: the line above the table, the compiled-by item and
+// the drawing-number initial.
 #include "analysis/TableTitleBlock.h"
 #include "imaging/Canvas.h"
 #include "imaging/Rounding.h"
@@ -102,7 +102,7 @@ TEST_F(TablePage, NoOptionsNoEdits) {
     EXPECT_EQ(canvas.Image(), before);
 }
 
-TEST_F(TablePage, EditAReplacesTheLineAboveTheTable) {
+TEST_F(TablePage, TopLineIsReplaced) {
     struct Case {
         const char* name;
         std::vector<std::pair<int, int>> words;  // column ranges of ink on rows 340 to 369
@@ -134,7 +134,7 @@ TEST_F(TablePage, EditAReplacesTheLineAboveTheTable) {
     }
 }
 
-TEST_F(TablePage, EditAPrintsTheTextAtTheLineHeight) {
+TEST_F(TablePage, TopLineTextIsPrintedAtTheLineHeight) {
     FillBox(canvas, 620, 340, 900, 369);
     EXPECT_EQ(Edit({true, QStringLiteral("竣工图 J-1"), false, false}), QStringLiteral("001"));
     EXPECT_EQ(canvas.FontSize(), AppliedSize(30));
@@ -142,7 +142,7 @@ TEST_F(TablePage, EditAPrintsTheTextAtTheLineHeight) {
     EXPECT_EQ(Dark(30, 338, 659, 371), 0);
 }
 
-TEST_F(TablePage, EditBKeepsTheCompiledByItemAndPastesTheCell) {
+TEST_F(TablePage, CompilerItemIsKeptAndTheCellPastedAfterIt) {
     struct Case {
         const char* name;
         int itemLeft;    // the compiled-by item's first column
@@ -193,7 +193,7 @@ TEST_F(TablePage, EditBKeepsTheCompiledByItemAndPastesTheCell) {
     }
 }
 
-TEST_F(TablePage, EditBWithoutALightRowUnderTheItemOnlyClearsTheLine) {
+TEST_F(TablePage, CompilerItemWithoutALightRowUnderItOnlyClearsTheLine) {
     // The item runs into the page's last rows: no text height, so no label and no cell.
     FillBox(canvas, 200, 1700, 240, 1999);
     FillBox(canvas, 800, 1700, 900, 1729);
@@ -204,7 +204,7 @@ TEST_F(TablePage, EditBWithoutALightRowUnderTheItemOnlyClearsTheLine) {
     EXPECT_EQ(canvas.Image().copy(0, 1500, 600, 500), before.copy(0, 1500, 600, 500));
 }
 
-TEST_F(TablePage, EditCReplacesTheNumberInitial) {
+TEST_F(TablePage, NumberInitialIsReplaced) {
     struct Case {
         const char* name;
         int numberTop;
@@ -237,15 +237,16 @@ TEST_F(TablePage, EditCReplacesTheNumberInitial) {
     }
 }
 
-TEST_F(TablePage, EditCWithoutAGapAfterTheFirstCharacterIsSkipped) {
+TEST_F(TablePage, NumberInitialWithoutAGapAfterTheFirstCharacterIsSkipped) {
     FillBox(canvas, 2600, 1800, 2799, 1829);
     const QImage before = canvas.Image();
     EXPECT_EQ(Edit({false, {}, false, true}), QStringLiteral("000"));
     EXPECT_EQ(canvas.Image(), before);
 }
 
-TEST_F(TablePage, EditCWithEditBClearsTheLineFromTheMiddleOfThePage) {
-    // No compiled-by item, so edit B does nothing itself; edit C clears from x = 1500.
+TEST_F(TablePage, NumberInitialWithCompilerItemClearsTheLineFromTheMiddleOfThePage) {
+    // No compiled-by item, so keeping it does nothing itself; replacing the number's initial
+    // clears from x = 1500.
     Number(1800);
     FillBox(canvas, 1499, 1600, 1500, 1610);
     EXPECT_EQ(Edit({false, {}, true, true}), QStringLiteral("100"));

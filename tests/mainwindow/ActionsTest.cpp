@@ -6,10 +6,12 @@
 #include "mainwindow/Controls.h"
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/OptionControls.h"
 #include "processing/Session.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -51,18 +53,18 @@ class ActionsTest final : public QObject {
         window_ = std::make_unique<MainWindow>(dir_->path(), dialogs_.get());
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        counter_ = std::make_unique<windowtest::PassCounter>(c().lstF);
+        counter_ = std::make_unique<windowtest::PassCounter>(c().drawingList);
 
-        QVERIFY(!c().chk[2]->isEnabled());
-        c().cmd[0]->click();  // "a.png" is no standard frame: a beep, nothing else
+        QVERIFY(!c().frameDeskewBox->isEnabled());
+        c().designateButton->click();  // "a.png" is no standard frame: a beep, nothing else
         QCOMPARE(dialogs_->beeps, 1);
         QCOMPARE(Passes(), 0);
-        QVERIFY(!c().chk[2]->isEnabled());
-        c().lstF->setCurrentRow(1);
-        c().cmd[0]->click();
+        QVERIFY(!c().frameDeskewBox->isEnabled());
+        c().drawingList->setCurrentRow(1);
+        c().designateButton->click();
         QCOMPARE(window_->session().Standard().fileName, QStringLiteral("竣工图框.png"));
-        for (int i = 1; i <= 20; ++i)
-            QVERIFY(c().chk[i]->isEnabled());
+        for (const QCheckBox* box : window_->findChildren<QCheckBox*>())
+            QVERIFY2(box->isEnabled(), qPrintable(box->objectName()));
         QCOMPARE(Passes(), 2);  // the selection and the designation
         counter_->passes = 0;
     }
@@ -80,101 +82,115 @@ class ActionsTest final : public QObject {
         QTest::addColumn<std::function<void(const Controls&)>>("action");
         QTest::addColumn<int>("passes");
         using Action = std::function<void(const Controls&)>;
-        const auto click = [](int box) {
-            return Action([box](const Controls& c) { c.chk[box]->click(); });
+        const auto click = [](QCheckBox* Controls::*box) {
+            return Action([box](const Controls& c) { (c.*box)->click(); });
         };
-        QTest::newRow("mode button") << Action([](const Controls& c) { c.opt[1]->click(); }) << 1;
-        QTest::newRow("usage text button") << click(12) << 0;
-        QTest::newRow("frame class indicator") << click(1) << 0;
-        QTest::newRow("table class indicator") << click(6) << 0;
-        for (const windowtest::FlagBox& box : windowtest::kFlagBoxes)
-            QTest::newRow(qPrintable(QStringLiteral("Chk(%1)").arg(box.index)))
-                << click(box.index) << 1;
-        QTest::newRow("Chk(15), partner of a pair") << click(15) << 1;
-        QTest::newRow("Chk(17), partner of a pair") << click(17) << 1;
-        QTest::newRow("choice from a combo list")
-            << Action([](const Controls& c) { QTest::keyClick(c.cob[0], Qt::Key_Down); }) << 1;
-        QTest::newRow("typing into a combo")
-            << Action([](const Controls& c) { QTest::keyClicks(c.cob[3], QStringLiteral("6")); })
-            << 0;
-        QTest::newRow("two characters into a cell edit")
-            << Action([](const Controls& c) { QTest::keyClicks(c.tt[1], QStringLiteral("ab")); })
-            << 2;
-        QTest::newRow("one character into the total pages")
-            << Action([](const Controls& c) { QTest::keyClicks(c.tt[4], QStringLiteral("9")); })
-            << 1;
+        QTest::newRow("mode button")
+            << Action([](const Controls& c) { c.contentModeButton->click(); }) << 1;
+        QTest::newRow("usage text button")
+            << Action([](const Controls& c) { c.usageButton->click(); }) << 0;
+        QTest::newRow("frame class indicator") << click(&Controls::frameClassBox) << 0;
+        QTest::newRow("table class indicator") << click(&Controls::tableClassBox) << 0;
+        for (const windowtest::OptionBox& option : windowtest::kOptionBoxes)
+            QTest::newRow(option.name) << click(option.box) << 1;
+        QTest::newRow("choice from a combo list") << Action([](const Controls& c) {
+            QTest::keyClick(c.pageNumberAreaCombo, Qt::Key_Down);
+        }) << 1;
+        QTest::newRow("typing into a combo") << Action([](const Controls& c) {
+            QTest::keyClicks(c.editFontSizeCombo, QStringLiteral("6"));
+        }) << 0;
+        QTest::newRow("two characters into a cell edit") << Action([](const Controls& c) {
+            QTest::keyClicks(c.cellEdits[1], QStringLiteral("ab"));
+        }) << 2;
+        QTest::newRow("one character into the total pages") << Action([](const Controls& c) {
+            QTest::keyClicks(c.totalPagesEdit, QStringLiteral("9"));
+        }) << 1;
     }
 
     void actionStartsItsPasses() {
         QFETCH(std::function<void(const Controls&)>, action);
         QFETCH(int, passes);
-        dialogs_->answers.push_back(QStringLiteral("x"));  // for the prompt of Chk(8)
+        dialogs_->answers.push_back(QStringLiteral("x"));  // for the replacement-text prompt
         action(c());
         QCOMPARE(Passes(), passes);
     }
 
     void everyControlWritesItsField() {
-        for (const windowtest::FlagBox& box : windowtest::kFlagBoxes) {
-            const bool before = options().*box.flag;
-            c().chk[box.index]->click();
-            QVERIFY2(options().*box.flag == !before, qPrintable(QString::number(box.index)));
-            QCOMPARE(c().chk[box.index]->isChecked(), options().*box.flag);
-        }
-        const QString* comboFields[] = {&options().pageNumberAreaSize,
-                                        &options().pageNumberFontSize, &options().editFontName,
-                                        &options().editFontSize};
-        for (int i = 0; i < 4; ++i) {
-            QTest::keyClick(c().cob[i], Qt::Key_Down);  // chosen from the list
-            QCOMPARE(*comboFields[i], c().cob[i]->itemText(1));
-            c().cob[i]->lineEdit()->selectAll();
-            QTest::keyClicks(c().cob[i], QStringLiteral("77"));  // typed
-            QCOMPARE(*comboFields[i], QStringLiteral("77"));
-        }
-        const QString* textFields[] = {&options().cellEdits[0], &options().cellEdits[1],
-                                       &options().cellEdits[2], &options().currentPageText,
-                                       &options().totalPagesText};
-        for (int i = 0; i < 5; ++i) {
-            c().tt[i]->setText(QStringLiteral("第 %1").arg(i));
-            QCOMPARE(*textFields[i], QStringLiteral("第 %1").arg(i));
-        }
-        const processing::ProcessingMode modes[] = {processing::ProcessingMode::EditContent,
-                                                    processing::ProcessingMode::PageNumbers,
-                                                    processing::ProcessingMode::SwapFrame};
-        for (int i : {1, 2, 0}) {
-            c().opt[i]->click();
-            QCOMPARE(options().mode, modes[(i + 2) % 3]);
-            for (int panel = 0; panel < 3; ++panel)
-                QCOMPARE(c().pic[panel]->isVisibleTo(window_.get()), panel == i);
+        // After each change the whole window still shows the record.
+        const auto table = mainwindow::OptionControls(c(), options());
+        int texts = 0;
+        for (const mainwindow::OptionControl& row : table) {
+            const QByteArray field = row.field.toUtf8();
+            switch (row.shown) {
+                case mainwindow::Shown::Ticked:
+                case mainwindow::Shown::Unticked: {
+                    bool* flag = std::get<bool*>(row.value);
+                    const bool before = *flag;
+                    static_cast<QCheckBox*>(row.control)->click();
+                    QVERIFY2(*flag == !before, field);
+                    break;
+                }
+                case mainwindow::Shown::Text:
+                    if (auto* combo = qobject_cast<QComboBox*>(row.control)) {
+                        QTest::keyClick(combo, Qt::Key_Down);  // chosen from the list
+                        QVERIFY2(*std::get<QString*>(row.value) == combo->itemText(1), field);
+                        combo->lineEdit()->selectAll();
+                        QTest::keyClicks(combo, QStringLiteral("77"));  // typed
+                        QVERIFY2(*std::get<QString*>(row.value) == QStringLiteral("77"), field);
+                    } else {
+                        const QString text = QStringLiteral("第 %1").arg(texts++);
+                        static_cast<QLineEdit*>(row.control)->setText(text);
+                        QVERIFY2(*std::get<QString*>(row.value) == text, field);
+                    }
+                    break;
+                case mainwindow::Shown::ModeChoice: {
+                    static_cast<QPushButton*>(row.control)->click();
+                    QCOMPARE(options().mode, row.mode);
+                    const auto panels = c().ModePanels();
+                    for (size_t panel = 0; panel < panels.size(); ++panel) {
+                        QCOMPARE(panels[panel]->isVisibleTo(window_.get()),
+                                 panel == static_cast<size_t>(row.mode));
+                    }
+                    break;
+                }
+                case mainwindow::Shown::ListEntry:  // edited through the input box
+                case mainwindow::Shown::ToolTip:
+                    continue;
+            }
+            const QStringList disagreements = windowtest::Disagreements(table);
+            QVERIFY2(disagreements.isEmpty(), qPrintable(disagreements.join(QLatin1String(", "))));
         }
     }
 
     void positionPairsStayExclusive() {
         struct Step {
-            int box;
+            QCheckBox* Controls::*box;
             bool centered;  // expected afterwards
             bool atTop;
         };
         // 中间 off->on, 右边 off->on, 右边 on->off, 顶部 on->off, 底部 on->off, 底部 off->on.
-        const Step steps[] = {{14, true, true},  {15, false, true}, {15, true, true},
-                              {16, true, false}, {17, true, true},  {17, true, false}};
+        const Step steps[] = {
+            {&Controls::centredBox, true, true},    {&Controls::rightEdgeBox, false, true},
+            {&Controls::rightEdgeBox, true, true},  {&Controls::topEdgeBox, true, false},
+            {&Controls::bottomEdgeBox, true, true}, {&Controls::bottomEdgeBox, true, false}};
         int expectedPasses = 0;
         for (const Step& step : steps) {
-            c().chk[step.box]->click();
+            (c().*step.box)->click();
             ++expectedPasses;
             QCOMPARE(Passes(), expectedPasses);
-            QCOMPARE(c().chk[14]->isChecked(), step.centered);
-            QCOMPARE(c().chk[15]->isChecked(), !step.centered);
-            QCOMPARE(c().chk[16]->isChecked(), step.atTop);
-            QCOMPARE(c().chk[17]->isChecked(), !step.atTop);
+            QCOMPARE(c().centredBox->isChecked(), step.centered);
+            QCOMPARE(c().rightEdgeBox->isChecked(), !step.centered);
+            QCOMPARE(c().topEdgeBox->isChecked(), step.atTop);
+            QCOMPARE(c().bottomEdgeBox->isChecked(), !step.atTop);
             QCOMPARE(options().pageNumberCentered, step.centered);
             QCOMPARE(options().pageNumberAtTop, step.atTop);
-            QVERIFY(c().pic[2]->isEnabled());
+            QVERIFY(c().pageNumberPanel->isEnabled());
         }
         // While the panel is disabled a box of a pair changes alone and nothing runs: this is
         // what keeps the partner's own change from running the rule a second time.
-        c().pic[2]->setEnabled(false);
-        c().chk[14]->setChecked(false);
-        QVERIFY(!c().chk[15]->isChecked());
+        c().pageNumberPanel->setEnabled(false);
+        c().centredBox->setChecked(false);
+        QVERIFY(!c().rightEdgeBox->isChecked());
         QCOMPARE(Passes(), expectedPasses);
     }
 
@@ -201,19 +217,19 @@ class ActionsTest final : public QObject {
         QFETCH(QString, result);
         options().topLeftLineText = stored;
         dialogs_->answers.push_back(answer);
-        c().chk[8]->click();
+        c().replaceTopLeftLineBox->click();
         QCOMPARE(dialogs_->questions.size(), size_t{1});
         QCOMPARE(dialogs_->questions[0].title, QStringLiteral("输入提示"));
         QCOMPARE(dialogs_->questions[0].text, QStringLiteral("请输入要替换后的文字内容"));
         QCOMPARE(dialogs_->questions[0].proposal, proposal);
         QCOMPARE(options().topLeftLineText, result);
-        QCOMPARE(c().chk[8]->toolTip(), result);
-        QVERIFY(c().chk[8]->isChecked());
+        QCOMPARE(c().replaceTopLeftLineBox->toolTip(), result);
+        QVERIFY(c().replaceTopLeftLineBox->isChecked());
         QVERIFY(options().replaceTopLeftLine);
         QCOMPARE(Passes(), 1);
 
         // Unticking asks nothing and keeps the text.
-        c().chk[8]->click();
+        c().replaceTopLeftLineBox->click();
         QCOMPARE(dialogs_->questions.size(), size_t{1});
         QCOMPARE(options().topLeftLineText, result);
         QVERIFY(!options().replaceTopLeftLine);
@@ -221,41 +237,41 @@ class ActionsTest final : public QObject {
     }
 
     void usageTextShowsInFront() {
-        c().chk[12]->click();
-        QVERIFY(c().tsm->isVisible());
+        c().usageButton->click();
+        QVERIFY(c().usageText->isVisible());
         QCOMPARE(window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).last(),
-                 static_cast<QWidget*>(c().tsm));
-        QCOMPARE(c().tsm->pos(), QPoint(10, 45));
-        c().chk[12]->click();
-        QVERIFY(!c().tsm->isVisible());
+                 static_cast<QWidget*>(c().usageText));
+        QCOMPARE(c().usageText->pos(), QPoint(10, 45));
+        c().usageButton->click();
+        QVERIFY(!c().usageText->isVisible());
         QCOMPARE(Passes(), 0);
     }
 
     void pageTextsRebuildTheTemplate() {
         // Passes in the page-number mode leave the sample in the hint label.
-        c().opt[2]->click();
-        c().tt[3]->setText(QStringLiteral("第1"));
-        QCOMPARE(c().lab[12]->toolTip(), QStringLiteral("第1页"));
-        QCOMPARE(c().lab[2]->text(), QStringLiteral("页码样例：第1页 "));
-        c().tt[4]->setText(QStringLiteral("共10"));
-        QCOMPARE(c().lab[12]->toolTip(), QStringLiteral("第1页 共10页"));
+        c().pageNumberModeButton->click();
+        c().currentPageEdit->setText(QStringLiteral("第1"));
+        QCOMPARE(c().totalPagesLabel->toolTip(), QStringLiteral("第1页"));
+        QCOMPARE(c().hintLabel->text(), QStringLiteral("页码样例：第1页 "));
+        c().totalPagesEdit->setText(QStringLiteral("共10"));
+        QCOMPARE(c().totalPagesLabel->toolTip(), QStringLiteral("第1页 共10页"));
         QCOMPARE(options().pageNumberTemplate, QStringLiteral("第1页 共10页"));
-        QCOMPARE(c().lab[2]->text(), QStringLiteral("页码样例：第1页 共10页"));
+        QCOMPARE(c().hintLabel->text(), QStringLiteral("页码样例：第1页 共10页"));
         QCOMPARE(Passes(), 3);
     }
 
     void focusReturnsAfterTheRun() {
         // A check box leaves the focus where the pass put it: on the drawing list.
-        c().tt[0]->setFocus();
-        c().chk[11]->click();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c().lstF));
+        c().cellEdits[0]->setFocus();
+        c().autoSaveBox->click();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c().drawingList));
         // Text and combo boxes take it back after their pass.
-        c().opt[1]->click();
-        QTest::keyClicks(c().tt[0], QStringLiteral("1"));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c().tt[0]));
-        c().lstF->setFocus();
-        QTest::keyClick(c().cob[3], Qt::Key_Down);
-        QVERIFY(c().cob[3]->hasFocus());
+        c().contentModeButton->click();
+        QTest::keyClicks(c().cellEdits[0], QStringLiteral("1"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c().cellEdits[0]));
+        c().drawingList->setFocus();
+        QTest::keyClick(c().editFontSizeCombo, Qt::Key_Down);
+        QVERIFY(c().editFontSizeCombo->hasFocus());
     }
 };
 

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -58,7 +59,7 @@ class CommandsTest final : public QObject {
         window_ = std::make_unique<MainWindow>(folder, dialogs_.get());
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        counter_ = std::make_unique<windowtest::PassCounter>(c().lstF);
+        counter_ = std::make_unique<windowtest::PassCounter>(c().drawingList);
     }
 
     void OpenBlank() {
@@ -72,13 +73,13 @@ class CommandsTest final : public QObject {
     void Select(const QString& name) {
         const int row = session().Drawings().indexOf(name);
         QVERIFY2(row >= 0, qPrintable(name));
-        c().lstF->setCurrentRow(row);
+        c().drawingList->setCurrentRow(row);
         QCOMPARE(session().SelectedName(), name);
     }
 
     void DesignateStandardFrame() {
         Select(QStringLiteral("竣工图框.png"));
-        c().cmd[0]->click();
+        c().designateButton->click();
         QVERIFY(session().Standard().measured);
     }
 
@@ -102,30 +103,30 @@ class CommandsTest final : public QObject {
 
     void designationMeasuresTheStandardFrame() {
         Open(samples_.path());
-        QVERIFY(!c().lst[0]->isEnabled());
+        QVERIFY(!c().standardRegionList->isEnabled());
         DesignateStandardFrame();
-        QVERIFY(c().lst[0]->isEnabled());
-        QVERIFY(c().chk[1]->isChecked());
-        for (int i = 1; i <= 20; ++i)
-            QVERIFY(c().chk[i]->isEnabled());
+        QVERIFY(c().standardRegionList->isEnabled());
+        QVERIFY(c().frameClassBox->isChecked());
+        for (const QCheckBox* box : window_->findChildren<QCheckBox*>())
+            QVERIFY2(box->isEnabled(), qPrintable(box->objectName()));
         using processing::Highlight;
         for (Highlight which :
              {Highlight::Mark, Highlight::Region0, Highlight::Region1, Highlight::Region2}) {
-            QVERIFY(c().pic0->Highlight(which)->isVisible());
+            QVERIFY(c().preview->Highlight(which)->isVisible());
         }
-        QCOMPARE(c().pic0->Highlight(Highlight::Region1)->geometry(),
+        QCOMPARE(c().preview->Highlight(Highlight::Region1)->geometry(),
                  session().Standard().regions[1]);
         QCOMPARE(dialogs_->beeps, 0);
 
         // Another page disables the red list again.
         Select(PageOfKind(samples::PageKind::Frame));
-        QVERIFY(!c().lst[0]->isEnabled());
+        QVERIFY(!c().standardRegionList->isEnabled());
     }
 
     void regionEntryEditsThroughTheInputBox() {
         Open(samples_.path());
         Select(PageOfKind(samples::PageKind::Frame));
-        QVERIFY(c().lst[1]->isEnabled());
+        QVERIFY(c().drawingRegionList->isEnabled());
         const int rows = session().Grid().rows;
         const int columns = session().Grid().columns;
         QCOMPARE(rows, 2);
@@ -158,7 +159,7 @@ class CommandsTest final : public QObject {
             dialogs_->beeps = 0;
             counter_->passes = 0;
             dialogs_->answers.push_back(edit.answer);
-            DoubleClickEntry(c().lst[1], 0);
+            DoubleClickEntry(c().drawingRegionList, 0);
             QCOMPARE(dialogs_->questions.size(), size_t{1});
             const auto& box = dialogs_->questions.front();
             QCOMPARE(box.title, QStringLiteral("输入提示"));
@@ -166,17 +167,17 @@ class CommandsTest final : public QObject {
                 box.text,
                 QStringLiteral("    图框下方两行表格行列号定位\n\n请输入用“,”号分隔的") + label);
             QCOMPARE(box.proposal, before.mid(8));
-            QCOMPARE(c().lst[1]->item(0)->text(), edit.entry);
+            QCOMPARE(c().drawingRegionList->item(0)->text(), edit.entry);
             QCOMPARE(session().Options().drawingFrameRegions[0], edit.entry);
             QCOMPARE(dialogs_->beeps, edit.beeps);
             QCOMPARE(counter_->passes, edit.passes);
             before = edit.entry;
         }
-        QCOMPARE(c().lst[1]->item(1)->text(), QStringLiteral("图号区域行列号：2,10"));
+        QCOMPARE(c().drawingRegionList->item(1)->text(), QStringLiteral("图号区域行列号：2,10"));
 
         // The red list answers only while the standard frame is the selected page.
         dialogs_->questions.clear();
-        DoubleClickEntry(c().lst[0], 0);
+        DoubleClickEntry(c().standardRegionList, 0);
         QVERIFY(dialogs_->questions.empty());
     }
 
@@ -184,28 +185,28 @@ class CommandsTest final : public QObject {
         QDir(processing::OutputFolderOf(samples_.path())).removeRecursively();
         Open(samples_.path());
         DesignateStandardFrame();
-        c().chk[5]->click();   // compose on the standard frame
-        c().chk[11]->click();  // save
-        c().lstF->setCurrentRow(0);
+        c().applyStandardFrameBox->click();  // compose on the standard frame
+        c().autoSaveBox->click();            // save
+        c().drawingList->setCurrentRow(0);
         // A list too low for every entry scrolls as the batch walks down.
         window_->resize(900, 300);
-        QVERIFY(c().lstF->VisibleRows() < c().lstF->count());
-        QCOMPARE(c().lstF->TopRow(), 0);
+        QVERIFY(c().drawingList->VisibleRows() < c().drawingList->count());
+        QCOMPARE(c().drawingList->TopRow(), 0);
         dialogs_->messages.clear();
         // The list's top row, looked at whenever the batch yields, by the entry in hand.
         std::map<int, int> topRowAt;
         QTimer probe;
         probe.setInterval(0);
         connect(&probe, &QTimer::timeout, this,
-                [&] { topRowAt[c().lstF->currentRow()] = c().lstF->TopRow(); });
+                [&] { topRowAt[c().drawingList->currentRow()] = c().drawingList->TopRow(); });
         probe.start();
-        c().cmd[1]->click();
+        c().batchButton->click();
         probe.stop();
 
         const QDir ok(processing::OutputFolderOf(samples_.path()));
         const QStringList written = ok.entryList(QDir::Files);
         const int done = static_cast<int>(written.size());
-        QCOMPARE(c().lab[3]->text(), QStringLiteral("共完成 %1 个文件处理").arg(done));
+        QCOMPARE(c().statusLine->text(), QStringLiteral("共完成 %1 个文件处理").arg(done));
         QCOMPARE(dialogs_->messages.size(), size_t{2});
         QCOMPARE(dialogs_->messages[0].title, QStringLiteral("Morvane"));
         QCOMPARE(dialogs_->messages[0].text,
@@ -228,34 +229,35 @@ class CommandsTest final : public QObject {
         QStringList sorted = written;
         std::sort(sorted.begin(), sorted.end());
         QCOMPARE(sorted, expected);
-        QCOMPARE(c().lstF->currentRow(), c().lstF->count() - 1);
+        QCOMPARE(c().drawingList->currentRow(), c().drawingList->count() - 1);
         // The first entry below the visible rows goes to the top (as far as the list scrolls),
         // not just into view at the bottom.
-        const int rows = c().lstF->VisibleRows();
+        const int rows = c().drawingList->VisibleRows();
         QVERIFY(topRowAt.count(rows));
-        QCOMPARE(topRowAt[rows], std::min(rows, c().lstF->count() - rows));
-        const QRect last = c().lstF->visualItemRect(c().lstF->item(c().lstF->count() - 1));
-        QVERIFY(last.top() >= 0 && last.bottom() < c().lstF->viewport()->height());
-        QVERIFY(c().lstF->isEnabled());
+        QCOMPARE(topRowAt[rows], std::min(rows, c().drawingList->count() - rows));
+        const QRect last =
+            c().drawingList->visualItemRect(c().drawingList->item(c().drawingList->count() - 1));
+        QVERIFY(last.top() >= 0 && last.bottom() < c().drawingList->viewport()->height());
+        QVERIFY(c().drawingList->isEnabled());
     }
 
     void listStaysDisabledWhileAPassYields() {
         OpenBlank();
         bool listDisabled = false;
         QTimer::singleShot(0, this, [&] {
-            listDisabled = !c().lstF->isEnabled();
-            c().chk[11]->click();  // during the pass: the field changes, no second pass
+            listDisabled = !c().drawingList->isEnabled();
+            c().autoSaveBox->click();  // during the pass: the field changes, no second pass
         });
-        c().chk[13]->click();
+        c().editCellsBox->click();
         QVERIFY(listDisabled);
         QVERIFY(session().Options().autoSave);
         QCOMPARE(counter_->passes, 1);
-        QVERIFY(c().lstF->isEnabled());
+        QVERIFY(c().drawingList->isEnabled());
     }
 
     void pdfExportHidesTheWindowUntilLeft() {
         OpenBlank();
-        c().cmd[3]->click();
+        c().pdfExportButton->click();
         QVERIFY(!window_->isVisible());
         pdfexport::ExportWindow* exportWindow = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -267,15 +269,15 @@ class CommandsTest final : public QObject {
                                             {{QStringLiteral("a.png"), QSize(100, 100)}}));
         exportWindow->close();
         QVERIFY(window_->isVisible());
-        QCOMPARE(c().lstF->count(), 2);
-        QCOMPARE(c().lstF->currentRow(), 0);
+        QCOMPARE(c().drawingList->count(), 2);
+        QCOMPARE(c().drawingList->currentRow(), 0);
         QCOMPARE(session().SelectedName(), QStringLiteral("a.png"));
         QCOMPARE(counter_->passes, 1);
     }
 
     void exitCloses() {
         OpenBlank();
-        c().cmd[2]->click();
+        c().exitButton->click();
         QVERIFY(!window_->isVisible());
     }
 };

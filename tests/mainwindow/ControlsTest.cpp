@@ -1,17 +1,21 @@
 // The controls of the main window as it opens: captions (line breaks included), tool tips,
-// initial and disabled states, the lists of the combo boxes, the usage text, colours and fonts,
-// and a record that agrees with what the controls show.
+// initial and disabled states, the lists of the combo boxes, the usage text, colours and fonts;
+// a record that agrees with what the controls show, and the table of which control shows which
+// field.
 #include "WindowTestSupport.h"
 
 #include "imaging/FontTable.h"
 #include "mainwindow/Controls.h"
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/OptionControls.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/SplitterHandle.h"
+#include "processing/OptionFields.h"
 #include "processing/Session.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -19,12 +23,15 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using mainwindow::MainWindow;
+using processing::ProcessingOptions;
 
 namespace {
 
@@ -44,59 +51,59 @@ constexpr const char16_t* kCellTip = u"无行列号时不操作，无改后内�
 
 // clang-format off
 constexpr ControlRow kControls[] = {
-    {"Chk(12)", u"显示使用说明", u"", State::Off, true},
-    {"Cmd(3)", u"PDF导出PNG", u"", State::None, true},
-    {"Cmd(0)", u"指定为标准图框", u"左边选中标准图框后执行此项，否则不能准确执行模式1中各功能", State::None, true},
-    {"Lst(0)", u"图名区域行列号：1,4|编制区域行列号：1,10|图号区域行列号：2,11", kRegionTip, State::None, false},
-    {"Chk(0)", u"自动\n识别\n图框\n表格", u"自动判断是图框类还是表格类", State::On, true},
-    {"Opt(0)", u"换图框", u"套用图框或修改右下角图号", State::On, true},
-    {"Opt(1)", u"改内容", u"只是修改图框下面两行指定行列号的内容", State::Off, true},
-    {"Opt(2)", u"改页号", u"添加或删除页码", State::Off, true},
-    {"Chk(11)", u"自动\n保存", u"修改后的文件保存在当前目录下的OK子目录中,原文件不动", State::Off, true},
-    {"Cmd(1)", u"自动执行", u"从当前文件位置向下依次翻页即选择文件", State::None, true},
-    {"Cmd(2)", u"退出", u"", State::None, true},
-    {"Lab(1)", u"目录文件", u"BMP,JPG,PNG", State::None, true},
-    {"Lab(2)", u"动态提示内容", u"", State::None, true},
-    // Pic(0)
-    {"Chk(1)", u"图\n框\n类", u"", State::Off, false},
-    {"Lst(1)", u"图名区域行列号：1,9|图号区域行列号：2,10", kRegionTip, State::None, false},
-    {"Chk(2)", u"倾斜校正", u"", State::On, false},
-    {"Chk(3)", u"删右上表", u"删除右上角表格", State::On, false},
-    {"Chk(4)", u"图号首字母改J", u"", State::On, false},
-    {"Chk(5)", u"自动套用图框", u"", State::Off, false},
-    {"Chk(6)", u"表\n格\n类", u"", State::Off, false},
-    {"Chk(7)", u"倾斜校正", u"", State::On, false},
-    {"Chk(8)", u"替换左上角一行文字", u"", State::Off, false},
-    {"Chk(9)", u"左下角只保留编制项", u"", State::On, false},
-    {"Chk(10)", u"右下角图号首字母改J", u"", State::On, false},
-    // Pic(1)
-    {"Chk(13)", u"图框\n内容\n修改", u"", State::On, true},
-    {"Lab(5)", u"行号,列号,改后内容", u"", State::None, true},
-    {"Lab(6)", u"行号,列号,改后内容", u"", State::None, true},
-    {"Lab(7)", u"行号,列号,改后内容", u"", State::None, true},
-    {"Tt(0)", u"1,8,2022-9-16", kCellTip, State::None, true},
-    {"Tt(1)", u"2,8,2024-12-31", kCellTip, State::None, true},
-    {"Tt(2)", u"2,10,2025-1-1", kCellTip, State::None, true},
-    {"Lab(13)", u"字体字号", u"", State::None, true},
-    {"Cob(2)", u"宋体", u"", State::None, true},
-    {"Cob(3)", u"20", u"", State::None, true},
-    {"Chk(20)", u"加粗", kPageTip, State::On, true},
-    // Pic(2)
-    {"Chk(18)", u"清除\n区域", kPageTip, State::Off, true},
-    {"Chk(19)", u"添加\n页码", kPageTip, State::On, true},
-    {"Lab(8)", u"所放位置:", u"", State::None, true},
-    {"Chk(14)", u"中间", u"", State::Off, true},
-    {"Chk(15)", u"右边", kPageTip, State::On, true},
-    {"Chk(16)", u"顶部", kPageTip, State::On, true},
-    {"Chk(17)", u"底部", kPageTip, State::Off, true},
-    {"Lab(9)", u"区域大小:", u"", State::None, true},
-    {"Cob(0)", u"350X90", u"", State::None, true},
-    {"Lab(10)", u"文字号:", u"", State::None, true},
-    {"Cob(1)", u"30", u"", State::None, true},
-    {"Lab(11)", u"当前页号:", u"", State::None, true},
-    {"Tt(3)", u"1", u"当前文件对应页号，向下会自动累加1，若以第字开头会显示第n页样式", State::None, true},
-    {"Lab(12)", u"总页数:", u"1", State::None, true},
-    {"Tt(4)", u"", u"总计页数，空白时会只显示页号，若以共字开头会显示共n页样式", State::None, true},
+    {"usageButton", u"显示使用说明", u"", State::Off, true},
+    {"pdfExportButton", u"PDF导出PNG", u"", State::None, true},
+    {"designateButton", u"指定为标准图框", u"左边选中标准图框后执行此项，否则不能准确执行模式1中各功能", State::None, true},
+    {"standardRegionList", u"图名区域行列号：1,4|编制区域行列号：1,10|图号区域行列号：2,11", kRegionTip, State::None, false},
+    {"autoDetectBox", u"自动\n识别\n图框\n表格", u"自动判断是图框类还是表格类", State::On, true},
+    {"swapModeButton", u"换图框", u"套用图框或修改右下角图号", State::On, true},
+    {"contentModeButton", u"改内容", u"只是修改图框下面两行指定行列号的内容", State::Off, true},
+    {"pageNumberModeButton", u"改页号", u"添加或删除页码", State::Off, true},
+    {"autoSaveBox", u"自动\n保存", u"修改后的文件保存在当前目录下的OK子目录中,原文件不动", State::Off, true},
+    {"batchButton", u"自动执行", u"从当前文件位置向下依次翻页即选择文件", State::None, true},
+    {"exitButton", u"退出", u"", State::None, true},
+    {"drawingListLabel", u"目录文件", u"BMP,JPG,PNG", State::None, true},
+    {"hintLabel", u"动态提示内容", u"", State::None, true},
+    // the frame-swap panel
+    {"frameClassBox", u"图\n框\n类", u"", State::Off, false},
+    {"drawingRegionList", u"图名区域行列号：1,9|图号区域行列号：2,10", kRegionTip, State::None, false},
+    {"frameDeskewBox", u"倾斜校正", u"", State::On, false},
+    {"deleteTopRightTableBox", u"删右上表", u"删除右上角表格", State::On, false},
+    {"frameNumberToJBox", u"图号首字母改J", u"", State::On, false},
+    {"applyStandardFrameBox", u"自动套用图框", u"", State::Off, false},
+    {"tableClassBox", u"表\n格\n类", u"", State::Off, false},
+    {"tableDeskewBox", u"倾斜校正", u"", State::On, false},
+    {"replaceTopLeftLineBox", u"替换左上角一行文字", u"", State::Off, false},
+    {"keepOnlyCompilerBox", u"左下角只保留编制项", u"", State::On, false},
+    {"tableNumberToJBox", u"右下角图号首字母改J", u"", State::On, false},
+    // the content panel
+    {"editCellsBox", u"图框\n内容\n修改", u"", State::On, true},
+    {"cellEditLabels[0]", u"行号,列号,改后内容", u"", State::None, true},
+    {"cellEditLabels[1]", u"行号,列号,改后内容", u"", State::None, true},
+    {"cellEditLabels[2]", u"行号,列号,改后内容", u"", State::None, true},
+    {"cellEdits[0]", u"1,8,2022-9-16", kCellTip, State::None, true},
+    {"cellEdits[1]", u"2,8,2024-12-31", kCellTip, State::None, true},
+    {"cellEdits[2]", u"2,10,2025-1-1", kCellTip, State::None, true},
+    {"editFontLabel", u"字体字号", u"", State::None, true},
+    {"editFontNameCombo", u"宋体", u"", State::None, true},
+    {"editFontSizeCombo", u"20", u"", State::None, true},
+    {"editFontBoldBox", u"加粗", kPageTip, State::On, true},
+    // the page-number panel
+    {"clearPageNumberAreaBox", u"清除\n区域", kPageTip, State::Off, true},
+    {"addPageNumberBox", u"添加\n页码", kPageTip, State::On, true},
+    {"positionLabel", u"所放位置:", u"", State::None, true},
+    {"centredBox", u"中间", u"", State::Off, true},
+    {"rightEdgeBox", u"右边", kPageTip, State::On, true},
+    {"topEdgeBox", u"顶部", kPageTip, State::On, true},
+    {"bottomEdgeBox", u"底部", kPageTip, State::Off, true},
+    {"pageNumberAreaLabel", u"区域大小:", u"", State::None, true},
+    {"pageNumberAreaCombo", u"350X90", u"", State::None, true},
+    {"pageNumberFontSizeLabel", u"文字号:", u"", State::None, true},
+    {"pageNumberFontSizeCombo", u"30", u"", State::None, true},
+    {"currentPageLabel", u"当前页号:", u"", State::None, true},
+    {"currentPageEdit", u"1", u"当前文件对应页号，向下会自动累加1，若以第字开头会显示第n页样式", State::None, true},
+    {"totalPagesLabel", u"总页数:", u"1", State::None, true},
+    {"totalPagesEdit", u"", u"总计页数，空白时会只显示页号，若以共字开头会显示共n页样式", State::None, true},
 };
 // clang-format on
 
@@ -135,7 +142,7 @@ class ControlsTest final : public QObject {
     }
     void cleanupTestCase() { window_.reset(); }
 
-    void everyControlStartsAsDesigned() {
+    void everyControlStartsWithItsCaptionAndState() {
         QCOMPARE(window_->windowTitle(), QStringLiteral("Morvane"));
         for (const ControlRow& row : kControls) {
             auto* widget = window_->findChild<QWidget*>(QLatin1String(row.name));
@@ -149,40 +156,103 @@ class ControlsTest final : public QObject {
                 QVERIFY2(button->isChecked() == (row.state == State::On), row.name);
             }
         }
-        // Check boxes and option buttons drawn as push buttons.
-        QVERIFY(qobject_cast<QPushButton*>(c().chk[12]));
-        for (QPushButton* mode : c().opt)
+        for (QPushButton* mode : c().ModeButtons())
             QVERIFY(mode->isCheckable() && mode->autoExclusive());
-        // One panel per mode, the first shown; the usage text hidden; Tt(3)/Tt(4) centred.
-        QVERIFY(c().pic[0]->isVisible());
-        QVERIFY(!c().pic[1]->isVisibleTo(window_.get()));
-        QVERIFY(!c().pic[2]->isVisibleTo(window_.get()));
-        QVERIFY(!c().tsm->isVisibleTo(window_.get()));
-        QVERIFY(c().tsm->isReadOnly());
-        QCOMPARE(c().tt[3]->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
-        QCOMPARE(c().tt[4]->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        // One panel per mode, the first shown; the usage text hidden; the page texts centred.
+        QVERIFY(c().swapPanel->isVisible());
+        QVERIFY(!c().contentPanel->isVisibleTo(window_.get()));
+        QVERIFY(!c().pageNumberPanel->isVisibleTo(window_.get()));
+        QVERIFY(!c().usageText->isVisibleTo(window_.get()));
+        QVERIFY(c().usageText->isReadOnly());
+        QCOMPARE(c().currentPageEdit->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        QCOMPARE(c().totalPagesEdit->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
     }
 
-    void recordAgreesWithTheControls() {
-        const processing::ProcessingOptions defaults;
-        const processing::ProcessingOptions& record = window_->session().Options();
-        for (const windowtest::FlagBox& box : windowtest::kFlagBoxes) {
-            QVERIFY2(c().chk[box.index]->isChecked() == defaults.*box.flag,
-                     qPrintable(QString::number(box.index)));
-            QVERIFY(record.*box.flag == defaults.*box.flag);
+    void controlsShowTheDefaultRecord() {
+        ProcessingOptions defaults;
+        const auto shown = mainwindow::OptionControls(c(), window_->session().Options());
+        const auto expected = mainwindow::OptionControls(c(), defaults);
+        QCOMPARE(shown.size(), expected.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const QByteArray field = shown[i].field.toUtf8();
+            QVERIFY2(windowtest::ShownValue(shown[i]) == windowtest::FieldValue(expected[i]),
+                     field);
+            QVERIFY2(windowtest::FieldValue(shown[i]) == windowtest::FieldValue(expected[i]),
+                     field);
         }
-        QCOMPARE(c().chk[15]->isChecked(), !defaults.pageNumberCentered);
-        QCOMPARE(c().chk[17]->isChecked(), !defaults.pageNumberAtTop);
-        QCOMPARE(c().cob[0]->currentText(), defaults.pageNumberAreaSize);
-        QCOMPARE(c().cob[1]->currentText(), defaults.pageNumberFontSize);
-        QCOMPARE(c().cob[2]->currentText(), defaults.editFontName);
-        QCOMPARE(c().cob[3]->currentText(), defaults.editFontSize);
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(c().tt[i]->text(), defaults.cellEdits[i]);
-        QCOMPARE(c().tt[3]->text(), defaults.currentPageText);
-        QCOMPARE(c().tt[4]->text(), defaults.totalPagesText);
-        QCOMPARE(c().lab[12]->toolTip(), defaults.pageNumberTemplate);
-        QCOMPARE(record.mode, processing::ProcessingMode::SwapFrame);
+        QCOMPARE(window_->session().Options().mode, processing::ProcessingMode::SwapFrame);
+    }
+
+    void everyFieldTheWindowShowsIsInTheTable() {
+        const auto table = mainwindow::OptionControls(c(), window_->session().Options());
+        // Every control that edits something shows a field, but the class indicators, which the
+        // pipeline ticks, and the usage button.
+        const QList<QWidget*> notOptions = {c().frameClassBox, c().tableClassBox, c().usageButton,
+                                            c().drawingList};
+        int editors = 0;
+        for (QWidget* widget : window_->findChildren<QWidget*>()) {
+            auto* button = qobject_cast<QAbstractButton*>(widget);
+            const bool edits = (button && button->isCheckable()) ||
+                               qobject_cast<QComboBox*>(widget) ||
+                               (qobject_cast<QLineEdit*>(widget) &&
+                                !qobject_cast<QComboBox*>(widget->parentWidget())) ||
+                               qobject_cast<QListWidget*>(widget);
+            if (!edits || notOptions.contains(widget)) continue;
+            ++editors;
+            const bool listed = std::any_of(table.begin(), table.end(), [&](const auto& row) {
+                return row.control == widget && row.shown != mainwindow::Shown::ToolTip;
+            });
+            QVERIFY2(listed, qPrintable(widget->objectName()));
+        }
+        QVERIFY(editors > 0);
+
+        // Every field of the record has its control, but the batch's own page offset.
+        QStringList fields;
+        const QRegularExpression indexed(QStringLiteral(R"(^(\w+)\[0\.\.(\d+)\]$)"));
+        for (const QString& name : processing::OptionFieldNames()) {
+            const QRegularExpressionMatch m = indexed.match(name);
+            if (!m.hasMatch()) {
+                fields << name;
+                continue;
+            }
+            for (int i = 0; i <= m.captured(2).toInt(); ++i)
+                fields << QStringLiteral("%1[%2]").arg(m.captured(1)).arg(i);
+        }
+        fields.removeOne(QStringLiteral("pageOffset"));
+        for (const QString& field : fields) {
+            const bool listed = std::any_of(table.begin(), table.end(),
+                                            [&](const auto& row) { return row.field == field; });
+            QVERIFY2(listed, qPrintable(field));
+        }
+    }
+
+    void tableNamesTheFieldEachControlShows() {
+        // The field a row points at is the one the command line sets by the row's name.
+        ProcessingOptions probe;
+        for (const mainwindow::OptionControl& row : mainwindow::OptionControls(c(), probe)) {
+            const QByteArray field = row.field.toUtf8();
+            QString error;
+            if (auto* flag = std::get_if<bool*>(&row.value)) {
+                QVERIFY2(processing::SetOptionField(probe, row.field, QStringLiteral("on"), &error),
+                         qPrintable(error));
+                QVERIFY2(**flag, field);
+                QVERIFY(processing::SetOptionField(probe, row.field, QStringLiteral("off")));
+                QVERIFY2(!**flag, field);
+            } else if (auto* mode = std::get_if<processing::ProcessingMode*>(&row.value)) {
+                const QString value = QString::number(static_cast<int>(row.mode));
+                QVERIFY2(processing::SetOptionField(probe, row.field, value, &error),
+                         qPrintable(error));
+                QVERIFY2(**mode == row.mode, field);
+            } else {
+                QString* text = std::get<QString*>(row.value);
+                const bool region = row.shown == mainwindow::Shown::ListEntry;
+                const QString value =
+                    region ? QStringLiteral("7,7") : QStringLiteral("probe ") + row.field;
+                QVERIFY2(processing::SetOptionField(probe, row.field, value, &error),
+                         qPrintable(error));
+                QVERIFY2(region ? text->endsWith(QStringLiteral("：7,7")) : *text == value, field);
+            }
+        }
     }
 
     void comboListsAcceptTypedText() {
@@ -192,24 +262,25 @@ class ControlsTest final : public QObject {
                 items << combo->itemText(i);
             return items;
         };
-        const QStringList sizes = entries(c().cob[0]);
+        const QStringList sizes = entries(c().pageNumberAreaCombo);
         QCOMPARE(sizes.size(), 16);
         QCOMPARE(sizes.first(), QStringLiteral("310X50"));
         QCOMPARE(sizes[4], QStringLiteral("350X90"));
         QCOMPARE(sizes.last(), QStringLiteral("460X200"));
-        const QStringList fontSizes = entries(c().cob[1]);
+        const QStringList fontSizes = entries(c().pageNumberFontSizeCombo);
         QCOMPARE(fontSizes.size(), 37);
         QCOMPARE(fontSizes.mid(9, 4), (QStringList{"19", "20", "22", "24"}));
         QCOMPARE(fontSizes.last(), QStringLiteral("72"));
-        QCOMPARE(entries(c().cob[3]), fontSizes);
-        QCOMPARE(entries(c().cob[2]),
+        QCOMPARE(entries(c().editFontSizeCombo), fontSizes);
+        QCOMPARE(entries(c().editFontNameCombo),
                  (QStringList{"宋体", "黑体", "楷体", "仿宋", "Times New Roman"}));
-        for (QComboBox* combo : c().cob)
+        for (QComboBox* combo : {c().pageNumberAreaCombo, c().pageNumberFontSizeCombo,
+                                 c().editFontNameCombo, c().editFontSizeCombo})
             QVERIFY(combo->isEditable());
     }
 
     void usageTextEndsWithACreditLine() {
-        const QString text = c().tsm->toPlainText();
+        const QString text = c().usageText->toPlainText();
         QVERIFY(text.endsWith(QLatin1Char('\n')));
         const QStringList lines = text.chopped(1).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 27);
@@ -221,7 +292,7 @@ class ControlsTest final : public QObject {
         QCOMPARE(lines[22].left(2), QStringLiteral("五、"));
         QCOMPARE(lines[24].left(2), QStringLiteral("六、"));
         QVERIFY(lines[26].contains(QStringLiteral("Morvane")));
-        QCOMPARE(c().tsm->size(), QSize(697, 385));
+        QCOMPARE(c().usageText->size(), QSize(697, 385));
     }
 
     void coloursAndFonts() {
@@ -232,22 +303,22 @@ class ControlsTest final : public QObject {
         };
         const Colour colours[] = {
             {window_.get(), QPalette::Window, 0xFFFFC0},
-            {c().cmd[0], QPalette::Button, 0xFFE0C0},
-            {c().chk[12], QPalette::Button, 0xFFE0C0},
-            {c().chk[0], QPalette::Window, 0xFFE0C0},
-            {c().chk[0], QPalette::WindowText, 0x000000},
-            {c().opt[1], QPalette::Button, 0xC0FFC0},
-            {c().pic[2], QPalette::Window, 0xC0FFC0},
-            {c().chk[9], QPalette::Window, 0xC0FFC0},
-            {c().lst[0], QPalette::Text, 0xFF0000},
-            {c().lst[1], QPalette::Text, 0x0000FF},
-            {c().lst[1], QPalette::Base, 0xFFFFFF},
-            {c().chk[17], QPalette::WindowText, 0x0000C0},
-            {c().lab[11], QPalette::WindowText, 0x0000C0},
-            {c().tt[4], QPalette::Text, 0x0000C0},
+            {c().designateButton, QPalette::Button, 0xFFE0C0},
+            {c().usageButton, QPalette::Button, 0xFFE0C0},
+            {c().autoDetectBox, QPalette::Window, 0xFFE0C0},
+            {c().autoDetectBox, QPalette::WindowText, 0x000000},
+            {c().contentModeButton, QPalette::Button, 0xC0FFC0},
+            {c().pageNumberPanel, QPalette::Window, 0xC0FFC0},
+            {c().keepOnlyCompilerBox, QPalette::Window, 0xC0FFC0},
+            {c().standardRegionList, QPalette::Text, 0xFF0000},
+            {c().drawingRegionList, QPalette::Text, 0x0000FF},
+            {c().drawingRegionList, QPalette::Base, 0xFFFFFF},
+            {c().bottomEdgeBox, QPalette::WindowText, 0x0000C0},
+            {c().currentPageLabel, QPalette::WindowText, 0x0000C0},
+            {c().totalPagesEdit, QPalette::Text, 0x0000C0},
             {c().splitter, QPalette::Window, 0xE0E0E0},
-            {c().tsm, QPalette::Text, 0xFF0000},
-            {c().tsm, QPalette::Base, 0xFFFFC0},
+            {c().usageText, QPalette::Text, 0xFF0000},
+            {c().usageText, QPalette::Base, 0xFFFFC0},
         };
         for (const Colour& colour : colours) {
             QVERIFY2((colour.widget->palette().color(colour.role).rgb() & 0xFFFFFF) == colour.rgb,
@@ -261,9 +332,11 @@ class ControlsTest final : public QObject {
             bool bold;
         };
         const Font fonts[] = {
-            {c().cmd[2], 12, true},    {c().chk[12], 12, true}, {c().chk[11], 10.5, true},
-            {c().chk[1], 12, false},   {c().lst[0], 9, true},   {c().lab[1], 12, true},
-            {c().lab[3], 10.5, false}, {c().tsm, 10.5, false},  {c().tt[0], 10.5, false},
+            {c().exitButton, 12, true},        {c().usageButton, 12, true},
+            {c().autoSaveBox, 10.5, true},     {c().frameClassBox, 12, false},
+            {c().standardRegionList, 9, true}, {c().drawingListLabel, 12, true},
+            {c().statusLine, 10.5, false},     {c().usageText, 10.5, false},
+            {c().cellEdits[0], 10.5, false},
         };
         for (const Font& font : fonts) {
             const QFont& actual = font.widget->font();
@@ -271,7 +344,7 @@ class ControlsTest final : public QObject {
             QCOMPARE(actual.pointSizeF(), font.points);
             QCOMPARE(actual.bold(), font.bold);
         }
-        QCOMPARE(c().lab[1]->alignment(), Qt::AlignCenter);
+        QCOMPARE(c().drawingListLabel->alignment(), Qt::AlignCenter);
         QCOMPARE(c().splitter->cursor().shape(), Qt::SizeHorCursor);
         QCOMPARE(c().splitter->text(), QString());
     }

@@ -14,6 +14,7 @@
 #include "widgets/CanvasView.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -21,7 +22,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,122 +61,122 @@ const std::vector<Expected>& Formulas() {
     using C = const Controls&;
     using M = const Measures&;
     static const std::vector<Expected> table = {
-        {"Lab(0)", Container::Window, [](C c) { return c.splitter; },
+        {"splitter", Container::Window, [](C c) { return c.splitter; },
          [](M m) { return QRectF(m.S, 0, 10, std::abs(m.H - 25)); }},
-        {"Chk(12)", Container::Window, [](C c) { return c.chk[12]; },
+        {"usageButton", Container::Window, [](C c) { return c.usageButton; },
          [](M m) { return QRectF(10, 5, 0.55 * m.S - 10, 40); }},
-        {"Cmd(3)", Container::Window, [](C c) { return c.cmd[3]; },
+        {"pdfExportButton", Container::Window, [](C c) { return c.pdfExportButton; },
          [](M m) { return QRectF(0.55 * m.S, 5, 0.45 * m.S, 40); }},
-        {"Lab(1)", Container::Window, [](C c) { return c.lab[1]; },
+        {"drawingListLabel", Container::Window, [](C c) { return c.drawingListLabel; },
          [](M m) { return QRectF(10, 60, m.S - 10, 30); }},
-        {"LstF", Container::Window, [](C c) { return c.lstF; },
+        {"drawingList", Container::Window, [](C c) { return c.drawingList; },
          [](M m) { return QRectF(10, 90, m.S - 10, std::abs(m.H - 120)); }},
-        {"Lab(2)", Container::Window, [](C c) { return c.lab[2]; },
+        {"hintLabel", Container::Window, [](C c) { return c.hintLabel; },
          [](M m) { return QRectF(10, m.H - 25, 0.3 * m.W - 10, 20); }},
-        {"Lab(3)", Container::Window, [](C c) { return c.lab[3]; },
+        {"statusLine", Container::Window, [](C c) { return c.statusLine; },
          [](M m) { return QRectF(0.3 * m.W, m.H - 25, 0.5 * m.W, 20); }},
-        {"Lab(4)", Container::Window, [](C c) { return c.lab[4]; },
+        {"pointerLabel", Container::Window, [](C c) { return c.pointerLabel; },
          [](M m) { return QRectF(0.8 * m.W, m.H - 25, 0.2 * m.W - 10, 20); }},
-        {"Cmd(0)", Container::Window, [](C c) { return c.cmd[0]; },
+        {"designateButton", Container::Window, [](C c) { return c.designateButton; },
          [](M m) { return QRectF(m.S + 10, 5, 5 * m.U, 40); }},
-        {"Lst(0)", Container::Window, [](C c) { return c.lst[0]; },
+        {"standardRegionList", Container::Window, [](C c) { return c.standardRegionList; },
          [](M m) { return QRectF(m.S + 10, 45, 5 * m.U, 42); }},
-        {"Chk(0)", Container::Window, [](C c) { return c.chk[0]; },
+        {"autoDetectBox", Container::Window, [](C c) { return c.autoDetectBox; },
          [](M m) { return QRectF(m.S + 20 + 5 * m.U, 5, 2 * m.U, 80); }},
-        {"Opt(0)", Container::Window, [](C c) { return c.opt[0]; },
+        {"swapModeButton", Container::Window, [](C c) { return c.swapModeButton; },
          [](M m) { return QRectF(m.S + 30 + 7 * m.U, 5, 2 * m.U, 80 / 3.0); }},
-        {"Opt(1)", Container::Window, [](C c) { return c.opt[1]; },
+        {"contentModeButton", Container::Window, [](C c) { return c.contentModeButton; },
          [](M m) { return QRectF(m.S + 30 + 7 * m.U, 5 + 80 / 3.0, 2 * m.U, 80 / 3.0); }},
-        {"Opt(2)", Container::Window, [](C c) { return c.opt[2]; },
+        {"pageNumberModeButton", Container::Window, [](C c) { return c.pageNumberModeButton; },
          [](M m) { return QRectF(m.S + 30 + 7 * m.U, 5 + 160 / 3.0, 2 * m.U, 80 / 3.0); }},
-        {"Pic(0)", Container::Window, [](C c) { return c.pic[0]; },
+        {"swapPanel", Container::Window, [](C c) { return c.swapPanel; },
          [](M m) { return QRectF(m.S + 32 + 9 * m.U, 5, 15 * m.U, 80); }},
-        {"Chk(11)", Container::Window, [](C c) { return c.chk[11]; },
+        {"autoSaveBox", Container::Window, [](C c) { return c.autoSaveBox; },
          [](M m) { return QRectF(m.S + 42 + 24 * m.U, 5, 2 * m.U, 80); }},
-        {"Cmd(1)", Container::Window, [](C c) { return c.cmd[1]; },
+        {"batchButton", Container::Window, [](C c) { return c.batchButton; },
          [](M m) { return QRectF(m.S + 52 + 26 * m.U, 5, 4 * m.U, 40); }},
-        {"Cmd(2)", Container::Window, [](C c) { return c.cmd[2]; },
+        {"exitButton", Container::Window, [](C c) { return c.exitButton; },
          [](M m) { return QRectF(m.S + 52 + 26 * m.U, 45, 4 * m.U, 40); }},
-        {"Pic0", Container::Window, [](C c) { return c.pic0; },
+        {"preview", Container::Window, [](C c) { return c.preview; },
          [](M m) {
              return QRectF(m.S + 10, 90, std::abs(m.W * (1 - m.f) - 20), std::abs(m.H - 120));
          }},
-        // Pic(0)
-        {"Chk(1)", Container::Panel, [](C c) { return c.chk[1]; },
+        // the frame-swap panel
+        {"frameClassBox", Container::Panel, [](C c) { return c.frameClassBox; },
          [](M) { return QRectF(10, 2, 45, 74); }},
-        {"Lst(1)", Container::Panel, [](C c) { return c.lst[1]; },
+        {"drawingRegionList", Container::Panel, [](C c) { return c.drawingRegionList; },
          [](M m) { return QRectF(55, 4, 7.5 * m.U - 46, 30); }},
-        {"Chk(2)", Container::Panel, [](C c) { return c.chk[2]; },
+        {"frameDeskewBox", Container::Panel, [](C c) { return c.frameDeskewBox; },
          [](M m) { return QRectF(55, 38, 0.4 * (7.5 * m.U - 46), 20); }},
-        {"Chk(3)", Container::Panel, [](C c) { return c.chk[3]; },
+        {"deleteTopRightTableBox", Container::Panel, [](C c) { return c.deleteTopRightTableBox; },
          [](M m) { return QRectF(55, 58, 0.4 * (7.5 * m.U - 46), 20); }},
-        {"Chk(4)", Container::Panel, [](C c) { return c.chk[4]; },
+        {"frameNumberToJBox", Container::Panel, [](C c) { return c.frameNumberToJBox; },
          [](M m) { return QRectF(55 + 0.4 * (7.5 * m.U - 46), 38, 0.6 * (7.5 * m.U - 46), 20); }},
-        {"Chk(5)", Container::Panel, [](C c) { return c.chk[5]; },
+        {"applyStandardFrameBox", Container::Panel, [](C c) { return c.applyStandardFrameBox; },
          [](M m) { return QRectF(55 + 0.4 * (7.5 * m.U - 46), 58, 0.6 * (7.5 * m.U - 46), 20); }},
-        {"Chk(6)", Container::Panel, [](C c) { return c.chk[6]; },
+        {"tableClassBox", Container::Panel, [](C c) { return c.tableClassBox; },
          [](M m) { return QRectF(30 + 7.5 * m.U, 2, 45, 74); }},
-        {"Chk(7)", Container::Panel, [](C c) { return c.chk[7]; },
+        {"tableDeskewBox", Container::Panel, [](C c) { return c.tableDeskewBox; },
          [](M m) { return QRectF(75 + 7.5 * m.U, 2, 6.5 * m.U - 46, 20); }},
-        {"Chk(8)", Container::Panel, [](C c) { return c.chk[8]; },
+        {"replaceTopLeftLineBox", Container::Panel, [](C c) { return c.replaceTopLeftLineBox; },
          [](M m) { return QRectF(75 + 7.5 * m.U, 20, 6.5 * m.U - 46, 20); }},
-        {"Chk(9)", Container::Panel, [](C c) { return c.chk[9]; },
+        {"keepOnlyCompilerBox", Container::Panel, [](C c) { return c.keepOnlyCompilerBox; },
          [](M m) { return QRectF(75 + 7.5 * m.U, 38, 6.5 * m.U - 46, 20); }},
-        {"Chk(10)", Container::Panel, [](C c) { return c.chk[10]; },
+        {"tableNumberToJBox", Container::Panel, [](C c) { return c.tableNumberToJBox; },
          [](M m) { return QRectF(75 + 7.5 * m.U, 56, 6.5 * m.U - 46, 20); }},
-        // Pic(1)
-        {"Chk(13)", Container::Panel, [](C c) { return c.chk[13]; },
+        // the content panel
+        {"editCellsBox", Container::Panel, [](C c) { return c.editCellsBox; },
          [](M m) { return QRectF(10, 2, 2 * m.U, 74); }},
-        {"Lab(5)", Container::Panel, [](C c) { return c.lab[5]; },
+        {"cellEditLabels[0]", Container::Panel, [](C c) { return c.cellEditLabels[0]; },
          [](M m) { return QRectF(10 + 2 * m.U, 6, 4.5 * m.U, 20); }},
-        {"Lab(6)", Container::Panel, [](C c) { return c.lab[6]; },
+        {"cellEditLabels[1]", Container::Panel, [](C c) { return c.cellEditLabels[1]; },
          [](M m) { return QRectF(10 + 2 * m.U, 31, 4.5 * m.U, 20); }},
-        {"Lab(7)", Container::Panel, [](C c) { return c.lab[7]; },
+        {"cellEditLabels[2]", Container::Panel, [](C c) { return c.cellEditLabels[2]; },
          [](M m) { return QRectF(10 + 2 * m.U, 56, 4.5 * m.U, 20); }},
-        {"Tt(0)", Container::Panel, [](C c) { return c.tt[0]; },
+        {"cellEdits[0]", Container::Panel, [](C c) { return c.cellEdits[0]; },
          [](M m) { return QRectF(10 + 6.5 * m.U, 4, 4 * m.U, 20); }},
-        {"Tt(1)", Container::Panel, [](C c) { return c.tt[1]; },
+        {"cellEdits[1]", Container::Panel, [](C c) { return c.cellEdits[1]; },
          [](M m) { return QRectF(10 + 6.5 * m.U, 29, 4 * m.U, 20); }},
-        {"Tt(2)", Container::Panel, [](C c) { return c.tt[2]; },
+        {"cellEdits[2]", Container::Panel, [](C c) { return c.cellEdits[2]; },
          [](M m) { return QRectF(10 + 6.5 * m.U, 54, 4 * m.U, 20); }},
-        {"Lab(13)", Container::Panel, [](C c) { return c.lab[13]; },
+        {"editFontLabel", Container::Panel, [](C c) { return c.editFontLabel; },
          [](M m) { return QRectF(20 + 10.5 * m.U, 4, 3.5 * m.U, 70); }},
-        {"Cob(2)", Container::Panel, [](C c) { return c.cob[2]; },
+        {"editFontNameCombo", Container::Panel, [](C c) { return c.editFontNameCombo; },
          [](M m) { return QRectF(30 + 10.5 * m.U, 23, 3 * m.U, kOwn); }},
-        {"Cob(3)", Container::Panel, [](C c) { return c.cob[3]; },
+        {"editFontSizeCombo", Container::Panel, [](C c) { return c.editFontSizeCombo; },
          [](M m) { return QRectF(30 + 10.5 * m.U, 48, 1.5 * m.U, kOwn); }},
-        {"Chk(20)", Container::Panel, [](C c) { return c.chk[20]; },
+        {"editFontBoldBox", Container::Panel, [](C c) { return c.editFontBoldBox; },
          [](M m) { return QRectF(30 + 12 * m.U, 48, 1.5 * m.U, 20); }},
-        // Pic(2)
-        {"Chk(18)", Container::Panel, [](C c) { return c.chk[18]; },
+        // the page-number panel
+        {"clearPageNumberAreaBox", Container::Panel, [](C c) { return c.clearPageNumberAreaBox; },
          [](M m) { return QRectF(m.x0, 5, 2 * m.U, 32); }},
-        {"Chk(19)", Container::Panel, [](C c) { return c.chk[19]; },
+        {"addPageNumberBox", Container::Panel, [](C c) { return c.addPageNumberBox; },
          [](M m) { return QRectF(m.x0, 41, 2 * m.U, 32); }},
-        {"Lab(8)", Container::Panel, [](C c) { return c.lab[8]; },
+        {"positionLabel", Container::Panel, [](C c) { return c.positionLabel; },
          [](M m) { return QRectF(m.x0 + 2 * m.U + 10, 8, 2.4 * m.U, 20); }},
-        {"Chk(14)", Container::Panel, [](C c) { return c.chk[14]; },
+        {"centredBox", Container::Panel, [](C c) { return c.centredBox; },
          [](M m) { return QRectF(m.x0 + 4.4 * m.U + 10, 4, 1.9 * m.U, 20); }},
-        {"Chk(15)", Container::Panel, [](C c) { return c.chk[15]; },
+        {"rightEdgeBox", Container::Panel, [](C c) { return c.rightEdgeBox; },
          [](M m) { return QRectF(m.x0 + 6.3 * m.U + 10, 4, 1.9 * m.U, 20); }},
-        {"Chk(16)", Container::Panel, [](C c) { return c.chk[16]; },
+        {"topEdgeBox", Container::Panel, [](C c) { return c.topEdgeBox; },
          [](M m) { return QRectF(m.x0 + 8.2 * m.U + 10, 4, 1.9 * m.U, 20); }},
-        {"Chk(17)", Container::Panel, [](C c) { return c.chk[17]; },
+        {"bottomEdgeBox", Container::Panel, [](C c) { return c.bottomEdgeBox; },
          [](M m) { return QRectF(m.x0 + 10.1 * m.U + 10, 4, 1.9 * m.U, 20); }},
-        {"Lab(9)", Container::Panel, [](C c) { return c.lab[9]; },
+        {"pageNumberAreaLabel", Container::Panel, [](C c) { return c.pageNumberAreaLabel; },
          [](M m) { return QRectF(m.x0 + 2 * m.U + 10, 33, 2.4 * m.U, 20); }},
-        {"Cob(0)", Container::Panel, [](C c) { return c.cob[0]; },
+        {"pageNumberAreaCombo", Container::Panel, [](C c) { return c.pageNumberAreaCombo; },
          [](M m) { return QRectF(m.x0 + 4.4 * m.U + 10, 29, 2.4 * m.U, kOwn); }},
-        {"Lab(10)", Container::Panel, [](C c) { return c.lab[10]; },
+        {"pageNumberFontSizeLabel", Container::Panel, [](C c) { return c.pageNumberFontSizeLabel; },
          [](M m) { return QRectF(m.x0 + 6.8 * m.U + 10, 33, 2.4 * m.U, 20); }},
-        {"Cob(1)", Container::Panel, [](C c) { return c.cob[1]; },
+        {"pageNumberFontSizeCombo", Container::Panel, [](C c) { return c.pageNumberFontSizeCombo; },
          [](M m) { return QRectF(m.x0 + 9.2 * m.U + 10, 29, 2.4 * m.U, kOwn); }},
-        {"Lab(11)", Container::Panel, [](C c) { return c.lab[11]; },
+        {"currentPageLabel", Container::Panel, [](C c) { return c.currentPageLabel; },
          [](M m) { return QRectF(m.x0 + 2 * m.U + 10, 58, 2.4 * m.U, 20); }},
-        {"Tt(3)", Container::Panel, [](C c) { return c.tt[3]; },
+        {"currentPageEdit", Container::Panel, [](C c) { return c.currentPageEdit; },
          [](M m) { return QRectF(m.x0 + 4.4 * m.U + 10, 54, 2.4 * m.U, 20); }, 2},
-        {"Lab(12)", Container::Panel, [](C c) { return c.lab[12]; },
+        {"totalPagesLabel", Container::Panel, [](C c) { return c.totalPagesLabel; },
          [](M m) { return QRectF(m.x0 + 6.8 * m.U + 10, 58, 2.4 * m.U, 20); }, 2},
-        {"Tt(4)", Container::Panel, [](C c) { return c.tt[4]; },
+        {"totalPagesEdit", Container::Panel, [](C c) { return c.totalPagesEdit; },
          [](M m) { return QRectF(m.x0 + 9.2 * m.U + 10, 54, 2.4 * m.U, 20); }, 2},
     };
     return table;
@@ -226,7 +226,7 @@ class LayoutTest final : public QObject {
     // Working image of the given size, by selecting a page of that size (analysis off, so the
     // pass only loads it).
     void SelectPage(int row) {
-        c().lstF->setCurrentRow(row);
+        c().drawingList->setCurrentRow(row);
         QCOMPARE(window_->session().SelectedIndex(), row);
     }
 
@@ -261,7 +261,7 @@ class LayoutTest final : public QObject {
         m.f = window_->SplitterFraction();
         m.S = m.W * m.f;
         m.U = (m.W - m.S - 60) / 30;
-        m.P = c().pic[2]->contentsRect().width();
+        m.P = c().pageNumberPanel->contentsRect().width();
         QVERIFY(std::abs(m.P - (15 * m.U - 2)) <= 1);
         m.x0 = (m.P - 12 * m.U) / 2;
 
@@ -287,30 +287,31 @@ class LayoutTest final : public QObject {
         // Exact: the band's right-most buttons end 8 pixels and the preview 10 pixels from the
         // right edge; the panels share one rectangle; the list and the preview line up.
         const int w = size.width();
-        QCOMPARE(c().cmd[1]->geometry().x() + c().cmd[1]->width(), w - 8);
-        QCOMPARE(c().cmd[2]->geometry().x() + c().cmd[2]->width(), w - 8);
-        QCOMPARE(c().pic0->geometry().x() + c().pic0->width(), w - 10);
-        QCOMPARE(c().pic[1]->geometry(), c().pic[0]->geometry());
-        QCOMPARE(c().pic[2]->geometry(), c().pic[0]->geometry());
-        QCOMPARE(c().lstF->geometry().top(), c().pic0->geometry().top());
-        QCOMPARE(c().lstF->height(), c().pic0->height());
-        QCOMPARE(c().lab[4]->geometry().x() + c().lab[4]->width(), w - 10);
+        QCOMPARE(c().batchButton->geometry().x() + c().batchButton->width(), w - 8);
+        QCOMPARE(c().exitButton->geometry().x() + c().exitButton->width(), w - 8);
+        QCOMPARE(c().preview->geometry().x() + c().preview->width(), w - 10);
+        QCOMPARE(c().contentPanel->geometry(), c().swapPanel->geometry());
+        QCOMPARE(c().pageNumberPanel->geometry(), c().swapPanel->geometry());
+        QCOMPARE(c().drawingList->geometry().top(), c().preview->geometry().top());
+        QCOMPARE(c().drawingList->height(), c().preview->height());
+        QCOMPARE(c().pointerLabel->geometry().x() + c().pointerLabel->width(), w - 10);
         // The last row of the page-number panel runs on from each control's actual right edge,
         // its labels 4 pixels lower than the boxes.
-        QCOMPARE(c().tt[3]->x(), c().lab[11]->x() + c().lab[11]->width());
-        QCOMPARE(c().lab[12]->x(), c().tt[3]->x() + c().tt[3]->width());
-        QCOMPARE(c().tt[4]->x(), c().lab[12]->x() + c().lab[12]->width());
-        QCOMPARE(c().lab[11]->y() - c().tt[3]->y(), 4);
+        QCOMPARE(c().currentPageEdit->x(),
+                 c().currentPageLabel->x() + c().currentPageLabel->width());
+        QCOMPARE(c().totalPagesLabel->x(), c().currentPageEdit->x() + c().currentPageEdit->width());
+        QCOMPARE(c().totalPagesEdit->x(), c().totalPagesLabel->x() + c().totalPagesLabel->width());
+        QCOMPARE(c().currentPageLabel->y() - c().currentPageEdit->y(), 4);
         // The usage text keeps its place and size and stands in front.
-        QCOMPARE(c().tsm->geometry(), QRect(10, 45, 697, 385));
+        QCOMPARE(c().usageText->geometry(), QRect(10, 45, 697, 385));
         QCOMPARE(window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).last(),
-                 static_cast<QWidget*>(c().tsm));
+                 static_cast<QWidget*>(c().usageText));
 
         // The preview's scroll bars along its inner edges.
-        const QSize inner = c().pic0->InnerSize();
-        QCOMPARE(c().pic0->HorizontalBar()->geometry(),
+        const QSize inner = c().preview->InnerSize();
+        QCOMPARE(c().preview->HorizontalBar()->geometry(),
                  QRect(0, inner.height() - 20, inner.width(), 20));
-        QCOMPARE(c().pic0->VerticalBar()->geometry(),
+        QCOMPARE(c().preview->VerticalBar()->geometry(),
                  QRect(inner.width() - 20, 0, 20, inner.height() - 20));
     }
 
@@ -361,55 +362,62 @@ class LayoutTest final : public QObject {
         window_->resize(10, 10);
         QCOMPARE(window_->size(), QSize(mainwindow::kMinimumWidth, mainwindow::kMinimumHeight));
 
-        const QRegularExpression controlName(
-            QStringLiteral(R"(^(Chk|Opt|Cmd|Cob|Tt|Lst|Pic|Lab)\(\d+\)$|^(LstF|Pic0|HS|VS)$)"));
-        int checked = 0;
+        // Every control, named by its role, and the preview's bars; the canvases and the
+        // rectangles inside the preview take the page's size instead.
+        const QList<QWidget*> bars = {c().preview->HorizontalBar(), c().preview->VerticalBar()};
+        QList<QWidget*> checked;
         for (QWidget* widget : window_->findChildren<QWidget*>()) {
-            if (!controlName.match(widget->objectName()).hasMatch()) continue;
-            ++checked;
-            QVERIFY2(widget->width() >= 1 && widget->height() >= 1,
-                     qPrintable(widget->objectName()));
+            const QString name = widget->objectName();
+            if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+            if (widget != c().preview && c().preview->isAncestorOf(widget) &&
+                !bars.contains(widget))
+                continue;
+            checked << widget;
+            QVERIFY2(widget->width() >= 1 && widget->height() >= 1, qPrintable(name));
         }
-        QCOMPARE(checked, 21 + 3 + 4 + 4 + 5 + 2 + 3 + 14 + 4);
-        QVERIFY(c().pic0->HorizontalBar()->pageStep() >= 1);
-        QVERIFY(c().pic0->VerticalBar()->pageStep() >= 1);
+        for (const Expected& row : Formulas())
+            QVERIFY2(checked.contains(row.control(c())), row.name);
+        for (QWidget* bar : bars)
+            QVERIFY(checked.contains(bar));
+        QVERIFY(c().preview->HorizontalBar()->pageStep() >= 1);
+        QVERIFY(c().preview->VerticalBar()->pageStep() >= 1);
     }
 
     void scrollBarsFollowTheImage() {
         Open({{QStringLiteral("a-large.png"), QSize(3000, 2000)},
               {QStringLiteral("b-small.png"), QSize(200, 100)}});
-        c().chk[0]->click();  // analysis off: passes only load the page
-        QScrollBar* hs = c().pic0->HorizontalBar();
-        QScrollBar* vs = c().pic0->VerticalBar();
-        const QSize inner = c().pic0->InnerSize();
+        c().autoDetectBox->click();  // analysis off: passes only load the page
+        QScrollBar* horizontal = c().preview->HorizontalBar();
+        QScrollBar* vertical = c().preview->VerticalBar();
+        const QSize inner = c().preview->InnerSize();
         const int w0 = inner.width();
         const int h0 = inner.height();
 
         // The large page: excess + 10, page steps across the bar.
-        QCOMPARE(hs->maximum(), 3000 - (w0 - 20) + 10);
-        QCOMPARE(vs->maximum(), 2000 - (h0 - 20) + 10);
-        QCOMPARE(hs->minimum(), 0);
-        QCOMPARE(hs->singleStep(), 1);
-        QCOMPARE(hs->pageStep(), h0 - 20);
-        QCOMPARE(vs->pageStep(), w0 - 20);
+        QCOMPARE(horizontal->maximum(), 3000 - (w0 - 20) + 10);
+        QCOMPARE(vertical->maximum(), 2000 - (h0 - 20) + 10);
+        QCOMPARE(horizontal->minimum(), 0);
+        QCOMPARE(horizontal->singleStep(), 1);
+        QCOMPARE(horizontal->pageStep(), h0 - 20);
+        QCOMPARE(vertical->pageStep(), w0 - 20);
 
-        hs->setValue(hs->maximum());
-        vs->setValue(700);
-        QCOMPARE(c().pic0->WorkingView()->pos(), QPoint(-hs->maximum(), -700));
+        horizontal->setValue(horizontal->maximum());
+        vertical->setValue(700);
+        QCOMPARE(c().preview->WorkingView()->pos(), QPoint(-horizontal->maximum(), -700));
 
         // A window resize keeps the position where it still fits.
         window_->resize(window_->width() - 100, window_->height());
-        QCOMPARE(c().pic0->WorkingView()->pos(), QPoint(-hs->value(), -700));
-        QCOMPARE(vs->value(), 700);
+        QCOMPARE(c().preview->WorkingView()->pos(), QPoint(-horizontal->value(), -700));
+        QCOMPARE(vertical->value(), 700);
 
         // A smaller page: ranges 0 to 10, the positions brought down and the page with them.
         SelectPage(1);
-        QCOMPARE(hs->maximum(), 10);
-        QCOMPARE(vs->maximum(), 10);
-        QCOMPARE(hs->value(), 10);
-        QCOMPARE(vs->value(), 10);
-        QCOMPARE(c().pic0->WorkingView()->pos(), QPoint(-10, -10));
-        QCOMPARE(c().pic0->WorkingView()->size(), QSize(200, 100));
+        QCOMPARE(horizontal->maximum(), 10);
+        QCOMPARE(vertical->maximum(), 10);
+        QCOMPARE(horizontal->value(), 10);
+        QCOMPARE(vertical->value(), 10);
+        QCOMPARE(c().preview->WorkingView()->pos(), QPoint(-10, -10));
+        QCOMPARE(c().preview->WorkingView()->size(), QSize(200, 100));
     }
 
     void hugeImageStaysReachable() {
@@ -417,12 +425,12 @@ class LayoutTest final : public QObject {
         Open({});
         window_->session().WorkingCanvas().SetSize(32000, 30);
         window_->LayOut();
-        QScrollBar* hs = c().pic0->HorizontalBar();
-        const int w0 = c().pic0->InnerSize().width();
-        QCOMPARE(hs->maximum(), 32000 - (w0 - 20) + 10);
-        QVERIFY(hs->maximum() <= mainwindow::kMaxScrollPosition);
-        hs->setValue(hs->maximum());
-        QCOMPARE(-c().pic0->WorkingView()->x(), hs->maximum());
+        QScrollBar* horizontal = c().preview->HorizontalBar();
+        const int w0 = c().preview->InnerSize().width();
+        QCOMPARE(horizontal->maximum(), 32000 - (w0 - 20) + 10);
+        QVERIFY(horizontal->maximum() <= mainwindow::kMaxScrollPosition);
+        horizontal->setValue(horizontal->maximum());
+        QCOMPARE(-c().preview->WorkingView()->x(), horizontal->maximum());
 
         // Beyond that the bar counts in larger units, and its last position still shows the
         // page's far edge.
@@ -441,12 +449,12 @@ class LayoutTest final : public QObject {
 
     void minimisedWindowKeepsItsControls() {
         Open({});
-        const QRect before = c().pic0->geometry();
+        const QRect before = c().preview->geometry();
         window_->showMinimized();
         window_->LayOut();
-        QCOMPARE(c().pic0->geometry(), before);
+        QCOMPARE(c().preview->geometry(), before);
         window_->showNormal();
-        QCOMPARE(c().pic0->geometry(), before);
+        QCOMPARE(c().preview->geometry(), before);
     }
 };
 

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -35,9 +36,9 @@ class PreviewTest final : public QObject {
     std::unique_ptr<MainWindow> window_;
 
     const mainwindow::Controls& c() const { return window_->controls(); }
-    widgets::CanvasView* Pic1() const { return c().pic0->WorkingView(); }
-    mainwindow::HighlightFrame* Mark() const { return c().pic0->Highlight(Highlight::Mark); }
-    QString Readout() const { return c().lab[4]->text(); }
+    widgets::CanvasView* Working() const { return c().preview->WorkingView(); }
+    mainwindow::HighlightFrame* Mark() const { return c().preview->Highlight(Highlight::Mark); }
+    QString Readout() const { return c().pointerLabel->text(); }
 
   private slots:
     void init() {
@@ -48,7 +49,7 @@ class PreviewTest final : public QObject {
         window_ = std::make_unique<MainWindow>(dir_->path(), &dialogs_);
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        QCOMPARE(Pic1()->size(), QSize(600, 400));
+        QCOMPARE(Working()->size(), QSize(600, 400));
     }
     void cleanup() {
         window_.reset();
@@ -80,76 +81,77 @@ class PreviewTest final : public QObject {
         QFETCH(QRect, rectangle);
         QFETCH(QString, readout);
         const QString before = Readout();
-        SendMouse(Pic1(), QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(Working(), QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
         // A press alone leaves a 4 x 4 mark at the anchor and the readout as it was.
-        const QPoint anchor = c().pic0->AnchorPoint();
+        const QPoint anchor = c().preview->AnchorPoint();
         QCOMPARE(Mark()->geometry(), QRect(anchor, QSize(4, 4)));
         QVERIFY(Mark()->isVisible());
         QCOMPARE(Readout(), before);
 
-        SendMouse(Pic1(), QEvent::MouseMove, drag, Qt::NoButton, Qt::LeftButton);
+        SendMouse(Working(), QEvent::MouseMove, drag, Qt::NoButton, Qt::LeftButton);
         QCOMPARE(Readout(), readout);
         QCOMPARE(Mark()->geometry(), rectangle);
-        SendMouse(Pic1(), QEvent::MouseButtonRelease, drag, Qt::LeftButton, Qt::NoButton);
+        SendMouse(Working(), QEvent::MouseButtonRelease, drag, Qt::LeftButton, Qt::NoButton);
         QCOMPARE(Mark()->geometry(), rectangle);
 
         // Shown over the page, never drawn into it.
-        const QImage onScreen = Pic1()->grab().toImage();
+        const QImage onScreen = Working()->grab().toImage();
         QCOMPARE(onScreen.pixel(rectangle.topLeft()) & 0xFFFFFF, 0xFF0000u);
         QCOMPARE(window_->session().WorkingCanvas().Image().pixel(rectangle.topLeft()) & 0xFFFFFF,
                  0xFFFFFFu);
     }
 
     void otherButtonsReadOutThePosition() {
-        SendMouse(Pic1(), QEvent::MouseButtonPress, QPointF(50, 60), Qt::LeftButton,
+        SendMouse(Working(), QEvent::MouseButtonPress, QPointF(50, 60), Qt::LeftButton,
                   Qt::LeftButton);
-        SendMouse(Pic1(), QEvent::MouseButtonRelease, QPointF(50, 60), Qt::LeftButton,
+        SendMouse(Working(), QEvent::MouseButtonRelease, QPointF(50, 60), Qt::LeftButton,
                   Qt::NoButton);
         const QRect mark = Mark()->geometry();
 
-        SendMouse(Pic1(), QEvent::MouseMove, QPointF(35, 7), Qt::NoButton, Qt::NoButton);
+        SendMouse(Working(), QEvent::MouseMove, QPointF(35, 7), Qt::NoButton, Qt::NoButton);
         QCOMPARE(Readout(), QStringLiteral("  位置:(X=35,Y=7)"));
-        SendMouse(Pic1(), QEvent::MouseButtonPress, QPointF(200, 100), Qt::RightButton,
+        SendMouse(Working(), QEvent::MouseButtonPress, QPointF(200, 100), Qt::RightButton,
                   Qt::RightButton);
-        QCOMPARE(c().pic0->AnchorPoint(), QPoint(50, 60));
-        SendMouse(Pic1(), QEvent::MouseMove, QPointF(210, 120), Qt::NoButton, Qt::RightButton);
+        QCOMPARE(c().preview->AnchorPoint(), QPoint(50, 60));
+        SendMouse(Working(), QEvent::MouseMove, QPointF(210, 120), Qt::NoButton, Qt::RightButton);
         QCOMPARE(Readout(), QStringLiteral("  位置:(X=210,Y=120)"));
-        SendMouse(Pic1(), QEvent::MouseMove, QPointF(35.5, 7), Qt::NoButton,
+        SendMouse(Working(), QEvent::MouseMove, QPointF(35.5, 7), Qt::NoButton,
                   Qt::LeftButton | Qt::RightButton);
         QCOMPARE(Readout(), QStringLiteral("  位置:(X=35.5,Y=7)"));
         QCOMPARE(Mark()->geometry(), mark);
 
         // A pass hides the rectangle again.
-        c().chk[11]->click();
+        c().autoSaveBox->click();
         QVERIFY(!Mark()->isVisible());
     }
 
     void scratchCanvasFollowsTheCornerWhileHidden() {
         window_->session().ScratchCanvas().SetSize(500, 300);
-        QScrollBar* hs = c().pic0->HorizontalBar();
-        QScrollBar* vs = c().pic0->VerticalBar();
-        QCOMPARE(hs->maximum(), 10);  // a page smaller than the viewport still moves 10 pixels
-        hs->setValue(7);
-        vs->setValue(3);
-        QCOMPARE(Pic1()->pos(), QPoint(-7, -3));
-        widgets::CanvasView* pic2 = c().pic0->ScratchView();
-        QVERIFY(!pic2->isVisible());
-        QCOMPARE(pic2->geometry().bottomRight(), Pic1()->geometry().bottomRight());
-        QCOMPARE(pic2->pos(), QPoint(93, 97));
+        QScrollBar* horizontal = c().preview->HorizontalBar();
+        QScrollBar* vertical = c().preview->VerticalBar();
+        QCOMPARE(horizontal->maximum(),
+                 10);  // a page smaller than the viewport still moves 10 pixels
+        horizontal->setValue(7);
+        vertical->setValue(3);
+        QCOMPARE(Working()->pos(), QPoint(-7, -3));
+        widgets::CanvasView* scratch = c().preview->ScratchView();
+        QVERIFY(!scratch->isVisible());
+        QCOMPARE(scratch->geometry().bottomRight(), Working()->geometry().bottomRight());
+        QCOMPARE(scratch->pos(), QPoint(93, 97));
 
-        c().pic0->ShowComposition();
-        QVERIFY(pic2->isVisible());
-        QVERIFY(!Pic1()->isVisible());
-        hs->setValue(0);
-        QCOMPARE(pic2->geometry().bottomRight(), Pic1()->geometry().bottomRight());
+        c().preview->ShowComposition();
+        QVERIFY(scratch->isVisible());
+        QVERIFY(!Working()->isVisible());
+        horizontal->setValue(0);
+        QCOMPARE(scratch->geometry().bottomRight(), Working()->geometry().bottomRight());
     }
 
     void drawingListTakesTheFocusOnPointerMovement() {
-        c().tt[3]->setFocus();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c().tt[3]));
-        SendMouse(c().lstF->viewport(), QEvent::MouseMove, QPointF(5, 5), Qt::NoButton,
+        c().currentPageEdit->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c().currentPageEdit));
+        SendMouse(c().drawingList->viewport(), QEvent::MouseMove, QPointF(5, 5), Qt::NoButton,
                   Qt::NoButton);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c().lstF));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c().drawingList));
     }
 };
 

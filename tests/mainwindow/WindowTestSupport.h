@@ -1,14 +1,21 @@
-// Helpers of the main-window tests: boxes answered by a script, a counter of pipeline passes,
-// pointer events with explicit buttons, and small drawing folders made in code.
+// Helpers of the main-window tests: the option boxes, what a control shows of its field, boxes
+// answered by a script, a counter of pipeline passes, pointer events with explicit buttons, and
+// small drawing folders made in code.
 #pragma once
 
+#include "mainwindow/Controls.h"
 #include "mainwindow/Dialogs.h"
+#include "mainwindow/OptionControls.h"
 #include "processing/ProcessingOptions.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QObject>
 #include <QSize>
@@ -22,30 +29,75 @@
 
 namespace windowtest {
 
-// The check boxes that stand for one flag of the options record each.
-using Flag = bool processing::ProcessingOptions::*;
-struct FlagBox {
-    int index;
-    Flag flag;
+// The check boxes that stand for an option each, both boxes of each position pair included.
+struct OptionBox {
+    const char* name;
+    QCheckBox* mainwindow::Controls::*box;
 };
-inline constexpr FlagBox kFlagBoxes[] = {
-    {0, &processing::ProcessingOptions::autoDetectClass},
-    {11, &processing::ProcessingOptions::autoSave},
-    {2, &processing::ProcessingOptions::deskewFrame},
-    {3, &processing::ProcessingOptions::deleteTopRightTable},
-    {4, &processing::ProcessingOptions::frameNumberInitialToJ},
-    {5, &processing::ProcessingOptions::applyStandardFrame},
-    {7, &processing::ProcessingOptions::deskewTable},
-    {8, &processing::ProcessingOptions::replaceTopLeftLine},
-    {9, &processing::ProcessingOptions::keepOnlyCompilerItem},
-    {10, &processing::ProcessingOptions::tableNumberInitialToJ},
-    {13, &processing::ProcessingOptions::editCells},
-    {20, &processing::ProcessingOptions::editFontBold},
-    {18, &processing::ProcessingOptions::clearPageNumberArea},
-    {19, &processing::ProcessingOptions::addPageNumber},
-    {14, &processing::ProcessingOptions::pageNumberCentered},
-    {16, &processing::ProcessingOptions::pageNumberAtTop},
+using C = mainwindow::Controls;
+inline constexpr OptionBox kOptionBoxes[] = {
+    {"autoDetectBox", &C::autoDetectBox},
+    {"autoSaveBox", &C::autoSaveBox},
+    {"frameDeskewBox", &C::frameDeskewBox},
+    {"deleteTopRightTableBox", &C::deleteTopRightTableBox},
+    {"frameNumberToJBox", &C::frameNumberToJBox},
+    {"applyStandardFrameBox", &C::applyStandardFrameBox},
+    {"tableDeskewBox", &C::tableDeskewBox},
+    {"replaceTopLeftLineBox", &C::replaceTopLeftLineBox},
+    {"keepOnlyCompilerBox", &C::keepOnlyCompilerBox},
+    {"tableNumberToJBox", &C::tableNumberToJBox},
+    {"editCellsBox", &C::editCellsBox},
+    {"editFontBoldBox", &C::editFontBoldBox},
+    {"clearPageNumberAreaBox", &C::clearPageNumberAreaBox},
+    {"addPageNumberBox", &C::addPageNumberBox},
+    {"centredBox", &C::centredBox},
+    {"rightEdgeBox", &C::rightEdgeBox},
+    {"topEdgeBox", &C::topEdgeBox},
+    {"bottomEdgeBox", &C::bottomEdgeBox},
 };
+
+// What the control of `row` shows of its field, as text: for a check box or a mode button
+// "true" when it shows the field's value as it stands for it, for the others the text shown.
+inline QString ShownValue(const mainwindow::OptionControl& row) {
+    const auto truth = [](bool value) {
+        return value ? QStringLiteral("true") : QStringLiteral("false");
+    };
+    switch (row.shown) {
+        case mainwindow::Shown::Ticked:
+            return truth(static_cast<QAbstractButton*>(row.control)->isChecked());
+        case mainwindow::Shown::Unticked:
+            return truth(!static_cast<QAbstractButton*>(row.control)->isChecked());
+        case mainwindow::Shown::ModeChoice:
+            return truth(static_cast<QAbstractButton*>(row.control)->isChecked());
+        case mainwindow::Shown::Text:
+            if (auto* combo = qobject_cast<QComboBox*>(row.control)) return combo->currentText();
+            return static_cast<QLineEdit*>(row.control)->text();
+        case mainwindow::Shown::ListEntry:
+            return static_cast<QListWidget*>(row.control)->item(row.row)->text();
+        case mainwindow::Shown::ToolTip:
+            return row.control->toolTip();
+    }
+    return {};
+}
+
+// The field of `row` as ShownValue gives it.
+inline QString FieldValue(const mainwindow::OptionControl& row) {
+    if (bool* const* flag = std::get_if<bool*>(&row.value))
+        return **flag ? QStringLiteral("true") : QStringLiteral("false");
+    if (auto* const* mode = std::get_if<processing::ProcessingMode*>(&row.value))
+        return **mode == row.mode ? QStringLiteral("true") : QStringLiteral("false");
+    return *std::get<QString*>(row.value);
+}
+
+// The rows of `table` whose control does not show the field's value, by field and control.
+inline QStringList Disagreements(const std::vector<mainwindow::OptionControl>& table) {
+    QStringList rows;
+    for (const mainwindow::OptionControl& row : table) {
+        if (ShownValue(row) != FieldValue(row))
+            rows << row.field + QLatin1Char(' ') + row.control->objectName();
+    }
+    return rows;
+}
 
 // Answers input boxes from a queue (an empty queue cancels) and records every box and beep.
 class ScriptedDialogs final : public mainwindow::Dialogs {

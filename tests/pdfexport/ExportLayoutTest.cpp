@@ -15,12 +15,12 @@ TEST(PdfExportLayout, FirstWindowSizeSharesTheRowUnit) {
     EXPECT_EQ(l.fileList, QRect(8, 28, 159, 54));
     EXPECT_EQ(l.zoomLabel, QRect(175, 8, 239, 20));  // 175.2 .. 414.0
     EXPECT_EQ(l.zoomBar, QRect(175, 34, 169, 42));   // .. 344.0
-    EXPECT_EQ(l.fitWidth, QRect(344, 34, 70, 21));
-    EXPECT_EQ(l.fitHeight, QRect(344, 55, 70, 21));
+    EXPECT_EQ(l.fitWidthButton, QRect(344, 34, 70, 21));
+    EXPECT_EQ(l.fitHeightButton, QRect(344, 55, 70, 21));
     EXPECT_EQ(l.pageLabel, QRect(422, 8, 159, 20));  // 422.0 .. 581.2
     EXPECT_EQ(l.pageBar, QRect(422, 34, 159, 42));
-    EXPECT_EQ(l.panelLabel, QRect(589, 8, 260, 20));  // 589.2
-    EXPECT_EQ(l.panel, QRect(589, 28, 340, 54));
+    EXPECT_EQ(l.settingsLabel, QRect(589, 8, 260, 20));  // 589.2
+    EXPECT_EQ(l.settingsPanel, QRect(589, 28, 340, 54));
     EXPECT_EQ(l.exportButton, QRect(937, 28, 120, 54));  // 937.2 .. 1056.6
     EXPECT_EQ(l.exitButton, QRect(1065, 28, 119, 54));   // 1064.6 .. 1184.0
     EXPECT_EQ(l.viewport, QRect(8, 98, 1176, 663));
@@ -28,14 +28,14 @@ TEST(PdfExportLayout, FirstWindowSizeSharesTheRowUnit) {
     EXPECT_EQ(l.horizontalBar, QRect(0, 639, 1152, 24));
     EXPECT_EQ(VisibleArea(l.viewport.size()), QSize(1152, 639));
     // inside the panel: 0.3 P = 102, 0.2 P = 68
-    EXPECT_EQ(l.shownZoom, QRect(8, 8, 102, 20));
-    EXPECT_EQ(l.originalSize, QRect(8, 28, 102, 20));
+    EXPECT_EQ(l.shownZoomButton, QRect(8, 8, 102, 20));
+    EXPECT_EQ(l.originalSizeButton, QRect(8, 28, 102, 20));
     EXPECT_EQ(l.startLabel, QRect(110, 8, 68, 20));
     EXPECT_EQ(l.endLabel, QRect(110, 28, 68, 20));
-    EXPECT_EQ(l.startBox, QRect(178, 8, 68, 22));
-    EXPECT_EQ(l.endBox, QRect(178, 28, 68, 22));
+    EXPECT_EQ(l.startCombo, QRect(178, 8, 68, 22));
+    EXPECT_EQ(l.endCombo, QRect(178, 28, 68, 22));
     EXPECT_EQ(l.typeLabel, QRect(262, 8, 68, 20));
-    EXPECT_EQ(l.typeBox, QRect(262, 28, 68, 22));
+    EXPECT_EQ(l.typeCombo, QRect(262, 28, 68, 22));
 }
 
 TEST(PdfExportLayout, TheRowEndsEightPixelsFromTheRightAtEveryWidth) {
@@ -45,8 +45,9 @@ TEST(PdfExportLayout, TheRowEndsEightPixelsFromTheRightAtEveryWidth) {
         // neighbours meet: no control overlaps the next, gaps stay 8 pixels
         EXPECT_EQ(l.zoomLabel.x(), l.fileLabel.x() + l.fileLabel.width() + 8) << width;
         EXPECT_EQ(l.pageLabel.x(), l.zoomLabel.x() + l.zoomLabel.width() + 8) << width;
-        EXPECT_EQ(l.exportButton.x(), l.panel.x() + l.panel.width() + 8) << width;
-        EXPECT_EQ(l.fitWidth.x() + l.fitWidth.width(), l.zoomLabel.x() + l.zoomLabel.width());
+        EXPECT_EQ(l.exportButton.x(), l.settingsPanel.x() + l.settingsPanel.width() + 8) << width;
+        EXPECT_EQ(l.fitWidthButton.x() + l.fitWidthButton.width(),
+                  l.zoomLabel.x() + l.zoomLabel.width());
         EXPECT_EQ(l.viewport.x() + l.viewport.width(), width - 8);
         EXPECT_EQ(l.viewport.y() + l.viewport.height(), 600 - 8);
     }

@@ -40,30 +40,33 @@ struct Controls {
         if (!child) qFatal("no control %s", name);
         return child;
     }
-    QListWidget* files() const { return get<QListWidget>("File1"); }
-    QLabel* label(int i) const { return get<QLabel>(qPrintable(QStringLiteral("Lab(%1)").arg(i))); }
-    QScrollBar* zoom() const { return get<QScrollBar>("HS0"); }
-    QScrollBar* page() const { return get<QScrollBar>("HS1"); }
-    QScrollBar* hs() const { return get<QScrollBar>("HS"); }
-    QScrollBar* vs() const { return get<QScrollBar>("VS"); }
-    QRadioButton* opt(int i) const {
-        return get<QRadioButton>(qPrintable(QStringLiteral("Opt(%1)").arg(i)));
-    }
-    QComboBox* box(int i) const {
-        return get<QComboBox>(qPrintable(QStringLiteral("Cob(%1)").arg(i)));
-    }
-    QPushButton* exportButton() const { return get<QPushButton>("Cmn(0)"); }
-    QPushButton* exitButton() const { return get<QPushButton>("Cmn(1)"); }
-    QWidget* viewport() const { return get<QWidget>("Pic0"); }
-    widgets::CanvasView* pic() const { return get<widgets::CanvasView>("Pic"); }
-    QStringList items(int box) const {
+    QListWidget* fileList() const { return get<QListWidget>("fileList"); }
+    QLabel* label(const char* name) const { return get<QLabel>(name); }
+    QLabel* zoomLabel() const { return label("zoomLabel"); }
+    QLabel* pageLabel() const { return label("pageLabel"); }
+    QScrollBar* zoomBar() const { return get<QScrollBar>("zoomBar"); }
+    QScrollBar* pageBar() const { return get<QScrollBar>("pageBar"); }
+    QScrollBar* horizontalBar() const { return get<QScrollBar>("horizontalBar"); }
+    QScrollBar* verticalBar() const { return get<QScrollBar>("verticalBar"); }
+    QRadioButton* fitWidth() const { return get<QRadioButton>("fitWidthButton"); }
+    QRadioButton* fitHeight() const { return get<QRadioButton>("fitHeightButton"); }
+    QRadioButton* shownZoom() const { return get<QRadioButton>("shownZoomButton"); }
+    QRadioButton* originalSize() const { return get<QRadioButton>("originalSizeButton"); }
+    QComboBox* start() const { return get<QComboBox>("startCombo"); }
+    QComboBox* end() const { return get<QComboBox>("endCombo"); }
+    QComboBox* type() const { return get<QComboBox>("typeCombo"); }
+    QPushButton* exportButton() const { return get<QPushButton>("exportButton"); }
+    QPushButton* exitButton() const { return get<QPushButton>("exitButton"); }
+    QWidget* viewport() const { return get<QWidget>("viewport"); }
+    widgets::CanvasView* pageView() const { return get<widgets::CanvasView>("pageView"); }
+    static QStringList Items(const QComboBox* combo) {
         QStringList texts;
-        for (int i = 0; i < this->box(box)->count(); ++i)
-            texts.append(this->box(box)->itemText(i));
+        for (int i = 0; i < combo->count(); ++i)
+            texts.append(combo->itemText(i));
         return texts;
     }
-    void type(int box, const QString& text) const {
-        QLineEdit* edit = this->box(box)->lineEdit();
+    static void TypeInto(QComboBox* combo, const QString& text) {
+        QLineEdit* edit = combo->lineEdit();
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
@@ -137,44 +140,48 @@ class ExportWindowTest final : public QObject {
         const Controls c(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("PDF文件导出图片"));
         QCOMPARE(window->size(), QSize(1192, 769));
-        QCOMPARE(c.files()->count(), 0);
-        const char16_t* labels[] = {u"PDF文件选择", u"显示比例 100%", u"页位 1/1", u"导出图片设置",
-                                    u"开始页",      u"结束页",        u"类型"};
-        for (int i = 0; i < 7; ++i)
-            QCOMPARE(c.label(i)->text(), QString::fromUtf16(labels[i]));
-        QCOMPARE(c.zoom()->minimum(), 25);
-        QCOMPARE(c.zoom()->maximum(), 600);
-        QCOMPARE(c.zoom()->singleStep(), 1);
-        QCOMPARE(c.zoom()->pageStep(), 25);
-        QCOMPARE(c.zoom()->value(), 100);
-        QCOMPARE(c.page()->minimum(), 1);
-        QCOMPARE(c.page()->maximum(), 2);
-        QCOMPARE(c.page()->value(), 1);
-        QCOMPARE(c.hs()->maximum(), 10);
-        QCOMPARE(c.vs()->value(), 0);
-        QCOMPARE(c.opt(0)->text(), QStringLiteral("页宽"));
-        QCOMPARE(c.opt(1)->text(), QStringLiteral("页高"));
-        QVERIFY(!c.opt(0)->isChecked() && !c.opt(1)->isChecked() && !c.opt(2)->isChecked());
-        QVERIFY(c.opt(3)->isChecked());
-        QCOMPARE(c.opt(3)->text(), QStringLiteral("原文100%"));
-        QCOMPARE(c.box(0)->currentText(), QStringLiteral("1"));
-        QCOMPARE(c.box(1)->currentText(), QStringLiteral("1"));
-        QCOMPARE(c.box(2)->currentText(), QStringLiteral("PNG"));
-        QCOMPARE(c.box(2)->count(), 0);
+        QCOMPARE(c.fileList()->count(), 0);
+        const std::pair<const char*, const char16_t*> labels[] = {
+            {"fileLabel", u"PDF文件选择"}, {"zoomLabel", u"显示比例 100%"},
+            {"pageLabel", u"页位 1/1"},    {"settingsLabel", u"导出图片设置"},
+            {"startLabel", u"开始页"},     {"endLabel", u"结束页"},
+            {"typeLabel", u"类型"}};
+        for (const auto& [name, text] : labels)
+            QCOMPARE(c.label(name)->text(), QString::fromUtf16(text));
+        QCOMPARE(c.zoomBar()->minimum(), 25);
+        QCOMPARE(c.zoomBar()->maximum(), 600);
+        QCOMPARE(c.zoomBar()->singleStep(), 1);
+        QCOMPARE(c.zoomBar()->pageStep(), 25);
+        QCOMPARE(c.zoomBar()->value(), 100);
+        QCOMPARE(c.pageBar()->minimum(), 1);
+        QCOMPARE(c.pageBar()->maximum(), 2);
+        QCOMPARE(c.pageBar()->value(), 1);
+        QCOMPARE(c.horizontalBar()->maximum(), 10);
+        QCOMPARE(c.verticalBar()->value(), 0);
+        QCOMPARE(c.fitWidth()->text(), QStringLiteral("页宽"));
+        QCOMPARE(c.fitHeight()->text(), QStringLiteral("页高"));
+        QVERIFY(!c.fitWidth()->isChecked() && !c.fitHeight()->isChecked() &&
+                !c.shownZoom()->isChecked());
+        QVERIFY(c.originalSize()->isChecked());
+        QCOMPARE(c.originalSize()->text(), QStringLiteral("原文100%"));
+        QCOMPARE(c.start()->currentText(), QStringLiteral("1"));
+        QCOMPARE(c.end()->currentText(), QStringLiteral("1"));
+        QCOMPARE(c.type()->currentText(), QStringLiteral("PNG"));
+        QCOMPARE(c.type()->count(), 0);
         QCOMPARE(c.exportButton()->text(), QStringLiteral("导出"));
         QCOMPARE(c.exitButton()->text(), QStringLiteral("退出"));
         // colours and fonts
         QCOMPARE(window->palette().color(QPalette::Window), QColor(255, 255, 192));
         QCOMPARE(c.exportButton()->palette().color(QPalette::Button), QColor(128, 255, 128));
         QCOMPARE(c.exitButton()->palette().color(QPalette::Button), QColor(255, 192, 128));
-        QCOMPARE(c.files()->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(c.fileList()->palette().color(QPalette::Base), QColor(Qt::white));
         const QString song = imaging::ResolveFontFamily(QStringLiteral("宋体"));
-        QCOMPARE(c.label(0)->font().families().value(0), song);
-        QCOMPARE(c.label(0)->font().pointSizeF(), 12.0);
-        QVERIFY(c.label(0)->font().bold() && c.exportButton()->font().bold());
-        QVERIFY(!c.files()->font().bold());
-        QCOMPARE(c.box(0)->font().pointSizeF(), 10.5);
-        QVERIFY(c.box(0)->font().bold());
+        QCOMPARE(c.label("fileLabel")->font().families().value(0), song);
+        QCOMPARE(c.label("fileLabel")->font().pointSizeF(), 12.0);
+        QVERIFY(c.label("fileLabel")->font().bold() && c.exportButton()->font().bold());
+        QVERIFY(!c.fileList()->font().bold());
+        QCOMPARE(c.start()->font().pointSizeF(), 10.5);
+        QVERIFY(c.start()->font().bold());
 
         c.exportButton()->click();
         QCOMPARE(c.exportButton()->text(), QStringLiteral("导出"));
@@ -186,38 +193,39 @@ class ExportWindowTest final : public QObject {
         auto* window = new ExportWindow(sampleFolder_);
         window->show();
         const Controls c(window);
-        QCOMPARE(c.files()->count(), 1);
-        QCOMPARE(c.files()->currentRow(), 0);
+        QCOMPARE(c.fileList()->count(), 1);
+        QCOMPARE(c.fileList()->currentRow(), 0);
         QStringList pages;
         for (int i = 1; i <= 12; ++i)
             pages.append(QString::number(i));
-        QCOMPARE(c.items(0), pages);
-        QCOMPARE(c.items(1), pages);
-        QCOMPARE(c.box(0)->currentText(), QStringLiteral("1"));
-        QCOMPARE(c.box(1)->currentText(), QStringLiteral("12"));
-        QCOMPARE(c.page()->maximum(), 12);
-        QCOMPARE(c.label(2)->text(), QStringLiteral("页位 1/12"));
+        QCOMPARE(Controls::Items(c.start()), pages);
+        QCOMPARE(Controls::Items(c.end()), pages);
+        QCOMPARE(c.start()->currentText(), QStringLiteral("1"));
+        QCOMPARE(c.end()->currentText(), QStringLiteral("12"));
+        QCOMPARE(c.pageBar()->maximum(), 12);
+        QCOMPARE(c.pageLabel()->text(), QStringLiteral("页位 1/12"));
 
         const QSize canvas = pdfexport::PageCanvasSize(kA3Landscape, 100);
-        QCOMPARE(c.pic()->size(), canvas);
-        QCOMPARE(c.pic()->canvas().Raster().pixel(3, 3), 0xFFFFFFFFu);  // white paper
+        QCOMPARE(c.pageView()->size(), canvas);
+        QCOMPARE(c.pageView()->canvas().Raster().pixel(3, 3), 0xFFFFFFFFu);  // white paper
         const QSize visible = pdfexport::VisibleArea(c.viewport()->size());
         QCOMPARE(visible, QSize(1152, 639));
         // larger than the viewport: the bars stand in their middle and the page's centre shows
-        QCOMPARE(c.hs()->maximum(), canvas.width() - visible.width());
-        QCOMPARE(c.vs()->maximum(), canvas.height() - visible.height());
-        QVERIFY(qAbs(2 * c.hs()->value() - c.hs()->maximum()) <= 1);
-        QVERIFY(qAbs(2 * c.vs()->value() - c.vs()->maximum()) <= 1);
-        QCOMPARE(c.pic()->pos(), QPoint(-c.hs()->value(), -c.vs()->value()));
-        const QPoint centre = c.pic()->geometry().center();
+        QCOMPARE(c.horizontalBar()->maximum(), canvas.width() - visible.width());
+        QCOMPARE(c.verticalBar()->maximum(), canvas.height() - visible.height());
+        QVERIFY(qAbs(2 * c.horizontalBar()->value() - c.horizontalBar()->maximum()) <= 1);
+        QVERIFY(qAbs(2 * c.verticalBar()->value() - c.verticalBar()->maximum()) <= 1);
+        QCOMPARE(c.pageView()->pos(),
+                 QPoint(-c.horizontalBar()->value(), -c.verticalBar()->value()));
+        const QPoint centre = c.pageView()->geometry().center();
         QVERIFY(qAbs(centre.x() - visible.width() / 2) <= 1);
         QVERIFY(qAbs(centre.y() - visible.height() / 2) <= 1);
 
         // the page bar shows another page, the viewport bars move the page
-        c.page()->setValue(5);
-        QCOMPARE(c.label(2)->text(), QStringLiteral("页位 5/12"));
-        c.hs()->setValue(0);
-        QCOMPARE(c.pic()->x(), 0);
+        c.pageBar()->setValue(5);
+        QCOMPARE(c.pageLabel()->text(), QStringLiteral("页位 5/12"));
+        c.horizontalBar()->setValue(0);
+        QCOMPARE(c.pageView()->x(), 0);
         delete window;
     }
 
@@ -227,20 +235,20 @@ class ExportWindowTest final : public QObject {
         const Controls c(window);
         const QSize a4 = pdfexport::PageCanvasSize(pdftest::A4Points(), 100);
         const QSize a3 = pdfexport::PageCanvasSize(kA3Landscape, 100);
-        QCOMPARE(c.pic()->size(), a4);
-        c.files()->setCurrentRow(1);
-        QCOMPARE(c.pic()->size(), a3);
-        QCOMPARE(c.label(2)->text(), QStringLiteral("页位 1/12"));
-        c.page()->setValue(4);
-        c.files()->setCurrentRow(0);
-        QCOMPARE(c.pic()->size(), a4);
-        QCOMPARE(c.label(2)->text(), QStringLiteral("页位 1/3"));
-        QCOMPARE(c.box(1)->currentText(), QStringLiteral("3"));
+        QCOMPARE(c.pageView()->size(), a4);
+        c.fileList()->setCurrentRow(1);
+        QCOMPARE(c.pageView()->size(), a3);
+        QCOMPARE(c.pageLabel()->text(), QStringLiteral("页位 1/12"));
+        c.pageBar()->setValue(4);
+        c.fileList()->setCurrentRow(0);
+        QCOMPARE(c.pageView()->size(), a4);
+        QCOMPARE(c.pageLabel()->text(), QStringLiteral("页位 1/3"));
+        QCOMPARE(c.end()->currentText(), QStringLiteral("3"));
         // a click on the file already selected opens it again, back on page 1
-        c.page()->setValue(2);
-        const QRect item = c.files()->visualItemRect(c.files()->item(0));
-        QTest::mouseClick(c.files()->viewport(), Qt::LeftButton, {}, item.center());
-        QCOMPARE(c.page()->value(), 1);
+        c.pageBar()->setValue(2);
+        const QRect item = c.fileList()->visualItemRect(c.fileList()->item(0));
+        QTest::mouseClick(c.fileList()->viewport(), Qt::LeftButton, {}, item.center());
+        QCOMPARE(c.pageBar()->value(), 1);
         delete window;
     }
 
@@ -248,20 +256,20 @@ class ExportWindowTest final : public QObject {
         auto* window = new ExportWindow(sampleFolder_);
         window->show();
         const Controls c(window);
-        c.box(1)->setCurrentIndex(2);  // chosen from the list: "3", no coupling with start "1"
-        QCOMPARE(c.box(1)->currentText(), QStringLiteral("3"));
-        c.type(0, QStringLiteral("5"));
-        QCOMPARE(c.box(1)->currentText(), QStringLiteral("5"));
+        c.end()->setCurrentIndex(2);  // chosen from the list: "3", no coupling with start "1"
+        QCOMPARE(c.end()->currentText(), QStringLiteral("3"));
+        Controls::TypeInto(c.start(), QStringLiteral("5"));
+        QCOMPARE(c.end()->currentText(), QStringLiteral("5"));
 
-        c.box(0)->setCurrentIndex(3);  // "4" from the list: no coupling
-        c.box(1)->setCurrentIndex(6);  // "7"
-        c.type(1, QStringLiteral("2"));
-        QCOMPARE(c.box(0)->currentText(), QStringLiteral("2"));
-        QCOMPARE(c.box(1)->currentText(), QStringLiteral("2"));
+        c.start()->setCurrentIndex(3);  // "4" from the list: no coupling
+        c.end()->setCurrentIndex(6);    // "7"
+        Controls::TypeInto(c.end(), QStringLiteral("2"));
+        QCOMPARE(c.start()->currentText(), QStringLiteral("2"));
+        QCOMPARE(c.end()->currentText(), QStringLiteral("2"));
 
-        c.box(0)->setCurrentIndex(4);  // both from the lists: start 5 above end 2 is possible
-        QCOMPARE(c.box(0)->currentText(), QStringLiteral("5"));
-        QCOMPARE(c.box(1)->currentText(), QStringLiteral("2"));
+        c.start()->setCurrentIndex(4);  // both from the lists: start 5 above end 2 is possible
+        QCOMPARE(c.start()->currentText(), QStringLiteral("5"));
+        QCOMPARE(c.end()->currentText(), QStringLiteral("2"));
         delete window;
     }
 
@@ -271,34 +279,34 @@ class ExportWindowTest final : public QObject {
         window->show();
         const Controls c(window);
         QCOMPARE(c.viewport()->width(), 1000);
-        QCOMPARE(c.pic()->width(), 1653);  // A4 at zoom 100
+        QCOMPARE(c.pageView()->width(), 1653);  // A4 at zoom 100
 
-        QTest::mouseClick(c.opt(0), Qt::LeftButton);
-        QCOMPARE(c.zoom()->value(), 59);  // 976 / 1653 x 100 = 59.04
-        QVERIFY(c.opt(0)->isChecked());
-        QCOMPARE(c.label(1)->text(), QStringLiteral("比例 59%"));
-        QCOMPARE(c.pic()->size(), pdfexport::PageCanvasSize(pdftest::A4Points(), 59));
+        QTest::mouseClick(c.fitWidth(), Qt::LeftButton);
+        QCOMPARE(c.zoomBar()->value(), 59);  // 976 / 1653 x 100 = 59.04
+        QVERIFY(c.fitWidth()->isChecked());
+        QCOMPARE(c.zoomLabel()->text(), QStringLiteral("比例 59%"));
+        QCOMPARE(c.pageView()->size(), pdfexport::PageCanvasSize(pdftest::A4Points(), 59));
 
-        QTest::mouseClick(c.opt(1), Qt::LeftButton);
-        QCOMPARE(c.zoom()->value(), 27);  // 639 / 2339 x 100 = 27.3, from the page at zoom 59
-        QVERIFY(c.opt(1)->isChecked() && !c.opt(0)->isChecked());
+        QTest::mouseClick(c.fitHeight(), Qt::LeftButton);
+        QCOMPARE(c.zoomBar()->value(), 27);  // 639 / 2339 x 100 = 27.3, from the page at zoom 59
+        QVERIFY(c.fitHeight()->isChecked() && !c.fitWidth()->isChecked());
 
-        c.zoom()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        QCOMPARE(c.zoom()->value(), 28);
-        QVERIFY(!c.opt(0)->isChecked() && !c.opt(1)->isChecked());
-        QCOMPARE(c.label(1)->text(), QStringLiteral("比例 28%"));
+        c.zoomBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(c.zoomBar()->value(), 28);
+        QVERIFY(!c.fitWidth()->isChecked() && !c.fitHeight()->isChecked());
+        QCOMPARE(c.zoomLabel()->text(), QStringLiteral("比例 28%"));
 
         // a page smaller than the viewport: negative bar ranges whose middle is the centre
-        c.zoom()->setValue(25);
+        c.zoomBar()->setValue(25);
         const QSize canvas = pdfexport::PageCanvasSize(pdftest::A4Points(), 25);
         QCOMPARE(canvas, QSize(413, 585));
-        QCOMPARE(c.hs()->minimum(), 413 - 976);
-        QCOMPARE(c.hs()->maximum(), 0);
-        QCOMPARE(c.hs()->value(), -282);  // -281.5 to even
-        QCOMPARE(c.pic()->x(), 282);
-        QCOMPARE(c.vs()->value(), -27);  // (585 - 639) / 2
-        c.hs()->setValue(c.hs()->minimum());
-        QCOMPARE(c.pic()->x(), 976 - 413);  // against the far side of the free space
+        QCOMPARE(c.horizontalBar()->minimum(), 413 - 976);
+        QCOMPARE(c.horizontalBar()->maximum(), 0);
+        QCOMPARE(c.horizontalBar()->value(), -282);  // -281.5 to even
+        QCOMPARE(c.pageView()->x(), 282);
+        QCOMPARE(c.verticalBar()->value(), -27);  // (585 - 639) / 2
+        c.horizontalBar()->setValue(c.horizontalBar()->minimum());
+        QCOMPARE(c.pageView()->x(), 976 - 413);  // against the far side of the free space
         delete window;
     }
 
@@ -307,21 +315,21 @@ class ExportWindowTest final : public QObject {
         auto* window = new ExportWindow(folder);
         window->show();
         const Controls c(window);
-        c.box(1)->setEditText(QStringLiteral("1"));
-        QTest::mouseClick(c.opt(0), Qt::LeftButton);
-        QVERIFY(c.zoom()->value() != 100);
+        c.end()->setEditText(QStringLiteral("1"));
+        QTest::mouseClick(c.fitWidth(), Qt::LeftButton);
+        QVERIFY(c.zoomBar()->value() != 100);
         c.exportButton()->click();  // 原文100%: back to zoom 100, fit option cleared
-        QCOMPARE(c.zoom()->value(), 100);
-        QVERIFY(!c.opt(0)->isChecked());
+        QCOMPARE(c.zoomBar()->value(), 100);
+        QVERIFY(!c.fitWidth()->isChecked());
         QCOMPARE(QImage(folder + QStringLiteral("/A4_页面_001.PNG")).size(), QSize(1653, 2339));
 
-        QTest::mouseClick(c.opt(2), Qt::LeftButton);
-        c.zoom()->setValue(150);
-        c.type(1, QStringLiteral("2"));
-        c.type(0, QStringLiteral("2"));
-        c.box(2)->setEditText(QStringLiteral("jpg"));
+        QTest::mouseClick(c.shownZoom(), Qt::LeftButton);
+        c.zoomBar()->setValue(150);
+        Controls::TypeInto(c.end(), QStringLiteral("2"));
+        Controls::TypeInto(c.start(), QStringLiteral("2"));
+        c.type()->setEditText(QStringLiteral("jpg"));
         c.exportButton()->click();
-        QCOMPARE(c.zoom()->value(), 150);
+        QCOMPARE(c.zoomBar()->value(), 150);
         QCOMPARE(QImage(folder + QStringLiteral("/A4_页面_002.jpg")).size(),
                  pdfexport::PageCanvasSize(pdftest::A4Points(), 150));
         QCOMPARE(FilesIn(folder),
@@ -336,10 +344,10 @@ class ExportWindowTest final : public QObject {
         auto* window = new ExportWindow(folder);
         window->show();
         const Controls c(window);
-        c.box(1)->setEditText(QStringLiteral("10"));
-        c.box(2)->setEditText(QStringLiteral(" png "));
+        c.end()->setEditText(QStringLiteral("10"));
+        c.type()->setEditText(QStringLiteral(" png "));
         QStringList captionsSeen;
-        connect(c.page(), &QScrollBar::valueChanged, this, [&](int page) {
+        connect(c.pageBar(), &QScrollBar::valueChanged, this, [&](int page) {
             captionsSeen.append(c.exportButton()->text());
             if (page == 3) c.exportButton()->click();  // stop while page 3 is exported
         });
@@ -355,7 +363,7 @@ class ExportWindowTest final : public QObject {
         QCOMPARE(written, expected);
         const QImage page3(folder + QStringLiteral("/设计说明_页面_003.png"));
         QCOMPARE(page3.size(), pdfexport::PageCanvasSize(kA3Landscape, 100));
-        QCOMPARE(c.label(2)->text(), QStringLiteral("页位 3/12"));
+        QCOMPARE(c.pageLabel()->text(), QStringLiteral("页位 3/12"));
         delete window;
     }
 
@@ -363,8 +371,8 @@ class ExportWindowTest final : public QObject {
         const QString folder = CopyOf(a4Folder_);
         auto* window = new ExportWindow(folder);
         const Controls c(window);
-        c.box(0)->setCurrentIndex(2);
-        c.box(1)->setCurrentIndex(0);
+        c.start()->setCurrentIndex(2);
+        c.end()->setCurrentIndex(0);
         c.exportButton()->click();
         QCOMPARE(c.exportButton()->text(), QStringLiteral("导出"));
         QCOMPARE(FilesIn(folder), QStringList{QStringLiteral("A4.pdf")});
@@ -417,9 +425,9 @@ class ExportWindowTest final : public QObject {
             QFile::copy(a4Folder_ + QStringLiteral("/A4.pdf"), folder + QStringLiteral("/A4.pdf")));
         auto* window = new ExportWindow(folder);
         const Controls c(window);
-        c.box(2)->setEditText(type);
-        c.box(0)->setEditText(start);
-        c.box(1)->setEditText(end);
+        c.type()->setEditText(type);
+        c.start()->setEditText(start);
+        c.end()->setEditText(end);
         c.exportButton()->click();
         QCOMPARE(c.exportButton()->text(), QStringLiteral("导出"));
         QCOMPARE(c.messages().size(), 1);
@@ -434,13 +442,13 @@ class ExportWindowTest final : public QObject {
         const QString folder = CopyOf(a4Folder_);
         auto* window = new ExportWindow(folder);
         const Controls c(window);
-        QTest::mouseClick(c.opt(2), Qt::LeftButton);
-        c.zoom()->setValue(25);
-        c.box(0)->setEditText(QStringLiteral("0"));
-        c.box(1)->setEditText(QStringLiteral("99"));
+        QTest::mouseClick(c.shownZoom(), Qt::LeftButton);
+        c.zoomBar()->setValue(25);
+        c.start()->setEditText(QStringLiteral("0"));
+        c.end()->setEditText(QStringLiteral("99"));
         c.exportButton()->click();
-        QCOMPARE(c.box(0)->currentText(), QStringLiteral("1"));
-        QCOMPARE(c.box(1)->currentText(), QStringLiteral("3"));
+        QCOMPARE(c.start()->currentText(), QStringLiteral("1"));
+        QCOMPARE(c.end()->currentText(), QStringLiteral("3"));
         QStringList expected = PageNames(QStringLiteral("A4"), QStringLiteral("PNG"), {1, 2, 3});
         expected.prepend(QStringLiteral("A4.pdf"));
         QCOMPARE(FilesIn(folder), expected);
@@ -452,18 +460,18 @@ class ExportWindowTest final : public QObject {
         auto* window = new ExportWindow(folder);
         window->show();
         const Controls c(window);
-        QCOMPARE(c.files()->item(0)->text(), QStringLiteral("A4.pdf"));
-        QTest::mouseClick(c.opt(2), Qt::LeftButton);
-        c.zoom()->setValue(25);
-        c.box(1)->setEditText(QStringLiteral("3"));
+        QCOMPARE(c.fileList()->item(0)->text(), QStringLiteral("A4.pdf"));
+        QTest::mouseClick(c.shownZoom(), Qt::LeftButton);
+        c.zoomBar()->setValue(25);
+        c.end()->setEditText(QStringLiteral("3"));
         bool switched = false;
-        connect(c.page(), &QScrollBar::valueChanged, this, [&](int page) {
+        connect(c.pageBar(), &QScrollBar::valueChanged, this, [&](int page) {
             if (page != 2 || switched) return;
             switched = true;
-            c.files()->setCurrentRow(1);  // the 12-page sample
-            c.zoom()->setValue(40);
-            c.page()->setValue(9);
-            c.box(0)->setEditText(QStringLiteral("5"));
+            c.fileList()->setCurrentRow(1);  // the 12-page sample
+            c.zoomBar()->setValue(40);
+            c.pageBar()->setValue(9);
+            c.start()->setEditText(QStringLiteral("5"));
         });
         c.exportButton()->click();
         QVERIFY(switched);
@@ -479,8 +487,8 @@ class ExportWindowTest final : public QObject {
             QCOMPARE(image.size(), pdfexport::PageCanvasSize(pdftest::A4Points(), 25));
         }
         // the window shows what the user chose
-        QCOMPARE(c.label(2)->text(), QStringLiteral("页位 9/12"));
-        QCOMPARE(c.pic()->size(), pdfexport::PageCanvasSize(kA3Landscape, 40));
+        QCOMPARE(c.pageLabel()->text(), QStringLiteral("页位 9/12"));
+        QCOMPARE(c.pageView()->size(), pdfexport::PageCanvasSize(kA3Landscape, 40));
         delete window;
     }
 
@@ -511,10 +519,10 @@ class ExportWindowTest final : public QObject {
         window->show();
         const Controls c(window);
         QSignalSpy left(window.data(), &ExportWindow::left);
-        QTest::mouseClick(c.opt(2), Qt::LeftButton);
-        c.zoom()->setValue(25);
-        c.box(1)->setEditText(QStringLiteral("3"));
-        connect(c.page(), &QScrollBar::valueChanged, this, [&](int page) {
+        QTest::mouseClick(c.shownZoom(), Qt::LeftButton);
+        c.zoomBar()->setValue(25);
+        c.end()->setEditText(QStringLiteral("3"));
+        connect(c.pageBar(), &QScrollBar::valueChanged, this, [&](int page) {
             if (page != 2) return;
             QVERIFY(!window->close());  // refused for now: the export is inside this window
             QCOMPARE(left.count(), 0);
@@ -536,14 +544,15 @@ class ExportWindowTest final : public QObject {
         auto* window = new ExportWindow(folder);
         window->show();
         const Controls c(window);
-        const int zoom = c.zoom()->value();
+        const int zoom = c.zoomBar()->value();
         QVERIFY(zoom < 100 && zoom >= 25);
-        QCOMPARE(c.label(1)->text(), QStringLiteral("比例 %1%").arg(zoom));
-        QCOMPARE(c.pic()->size(), pdfexport::PageCanvasSize(strip, zoom));
-        QVERIFY(c.pic()->width() <= pdfexport::kMaxCanvasSide);
-        QVERIFY(pdfexport::PageCanvasSize(strip, zoom + 1).width() > c.pic()->width());
+        QCOMPARE(c.zoomLabel()->text(), QStringLiteral("比例 %1%").arg(zoom));
+        QCOMPARE(c.pageView()->size(), pdfexport::PageCanvasSize(strip, zoom));
+        QVERIFY(c.pageView()->width() <= pdfexport::kMaxCanvasSide);
+        QVERIFY(pdfexport::PageCanvasSize(strip, zoom + 1).width() > c.pageView()->width());
         c.exportButton()->click();  // 原文100% asks for 100 again: the page is written at `zoom`
-        QCOMPARE(QImage(folder + QStringLiteral("/strip_页面_001.PNG")).size(), c.pic()->size());
+        QCOMPARE(QImage(folder + QStringLiteral("/strip_页面_001.PNG")).size(),
+                 c.pageView()->size());
         QVERIFY(c.messages().isEmpty());
         delete window;
     }
@@ -557,7 +566,7 @@ class ExportWindowTest final : public QObject {
             QCOMPARE(c.exitButton()->geometry().right() + 1, width - 8);
             QCOMPARE(c.viewport()->geometry(), QRect(8, 98, width - 16, 700 - 106));
             // the page is centred again in the new viewport
-            QCOMPARE(c.hs()->maximum(), c.pic()->width() - (width - 16 - 24));
+            QCOMPARE(c.horizontalBar()->maximum(), c.pageView()->width() - (width - 16 - 24));
         }
         const QRect before = c.exitButton()->geometry();
         window->setWindowState(Qt::WindowMinimized);
@@ -565,7 +574,7 @@ class ExportWindowTest final : public QObject {
         QCOMPARE(c.exitButton()->geometry(), before);
         window->setWindowState(Qt::WindowNoState);
         QCOMPARE(c.exitButton()->geometry().right() + 1, window->width() - 8);
-        QCOMPARE(c.hs()->maximum(), c.pic()->width() - (window->width() - 16 - 24));
+        QCOMPARE(c.horizontalBar()->maximum(), c.pageView()->width() - (window->width() - 16 - 24));
         delete window;
     }
 };

@@ -145,8 +145,8 @@ TEST(SampleSet, StraightPagesAreDrawnWhereTheirDescriptionSays) {
 }
 
 // Detection, the straightening of turned pages, the cells the default entries name and the
-// table-class edits, run as the pipeline runs them (edit B without a standard frame pastes no
-// cell, but still counts).
+// table-class edits, run as the pipeline runs them (keeping only the compiled-by item without a
+// standard frame pastes no cell, but still counts).
 TEST(SampleSet, AnalysisFindsWhatWasDrawn) {
     for (const SamplePage& page : samples::DescribeSampleSet().pages) {
         SCOPED_TRACE(page.fileName.toStdString());
