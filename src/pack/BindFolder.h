@@ -54,8 +54,8 @@ struct BindResult {
     int BoundCount() const;
 };
 
-// Called after each page image has been read: the page, its place (0-based) and the number of
-// page images.
+// Called after each page image has been read, on the thread that runs BindFolder: the page, its
+// place (0-based) and the number of page images.
 using BindProgress = std::function<void(const BoundPage& page, int index, int count)>;
 
 // Binds the folder. Nothing is written when the request cannot be used (no such folder, a

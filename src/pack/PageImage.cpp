@@ -12,6 +12,9 @@ namespace pack {
 
 namespace {
 
+// Compressed rows of 16-bit colour at the page bound, with room to spare.
+constexpr qint64 kMaxPassThroughFileBytes = imaging::kMaxPagePixels * 6 + (64 << 20);
+
 PageReading Refused(const QString& reason) {
     return {std::nullopt, reason};
 }
@@ -39,42 +42,51 @@ PageReading Decoded(const QString& path, const std::optional<QSizeF>& fileDpi) {
 PageReading ReadPageImage(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return Refused(file.errorString());
-    const QByteArray bytes = file.readAll();
+    if (file.size() == 0) return Refused(QStringLiteral("the file is empty"));
+    const QByteArray head = file.peek(8);
+    if (!LooksLikePng(head) && !LooksLikeJpeg(head)) {
+        file.close();
+        return Decoded(path, std::nullopt);
+    }
+    // PNG and JPEG files are read whole, to be passed through; no page within the page bound
+    // needs a file this large.
+    if (file.size() > kMaxPassThroughFileBytes)
+        return Refused(QStringLiteral("%1 bytes is larger than any page the program accepts")
+                           .arg(file.size()));
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return Refused(file.errorString());
     file.close();
-    if (bytes.isEmpty()) return Refused(QStringLiteral("the file is empty"));
 
     if (LooksLikePng(bytes)) {
         const PngLayout layout = ReadPngLayout(bytes);
+        bytes.clear();
         if (!layout.wellFormed) return Decoded(path, std::nullopt);  // the loader says why not
         if (!imaging::IsAcceptablePageSize(layout.width, layout.height))
             return Refused(TooLarge(layout.width, layout.height));
         if (std::optional<PageImage> image = PngRowsImage(layout)) return {std::move(image), {}};
         return Decoded(path, layout.dotsPerInch);
     }
-    if (LooksLikeJpeg(bytes)) {
-        const JpegLayout layout = ReadJpegLayout(bytes);
-        switch (layout.verdict) {
-            case JpegVerdict::Damaged:
-                return Refused(QStringLiteral("damaged JPEG: %1").arg(layout.damage));
-            case JpegVerdict::Decode:
-                return Decoded(path, std::nullopt);
-            case JpegVerdict::PassThrough:
-                break;
-        }
-        if (!imaging::IsAcceptablePageSize(layout.width, layout.height))
-            return Refused(TooLarge(layout.width, layout.height));
-        PageImage image;
-        image.width = layout.width;
-        image.height = layout.height;
-        image.colourSpace = layout.components == 1 ? ColourSpace::Grey : ColourSpace::Rgb;
-        image.bitsPerComponent = 8;
-        image.filter = StreamFilter::Dct;
-        image.data = bytes;
-        image.encoding = PageEncoding::JpegBytes;
-        return {std::move(image), QString()};
+    const JpegLayout layout = ReadJpegLayout(bytes);
+    switch (layout.verdict) {
+        case JpegVerdict::Damaged:
+            return Refused(QStringLiteral("damaged JPEG: %1").arg(layout.damage));
+        case JpegVerdict::Decode:
+            bytes.clear();
+            return Decoded(path, std::nullopt);
+        case JpegVerdict::PassThrough:
+            break;
     }
-    return Decoded(path, std::nullopt);
+    if (!imaging::IsAcceptablePageSize(layout.width, layout.height))
+        return Refused(TooLarge(layout.width, layout.height));
+    PageImage image;
+    image.width = layout.width;
+    image.height = layout.height;
+    image.colourSpace = layout.components == 1 ? ColourSpace::Grey : ColourSpace::Rgb;
+    image.bitsPerComponent = 8;
+    image.filter = StreamFilter::Dct;
+    image.data = bytes;
+    image.encoding = PageEncoding::JpegBytes;
+    return {std::move(image), QString()};
 }
 
 }  // namespace pack
