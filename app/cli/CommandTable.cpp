@@ -128,6 +128,30 @@ const std::vector<CommandSpec>& CommandTable() {
          1,
          false,
          RunMakeSamples},
+        {QStringLiteral("pack"),
+         QStringLiteral("DIR"),
+         QStringLiteral("bind the page images of DIR into one PDF"),
+         QStringLiteral(
+             "Binds every page image of DIR (PNG, JPG, BMP, GIF, TIFF), in the drawing list's "
+             "order, into one PDF, a page per image, with a bookmark per page named after its "
+             "file. The pixels go into the PDF without loss: a PNG's compressed rows and a "
+             "JPEG's bytes as they are. The paper is the ISO A size (A0 to A4, either way, and "
+             "the lengthened sizes) that the pixels fit at 100, 150, 200 or 300 dpi, else the "
+             "PNG's own resolution, else --dpi.\n"
+             "A page that cannot be read is skipped with a warning and the rest are bound; the "
+             "PDF is written to a temporary file and renamed into place. Prints the PDF written."),
+         {{QStringLiteral("out"), QStringLiteral("FILE.pdf"),
+           QStringLiteral("the PDF to write (default: DIR/<folder name>.pdf)")},
+          {QStringLiteral("dpi"), QStringLiteral("D"),
+           QStringLiteral("the resolution of pages of no standard size and no resolution of "
+                          "their own (default 200)")},
+          {QStringLiteral("pdfa"), {}, QStringLiteral("write PDF/A-2b for archives")},
+          {QStringLiteral("title"), QStringLiteral("TEXT"),
+           QStringLiteral("the document's title (default: the folder's name)")}},
+         1,
+         1,
+         false,
+         RunPack},
     };
     return table;
 }

@@ -13,5 +13,6 @@ int RunExportPdf(const Invocation& invocation);
 int RunProcess(const Invocation& invocation);
 int RunAnalyze(const Invocation& invocation);
 int RunMakeSamples(const Invocation& invocation);
+int RunPack(const Invocation& invocation);
 
 }  // namespace cli

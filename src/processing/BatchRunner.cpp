@@ -54,6 +54,10 @@ void RunPassesInOrder(const std::vector<PassInput>& inputs, int jobs,
             int index;
             {
                 const std::lock_guard lock(mutex);
+                if (!stopping && stopRequested && stopRequested()) {
+                    stopping = true;
+                    changed.notify_all();
+                }
                 if (stopping || next >= count) break;
                 index = next++;
             }
@@ -100,11 +104,6 @@ void RunPassesInOrder(const std::vector<PassInput>& inputs, int jobs,
             reports[i].reset();
         }
         deliver(i, std::move(*report));
-        if (stopRequested && stopRequested()) {
-            const std::lock_guard lock(mutex);
-            stopping = true;
-            changed.notify_all();
-        }
     }
     for (std::thread& worker : workers)
         worker.join();

@@ -21,8 +21,9 @@ constexpr qint64 kBatchMemoryBudget = qint64(2) << 30;
 qint64 PassMemoryEstimate(const PassInput& input);
 
 // Runs a pass for each input on `jobs` workers (at least 1) and calls `deliver` with each report
-// in input order. Once `stopRequested` returns true (asked before each delivery) no further pass
-// starts; the passes already running finish and are delivered.
+// in input order. Once `stopRequested` returns true no further pass starts; the passes already
+// running finish and are delivered. It is asked by the workers before each pass, so it must be
+// safe to call from any thread.
 void RunPassesInOrder(const std::vector<PassInput>& inputs, int jobs,
                       const std::function<void(int index, PassReport&& report)>& deliver,
                       const std::function<bool()>& stopRequested = {},

@@ -66,8 +66,8 @@ TEST_F(PassTest, AReportAndAPageDependOnlyOnThePassInputs) {
     EXPECT_EQ(afterOthers.reason.code, processing::ReasonCode::StandardFrameMissing);
     EXPECT_EQ(testsupport::DifferingPixels(used.page.Image(), fresh.page.Image()), 0);
     // The pass did rewrite the initial: the page differs from its source.
-    EXPECT_GT(testsupport::DifferingPixels(
-                  fresh.page.Image(), QImage(dir_.filePath(QStringLiteral("b.png")))),
+    EXPECT_GT(testsupport::DifferingPixels(fresh.page.Image(),
+                                           QImage(dir_.filePath(QStringLiteral("b.png")))),
               0);
 }
 
@@ -90,8 +90,8 @@ TEST_F(PassTest, PassesOnWorkersComeBackInListOrderWithinTheMemoryBudget) {
         int jobs;
         qint64 budget;  // the smallest lets one page run at a time
     };
-    for (const Case c : {Case{1, processing::kBatchMemoryBudget}, Case{3, processing::kBatchMemoryBudget},
-                         Case{3, 1}}) {
+    for (const Case c : {Case{1, processing::kBatchMemoryBudget},
+                         Case{3, processing::kBatchMemoryBudget}, Case{3, 1}}) {
         SCOPED_TRACE(c.jobs * 1000 + c.budget);
         std::vector<int> order;
         std::vector<PassReport> reports;
@@ -121,13 +121,25 @@ TEST_F(PassTest, AStopRequestLetsNoFurtherPassStart) {
         inputs.back().options.autoSave = true;
     }
     ASSERT_TRUE(processing::EnsureOutputFolder(dir_.path()));
+    const QString output = processing::OutputFolderOf(dir_.path());
+    // Stopped before anything starts: nothing runs.
     int delivered = 0;
     processing::RunPassesInOrder(
         inputs, 2, [&](int, PassReport&&) { ++delivered; }, [] { return true; });
-    // The first delivery stops the batch: what was running by then finishes and is delivered.
+    EXPECT_EQ(delivered, 0);
+    EXPECT_TRUE(fixtures::FilesIn(output).isEmpty());
+    // Stopped by the first delivery: what had started by then finishes and is delivered, and
+    // nothing else is written.
+    std::atomic<bool> stop = false;
+    processing::RunPassesInOrder(
+        inputs, 2,
+        [&](int, PassReport&&) {
+            ++delivered;
+            stop = true;
+        },
+        [&] { return stop.load(); });
     EXPECT_GE(delivered, 1);
-    EXPECT_LE(delivered, 3);
-    EXPECT_EQ(fixtures::FilesIn(processing::OutputFolderOf(dir_.path())).size(), delivered);
+    EXPECT_EQ(fixtures::FilesIn(output).size(), delivered);
 }
 
 TEST_F(PassTest, TheStandardFrameImageIsReadAgainOnlyWhenItsFileChanged) {
