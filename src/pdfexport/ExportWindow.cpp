@@ -1,11 +1,11 @@
 #include "pdfexport/ExportWindow.h"
 
 #include "imaging/FontTable.h"
+#include "pdfexport/ExportJob.h"
 #include "pdfexport/ExportLayout.h"
 #include "pdfexport/ExportNames.h"
 #include "pdfexport/PageGeometry.h"
 #include "pdfexport/PageRange.h"
-#include "pdfexport/PageSaver.h"
 #include "pdfexport/PdfDocument.h"
 #include "widgets/CanvasView.h"
 
@@ -38,6 +38,9 @@ const QColor kLightYellow(255, 255, 192);
 const QColor kLightGreen(128, 255, 128);
 const QColor kLightOrange(255, 192, 128);
 constexpr QSize kFirstSize(1192, 769);  // as the window opens, centred on the screen
+// Milliseconds after an export ends during which a click on its button is still taken as the
+// stop it was meant to be.
+constexpr qint64 kClickGraceMs = 600;
 
 void SetBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -416,10 +419,33 @@ void ExportWindow::OnExportClicked() {
         exportButton_->setText(kExportCaption);  // the running export reads this after its page
         return;
     }
-    if (exporting_) return;  // a stopped export is still finishing its page
+    // A stopped export is still finishing its page; and a click just after an export ended was
+    // meant for its stop button.
+    if (exporting_ || (exportEnded_.isValid() && exportEnded_.elapsed() < kClickGraceMs)) return;
     RunExport();
     if (leaveAfterExport_) close();
 }
+
+// The export as the window watches it: each page shown as it is rendered (while the window
+// shows the export's document at its zoom), the window kept responsive, and stopped from the
+// export button.
+class ExportWindow::WindowExport final : public ExportObserver {
+  public:
+    WindowExport(ExportWindow& window, std::shared_ptr<PdfDocument> document, int zoom)
+        : window_(window), document_(std::move(document)), zoom_(zoom) {}
+
+    QImage Render(PdfDocument& document, int page, int renderableZoom) override {
+        const QImage shown = window_.ExportPicture(document_, page, zoom_);
+        return shown.isNull() ? ExportObserver::Render(document, page, renderableZoom) : shown;
+    }
+    void PageRendered(const ExportedPage&) override { QCoreApplication::processEvents(); }
+    bool StopRequested() override { return window_.exportButton_->text() == kExportCaption; }
+
+  private:
+    ExportWindow& window_;
+    const std::shared_ptr<PdfDocument> document_;
+    const int zoom_;
+};
 
 void ExportWindow::RunExport() {
     const QString type = typeCombo_->currentText().trimmed();
@@ -443,35 +469,24 @@ void ExportWindow::RunExport() {
             SetEndText(QString::number(range.last));
         }
     }
-    const QString base = ExportBaseName(workingFolder_, SelectedFileName());
 
     exporting_ = true;
     exportButton_->setText(kStopCaption);
     if (originalSizeButton_->isChecked()) zoomBar_->setValue(kDefaultZoom);
-    const int zoom = zoomBar_->value();
-    PageSaver saver;
-    int unwritten = 0;
-    auto count = [&unwritten](const std::optional<SavedPage>& saved) {
-        if (saved && !saved->written) ++unwritten;
-    };
-    for (int page = range.first; page <= range.last; ++page) {
-        const QImage picture = ExportPicture(document, page, zoom);
-        const QString path = ExportFilePath(base, page, type);
-        QCoreApplication::processEvents();
-        if (picture.isNull()) {
-            ++unwritten;
-        } else {
-            count(saver.Submit(picture, path));
-        }
-        if (exportButton_->text() == kExportCaption) break;  // stop was pressed
-    }
-    count(saver.Finish());
+    const ExportRequest request{document,    workingFolder_, SelectedFileName(),
+                                range.first, range.last,     zoomBar_->value(),
+                                type};
+    WindowExport watching(*this, document, request.zoom);
+    const ExportSummary summary = pdfexport::RunExport(request, watching);
+    // Clicks made while the last page was written arrive now, and are ignored as the export's.
+    QCoreApplication::processEvents();
     exportButton_->setText(kExportCaption);
     exporting_ = false;
+    exportEnded_.start();
     QApplication::beep();
-    if (unwritten > 0)
+    if (summary.failed > 0)
         ShowMessage(QStringLiteral("有 %1 页图片未能写入，请检查目录是否可写、磁盘是否已满！")
-                        .arg(unwritten));
+                        .arg(summary.failed));
 }
 
 QImage ExportWindow::ExportPicture(const std::shared_ptr<PdfDocument>& document, int page,
@@ -479,21 +494,17 @@ QImage ExportWindow::ExportPicture(const std::shared_ptr<PdfDocument>& document,
     auto followed = [&] {
         return document == document_ && zoomBar_->value() == zoom && FileSelected();
     };
-    if (followed()) {
-        // The window still shows the export's document at its zoom: it follows page by page.
-        {
-            const QScopedValueRollback quiet(quietPage_, true);
-            pageBar_->setValue(page);
-        }
-        // (Handling the page bar may have let the user choose another file or zoom.)
-        if (followed()) {
-            ShowPdfPage(page);
-            if (shown_.document == document.get() && shown_.page == page)
-                return pageCanvas_.Image();
-        }
+    if (!followed()) return {};
+    // The window still shows the export's document at its zoom: it follows page by page.
+    {
+        const QScopedValueRollback quiet(quietPage_, true);
+        pageBar_->setValue(page);
     }
-    const int renderable = RenderableZoom(document->PagePointSize(page), zoom);
-    return renderable > 0 ? document->RenderPage(page, renderable) : QImage();
+    // (Handling the page bar may have let the user choose another file or zoom.)
+    if (!followed()) return {};
+    ShowPdfPage(page);
+    if (shown_.document == document.get() && shown_.page == page) return pageCanvas_.Image();
+    return {};
 }
 
 void ExportWindow::ShowMessage(const QString& text) {

@@ -16,6 +16,7 @@
 
 #include "imaging/Canvas.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -87,8 +88,11 @@ class ExportWindow final : public QWidget {
     void OnEndChanged();
     void SetStartText(const QString& text);
     void SetEndText(const QString& text);
+    class WindowExport;
     void OnExportClicked();
     void RunExport();
+    // The page as the window shows it, when the window still shows the export's document at
+    // its zoom; a null image otherwise (the export renders it itself).
     QImage ExportPicture(const std::shared_ptr<PdfDocument>& document, int page, int zoom);
     void ShowMessage(const QString& text);
 
@@ -102,6 +106,7 @@ class ExportWindow final : public QWidget {
     bool quietPage_ = false;      // the page bar is being set by code that renders itself
     bool exporting_ = false;      // true until a stopped export has finished its page
     bool leaveAfterExport_ = false;
+    QElapsedTimer exportEnded_;  // since the last export ended
     bool leftEmitted_ = false;
 
     QLabel* fileLabel_ = nullptr;
