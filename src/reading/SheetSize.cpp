@@ -34,7 +34,9 @@ constexpr std::array kSheets = {
 };
 // clang-format on
 
-constexpr std::array kCommonDpi = {100.0, 150.0, 200.0, 300.0};
+// In the order that wins a tie (A4 at 200 and A2 at 100 have the same pixels): the PDF export's
+// default first, then the usual scanner resolutions.
+constexpr std::array kCommonDpi = {200.0, 150.0, 300.0, 100.0};
 constexpr double kCommonTolerance = 0.01;
 constexpr double kOwnTolerance = 0.02;
 constexpr double kDefaultDpi = 200;

@@ -1,5 +1,8 @@
 #include "reading/TextNormalisation.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <optional>
 
 namespace reading {
@@ -21,6 +24,17 @@ std::optional<QChar> FigureFor(QChar c) {
     if (c == u'O' || c == u'o') return QChar(u'0');
     if (c == u'l' || c == u'I' || c == u'|') return QChar(u'1');
     return std::nullopt;
+}
+
+// Letters that are taken for a figure only between two figures: at the end of a run they are
+// more often what they look like (S-12D).
+std::optional<QChar> FigureBetweenFiguresFor(QChar c) {
+    if (c == u'D' || c == u'Q') return QChar(u'0');
+    return std::nullopt;
+}
+
+bool IsStrayMark(QChar c) {
+    return QStringView(u"|_.,'\"`!~:;").contains(c);
 }
 
 // A character that may stand at the start or the end of a number or a title; anything else
@@ -88,8 +102,11 @@ QString FoldWidths(const QString& text) {
 
 QString NormaliseNumber(const QString& raw) {
     QString text;
-    for (const QChar c : FoldWidths(raw))
-        if (!c.isSpace()) text += c;
+    for (const QString& word : FoldWidths(raw).simplified().split(u' ', Qt::SkipEmptyParts)) {
+        // A word of marks alone is a rule or a speck the engine read ("S-02 |").
+        if (std::all_of(word.begin(), word.end(), [](QChar c) { return IsStrayMark(c); })) continue;
+        text += word;
+    }
     for (qsizetype i = 1; i + 1 < text.size(); ++i) {
         if (text[i] == u'一' && (IsAsciiAlnum(text[i - 1]) || IsAsciiAlnum(text[i + 1])))
             text[i] = u'-';
@@ -112,13 +129,25 @@ QString NormaliseNumber(const QString& raw) {
         }
         start = end;
     }
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        const auto figure = FigureBetweenFiguresFor(text[i]);
+        if (figure && IsAsciiDigit(text[i - 1]) && IsAsciiDigit(text[i + 1])) text[i] = *figure;
+    }
+    // No drawing number holds a dollar sign: it is an S.
+    text.replace(u'$', u'S');
     for (QChar& c : text)
         if (c >= u'a' && c <= u'z') c = QChar(static_cast<char16_t>(c.unicode() - 0x20));
     return TrimStrayMarks(text);
 }
 
 QString NormaliseTitle(const QString& raw) {
-    const QString folded = FoldWidths(raw);
+    QString folded = FoldWidths(raw);
+    // Single angle brackets are the engine's reading of round ones; drawing titles do not use
+    // them.
+    for (QChar& c : folded) {
+        if (c == u'〈' || c == u'\u2329') c = u'(';
+        if (c == u'〉' || c == u'\u232A') c = u')';
+    }
     QString text;
     for (qsizetype i = 0; i < folded.size();) {
         if (!folded[i].isSpace()) {

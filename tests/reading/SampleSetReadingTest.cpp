@@ -6,6 +6,7 @@
 #include "processing/Deskew.h"
 #include "processing/DrawingFolder.h"
 #include "processing/ProcessingOptions.h"
+#include "reading/NumberCheck.h"
 #include "reading/PageReading.h"
 #include "samples/SampleSet.h"
 #include "support/TestSupport.h"
@@ -89,15 +90,23 @@ TEST_F(SampleSetReading, EveryDrawingAsDrawn) {
     }
 }
 
-TEST_F(SampleSetReading, EveryResultOfTheSwapBatch) {
-    QTemporaryDir dir;
+// A swap batch over a fresh sample set in `dir`, with the extra settings given.
+void RunSwapBatch(const QTemporaryDir& dir, const QStringList& settings = {}) {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(samples::MakeSampleSet(dir.path()));
-    const testsupport::CliResult run = testsupport::RunCli(
-        {QStringLiteral("process"), dir.path(), QStringLiteral("--standard-frame"),
-         QStringLiteral("竣工图框.png"), QStringLiteral("--set"), QStringLiteral("autoSave=on"),
-         QStringLiteral("--set"), QStringLiteral("applyStandardFrame=on")});
+    QStringList args = {
+        QStringLiteral("process"),           dir.path(),
+        QStringLiteral("--standard-frame"),  QStringLiteral("竣工图框.png"),
+        QStringLiteral("--set=autoSave=on"), QStringLiteral("--set=applyStandardFrame=on")};
+    for (const QString& setting : settings)
+        args << QStringLiteral("--set=") + setting;
+    const testsupport::CliResult run = testsupport::RunCli(args);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+}
+
+TEST_F(SampleSetReading, EveryResultOfTheSwapBatch) {
+    QTemporaryDir dir;
+    ASSERT_NO_FATAL_FAILURE(RunSwapBatch(dir));
 
     imaging::Canvas canvas;
     for (const samples::SamplePage& page : samples::DescribeSampleSet().pages) {
@@ -110,6 +119,32 @@ TEST_F(SampleSetReading, EveryResultOfTheSwapBatch) {
             ExpectReads(canvas, StandardFrameEntries(), page.title, written);
         else
             ExpectReads(canvas, StandardFrameEntries(), kCatalogueHeading, written);
+    }
+}
+
+// With the initials left as they were, the check on every written number finds the missing J;
+// with them rewritten (the batch above) it confirms them.
+TEST_F(SampleSetReading, ResultsWithoutTheirJAreFound) {
+    QTemporaryDir dir;
+    ASSERT_NO_FATAL_FAILURE(RunSwapBatch(dir, {QStringLiteral("frameNumberInitialToJ=off")}));
+    imaging::Canvas source, result;
+    for (const samples::SamplePage& page : samples::DescribeSampleSet().pages) {
+        if (page.kind != samples::PageKind::Frame) continue;
+        SCOPED_TRACE(page.fileName.toStdString());
+        source.SetPicture(samples::DrawSamplePage(page));
+        Straighten(source);
+        ASSERT_TRUE(
+            imaging::LoadImageFile(result, processing::ResultPath(dir.path(), page.fileName)));
+        const reading::PageText before = reading::ReadPageText(*reader_, source, DrawingEntries());
+        const reading::PageText after =
+            reading::ReadPageText(*reader_, result, StandardFrameEntries());
+        const reading::NumberCheck wanted =
+            reading::CheckWrittenNumber(before.number, after.number, true);
+        EXPECT_EQ(wanted.verdict, reading::NumberVerdict::MissingJ) << wanted.message.toStdString();
+        EXPECT_TRUE(wanted.Warns());
+        const reading::NumberCheck asIs =
+            reading::CheckWrittenNumber(before.number, after.number, false);
+        EXPECT_EQ(asIs.verdict, reading::NumberVerdict::Confirmed) << asIs.message.toStdString();
     }
 }
 
