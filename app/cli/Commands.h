@@ -13,4 +13,8 @@ int RunProcess(const QStringList& args);
 int RunAnalyze(const QStringList& args);
 int RunMakeSamples(const QStringList& args);
 
+// catalogue DIR [--out NAME], once its arguments are parsed: the as-built catalogue of the result
+// pages in `dir` (catalogue/CatalogueJob.h); prints a line per drawing and the files written.
+int RunCatalogueJob(const QString& dir, const QString& outName);
+
 }  // namespace cli

@@ -40,6 +40,8 @@ bool IsStrayMark(QChar c) {
 // A character that may stand at the start or the end of a number or a title; anything else
 // there is taken for a trace of a rule or a speck.
 bool KeepsAtEdge(QChar c, bool atEnd) {
+    // A pause or full stop at either end is a speck read as one.
+    if (c == u'、' || c == u'。') return false;
     if (c.isLetterOrNumber() || IsCjk(c)) return true;
     return atEnd ? (c == u')' || c == u'）') : (c == u'(' || c == u'（');
 }

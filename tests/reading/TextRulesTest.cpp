@@ -58,6 +58,8 @@ const TextCase kTitles[] = {
     {"A-A  SECTION", "A-A SECTION"},      // Latin words keep one space
     {"楼梯详图,节点", "楼梯详图，节点"},
     {"|一层平面图_", "一层平面图"},
+    {"图纸目录、", "图纸目录"},
+    {"。楼梯详图", "楼梯详图"},
     {"", ""},
 };
 // clang-format on
