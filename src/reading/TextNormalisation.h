@@ -15,7 +15,8 @@
 // characters, and drawings space headings out: "图 纸 目 录"), other runs of spaces become one;
 // single angle brackets 〈〉 are read round brackets; brackets, colons, commas and semicolons next
 // to a CJK character take their full-width forms (图纸目录(一) is 图纸目录（一）) and keep the
-// half-width ones between Latin letters and figures (1:100); stray marks at either end are cut.
+// half-width ones between Latin letters and figures (1:100); stray marks at either end (and a
+// 、 or 。 there) are cut.
 #pragma once
 
 #include <QString>
