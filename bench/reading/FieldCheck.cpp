@@ -2,7 +2,10 @@
 // set's, read the way a catalogue reads a drawing, and counted: how many numbers and titles read
 // exactly. Prints one line per page and the counts; exits 0 whatever the counts (it measures).
 //
-//   build/bench/reading/field_reading [PAGES]     (default 30 pages)
+//   build/bench/reading/field_reading [PAGES]     (default 40 pages)
+//
+// The reader's line heights and retries were chosen on the first thirty numbers and titles; the
+// last ten of each list were added afterwards and read as they came.
 #include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
 #include "processing/ProcessingOptions.h"
@@ -21,10 +24,47 @@
 namespace {
 
 constexpr std::array kNumbers = {
-    u"S-02",    u"JG-101A", u"建施-03", u"结施-12", u"A-01", u"E-105",   u"GS-07", u"M-2B",
-    u"P-09",    u"WS-11",   u"电施-08", u"JS-204",  u"T-3A", u"水施-21", u"G-010", u"AR-118",
-    u"K-06",    u"暖施-05", u"LD-33",   u"S-100",   u"HV-7", u"建施-17", u"Q-41",  u"N-2C",
-    u"结施-01", u"ZP-15",   u"D-08",    u"GP-102",  u"R-12", u"CS-19",
+    u"S-02",
+    u"JG-101A",
+    u"建施-03",
+    u"结施-12",
+    u"A-01",
+    u"E-105",
+    u"GS-07",
+    u"M-2B",
+    u"P-09",
+    u"WS-11",
+    u"电施-08",
+    u"JS-204",
+    u"T-3A",
+    u"水施-21",
+    u"G-010",
+    u"AR-118",
+    u"K-06",
+    u"暖施-05",
+    u"LD-33",
+    u"S-100",
+    u"HV-7",
+    u"建施-17",
+    u"Q-41",
+    u"N-2C",
+    u"结施-01",
+    u"ZP-15",
+    u"D-08",
+    u"GP-102",
+    u"R-12",
+    u"CS-19",
+    // Added after the reader was tuned on the thirty above.
+    u"FA-03",
+    u"给施-14",
+    u"B-201",
+    u"S-0B",
+    u"JD-09",
+    u"动施-02",
+    u"YS-11",
+    u"C-77",
+    u"XF-06",
+    u"景施-08",
 };
 
 constexpr std::array kTitles = {
@@ -58,6 +98,17 @@ constexpr std::array kTitles = {
     u"地上二十层至屋顶层楼板配筋平面图",
     u"弱电系统图",
     u"东立面图",
+    // Added after the reader was tuned on the thirty above.
+    u"首层地面做法详图",
+    u"人防通风平面图",
+    u"桩位平面布置图",
+    u"屋面防水构造详图",
+    u"幕墙立面分格图",
+    u"室外景观铺装平面图",
+    u"电梯井道详图",
+    u"燃气管道系统图",
+    u"车库坡道结构详图",
+    u"消火栓系统原理图",
 };
 
 struct Style {
@@ -93,7 +144,7 @@ void WriteCentred(samples::DrawingSurface& surface, const QRect& cell, const QSt
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
-    const int pages = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, 200) : 30;
+    const int pages = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, 200) : 40;
 
     reading::TextReader reader;
     if (!reader.Ready()) {
@@ -107,7 +158,7 @@ int main(int argc, char** argv) {
     int numbersRight = 0, titlesRight = 0;
     for (int i = 0; i < pages; ++i) {
         const QString number = QString::fromUtf16(kNumbers[i % kNumbers.size()]);
-        const QString title = QString::fromUtf16(kTitles[(i * 7) % kTitles.size()]);
+        const QString title = QString::fromUtf16(kTitles[i % kTitles.size()]);
         samples::FrameSheetDesign design;
         design.dotsPerInch = i % 3 == 2 ? 200 : 150;
         const double u = design.dotsPerInch / 25.4;
