@@ -32,6 +32,9 @@ constexpr int kLatinSure = 85;
 constexpr int kLatinTrusted = 70;
 constexpr std::array kRetryScales = {0.75, 1.5};
 constexpr int kLetterInitialMargin = 10;  // confidence points a letter initial may be behind
+// Lines read from one box: a title cell holds one to three; a box with more is no cell, and
+// reading all of its lines could take seconds.
+constexpr size_t kMaxLines = 4;
 
 // The resolution the engine is told: line heights are what it uses it for, and ours are fixed.
 constexpr int kAssumedDpi = 300;
@@ -97,13 +100,14 @@ RawReading ReadLine(Engine& engine, const QImage& line) {
     return reading;
 }
 
-// Every line read and joined (a space between lines); the confidence of the weakest line.
+// Every line read and joined (a space between lines); the confidence of the weakest line read.
 RawReading ReadLines(Engine& engine, const std::vector<QImage>& lines) {
     RawReading all;
     all.confidence = 100;
     for (const QImage& line : lines) {
         const RawReading one = ReadLine(engine, line);
-        if (!all.text.isEmpty() && !one.text.isEmpty()) all.text += u' ';
+        if (one.text.isEmpty()) continue;
+        if (!all.text.isEmpty()) all.text += u' ';
         all.text += one.text;
         all.confidence = std::min(all.confidence, one.confidence);
     }
@@ -150,8 +154,9 @@ Reading TextReader::Read(const QImage& page, const QRect& box, TextKind kind) {
     if (!Ready()) return {};
     const QImage binary = BinarisedWithoutRules(page, box);
     if (binary.isNull()) return {};
-    const std::vector<QRect> lineBoxes = TextLines(binary);
+    std::vector<QRect> lineBoxes = TextLines(binary);
     if (lineBoxes.empty()) return {};
+    if (lineBoxes.size() > kMaxLines) lineBoxes.resize(kMaxLines);
     auto linesAt = [&](int height) {
         std::vector<QImage> lines;
         for (const QRect& line : lineBoxes)

@@ -6,10 +6,14 @@
 // reader per worker thread and reuse it from page to page. A reader is not thread-safe: never
 // share one between threads.
 //
-// A read crops the rectangle to its ink (rules along the rectangle's edges and specks left of a
-// rule are cut away first), scales the text to the height the models read best, splits a cell
-// written on several lines into lines and reads each as one line. Coordinates: page pixels, origin
-// top-left, y down.
+// A read crops the rectangle to its ink (rules along the rectangle's edges are cut away first;
+// InkCrop.h), splits a cell written on several lines into lines (the first four are read), scales
+// each to the height its model reads best and reads it as one line. A number the Latin model is
+// unsure of is read again at other sizes and by the Chinese model; the readings are normalised
+// (TextNormalisation.h). Coordinates: page pixels, origin top-left, y down.
+//
+// The engine's OpenMP threads are switched off for the whole process when the first reader is
+// made: on lines this short they cost more than they win, and readers run one per worker thread.
 #pragma once
 
 #include <QImage>
@@ -31,7 +35,7 @@ struct Reading {
     int confidence = 0;  // 0 to 100: the engine's mean word confidence; 0 when nothing was read
 };
 
-// Below this confidence a reading is worth a clerk's look.
+// Below this confidence a reading is worth a clerk's look (the catalogue marks its row).
 constexpr int kLowConfidence = 75;
 
 class TextReader final {
