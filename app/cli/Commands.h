@@ -14,5 +14,6 @@ int RunProcess(const Invocation& invocation);
 int RunAnalyze(const Invocation& invocation);
 int RunMakeSamples(const Invocation& invocation);
 int RunPack(const Invocation& invocation);
+int RunCatalogue(const Invocation& invocation);
 
 }  // namespace cli

@@ -38,9 +38,6 @@ const QColor kLightYellow(255, 255, 192);
 const QColor kLightGreen(128, 255, 128);
 const QColor kLightOrange(255, 192, 128);
 constexpr QSize kFirstSize(1192, 769);  // as the window opens, centred on the screen
-// Milliseconds after an export ends during which a click on its button is still taken as the
-// stop it was meant to be.
-constexpr qint64 kClickGraceMs = 600;
 
 void SetBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -419,9 +416,7 @@ void ExportWindow::OnExportClicked() {
         exportButton_->setText(kExportCaption);  // the running export reads this after its page
         return;
     }
-    // A stopped export is still finishing its page; and a click just after an export ended was
-    // meant for its stop button.
-    if (exporting_ || (exportEnded_.isValid() && exportEnded_.elapsed() < kClickGraceMs)) return;
+    if (exporting_) return;  // a stopped export is still finishing its page
     RunExport();
     if (leaveAfterExport_) close();
 }
@@ -478,11 +473,11 @@ void ExportWindow::RunExport() {
                                 type};
     WindowExport watching(*this, document, request.zoom);
     const ExportSummary summary = pdfexport::RunExport(request, watching);
-    // Clicks made while the last page was written arrive now, and are ignored as the export's.
+    // Clicks made while the last page was written (meant for the stop button) arrive now, while
+    // the export still counts as running, and so start no new export.
     QCoreApplication::processEvents();
     exportButton_->setText(kExportCaption);
     exporting_ = false;
-    exportEnded_.start();
     QApplication::beep();
     if (summary.failed > 0)
         ShowMessage(QStringLiteral("有 %1 页图片未能写入，请检查目录是否可写、磁盘是否已满！")

@@ -16,7 +16,6 @@
 
 #include "imaging/Canvas.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -106,7 +105,6 @@ class ExportWindow final : public QWidget {
     bool quietPage_ = false;      // the page bar is being set by code that renders itself
     bool exporting_ = false;      // true until a stopped export has finished its page
     bool leaveAfterExport_ = false;
-    QElapsedTimer exportEnded_;  // since the last export ended
     bool leftEmitted_ = false;
 
     QLabel* fileLabel_ = nullptr;

@@ -1,0 +1,139 @@
+#include "catalogue/CatalogueJob.h"
+
+#include "catalogue/CataloguePages.h"
+#include "imaging/Canvas.h"
+#include "imaging/ImageFile.h"
+#include "processing/DrawingFolder.h"
+#include "processing/ProcessingOptions.h"
+#include "processing/StandardFrame.h"
+#include "reading/PageReading.h"
+#include "reading/SheetSize.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace catalogue {
+
+namespace {
+
+constexpr int kProjectPages = 3;  // pages whose title blocks are searched for the project name
+
+// Where the files go: the CSV's path without its ending.
+QString OutputBase(const CatalogueRequest& request) {
+    QString name = request.outName.isEmpty() ? QString::fromUtf16(kDefaultName) : request.outName;
+    for (const QString& ending : {QStringLiteral(".csv"), QStringLiteral(".png")}) {
+        if (name.endsWith(ending, Qt::CaseInsensitive)) name.chop(ending.size());
+    }
+    if (!name.contains(u'/')) return QDir(request.folder).filePath(name);
+    return name;
+}
+
+QString PagePath(const QString& base, int sheet) {
+    return sheet == 1 ? base + QStringLiteral(".png") : base + QStringLiteral("-%1.png").arg(sheet);
+}
+
+// A page this job writes under `base`, found in the folder being catalogued.
+bool IsOwnPage(const QString& folder, const QString& name, const QString& base) {
+    const QFileInfo baseInfo(base);
+    if (QFileInfo(baseInfo.absolutePath()).canonicalFilePath() !=
+        QFileInfo(folder).canonicalFilePath())
+        return false;
+    static const QRegularExpression page(QStringLiteral("^(.*?)(-[0-9]+)?\\.png$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = page.match(name);
+    return match.hasMatch() &&
+           match.captured(1).compare(baseInfo.fileName(), Qt::CaseInsensitive) == 0;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+}  // namespace
+
+CatalogueRequest DefaultRequest(const QString& folder, const QString& outName) {
+    const processing::ProcessingOptions options;
+    return {folder,
+            outName,
+            {options.standardFrameRegions[0], options.standardFrameRegions[2]},
+            {options.drawingFrameRegions[0], options.drawingFrameRegions[1]}};
+}
+
+CatalogueResult MakeCatalogue(
+    const CatalogueRequest& request,
+    const std::function<void(const CatalogueRow* row, int index, int count)>& progress) {
+    CatalogueResult result;
+    if (!QFileInfo(request.folder).isDir()) {
+        result.error = QStringLiteral("%1 is not a folder").arg(request.folder);
+        return result;
+    }
+    const QString base = OutputBase(request);
+    QStringList files;
+    for (const QString& name : processing::ListDrawings(request.folder)) {
+        if (!processing::IsStandardFrameName(name) && !IsOwnPage(request.folder, name, base))
+            files << name;
+    }
+    if (files.isEmpty()) {
+        result.error = QStringLiteral("%1 holds no drawing images").arg(request.folder);
+        return result;
+    }
+
+    reading::TextReader reader;
+    if (!reader.Ready()) {
+        result.error = reader.Error();
+        return result;
+    }
+    imaging::Canvas canvas;
+    const int count = static_cast<int>(files.size());
+    for (int i = 0; i < count; ++i) {
+        const QString& name = files[i];
+        if (!imaging::LoadImageFile(canvas, QDir(request.folder).filePath(name))) {
+            result.skipped.push_back({name, QStringLiteral("cannot read an image from the file")});
+            if (progress) progress(nullptr, i, count);
+            continue;
+        }
+        reading::PageText text = reading::ReadPageText(reader, canvas, request.composedEntries);
+        if (text.regions.drawingClass == analysis::DrawingClass::FrameClass &&
+            text.title.text.isEmpty())
+            text = reading::ReadPageText(reader, canvas, request.drawingEntries);
+        if (result.projectName.isEmpty() && i < kProjectPages)
+            result.projectName = reading::ReadProjectName(reader, canvas.Raster(), text.regions);
+
+        CatalogueRow row;
+        row.serial = static_cast<int>(result.rows.size()) + 1;
+        row.number = text.number.text;
+        row.title = text.title.text;
+        row.numberConfidence = text.number.confidence;
+        row.titleConfidence = text.title.confidence;
+        row.sheet = reading::SheetSizeName(QSize(canvas.Width(), canvas.Height()));
+        row.file = name;
+        result.rows.push_back(row);
+        if (progress) progress(&result.rows.back(), i, count);
+    }
+    if (result.rows.empty()) {
+        result.error = QStringLiteral("no page of %1 could be read").arg(request.folder);
+        return result;
+    }
+
+    const QString csv = base + QStringLiteral(".csv");
+    if (!WriteFile(csv, CatalogueCsv(result.rows))) {
+        result.error = QStringLiteral("cannot write %1").arg(csv);
+        return result;
+    }
+    result.written << csv;
+    const std::vector<QImage> pages = DrawCataloguePages(result.rows, result.projectName);
+    for (size_t k = 0; k < pages.size(); ++k) {
+        const QString path = PagePath(base, static_cast<int>(k) + 1);
+        if (!imaging::SaveImageFile(pages[k], path)) {
+            result.error = QStringLiteral("cannot write %1").arg(path);
+            return result;
+        }
+        result.written << path;
+    }
+    return result;
+}
+
+}  // namespace catalogue

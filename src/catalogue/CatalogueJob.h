@@ -1,0 +1,56 @@
+// Making the as-built catalogue of a folder of result pages.
+//
+// Every drawing image of the folder, in the drawing list's order (processing/DrawingFolder.h),
+// is read for its number and title (reading/PageReading.h) and measured for its sheet size; the
+// catalogue is written as NAME.csv and as table pages NAME.png, NAME-2.png, ... beside it.
+// Pages composed on the standard frame are read in the standard frame's title and number cells;
+// a frame-class page whose standard title cell holds nothing is read in the drawing's own cells
+// (a page that was edited in place rather than composed). The project name comes from the first
+// pages' title blocks. Images the job wrote itself (NAME.png, NAME-k.png) and standard frames
+// (竣工图框, 标准图框) are not catalogued. Every file is written to a temporary file and renamed
+// into place; the pages read are never changed.
+#pragma once
+
+#include "catalogue/CatalogueRows.h"
+#include "reading/TextRegions.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace catalogue {
+
+constexpr char16_t kDefaultName[] = u"图纸目录";
+
+struct CatalogueRequest {
+    QString folder;   // the result pages (a batch's OK folder)
+    QString outName;  // NAME without ending; a bare name goes into `folder`; empty: 图纸目录
+    reading::RegionEntries composedEntries;  // the standard frame's title and number cells
+    reading::RegionEntries drawingEntries;   // a drawing's own
+};
+
+// The default entries: those the processing options start with.
+CatalogueRequest DefaultRequest(const QString& folder, const QString& outName = {});
+
+struct SkippedPage {
+    QString file;
+    QString reason;
+};
+
+struct CatalogueResult {
+    std::vector<CatalogueRow> rows;
+    std::vector<SkippedPage> skipped;  // pages that could not be read as images
+    QString projectName;
+    QStringList written;  // paths of the files written, the CSV first
+    QString error;        // why the catalogue could not be written; empty when it was
+};
+
+// Runs the job. `progress`, when given, is called after each page with the row (or nullptr for a
+// skipped page), its index from 0 and the number of pages.
+CatalogueResult MakeCatalogue(
+    const CatalogueRequest& request,
+    const std::function<void(const CatalogueRow* row, int index, int count)>& progress = {});
+
+}  // namespace catalogue

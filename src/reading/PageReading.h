@@ -1,0 +1,33 @@
+// Reading a page's title and drawing number, and the project name its title block gives.
+#pragma once
+
+#include "reading/TextReader.h"
+#include "reading/TextRegions.h"
+
+namespace imaging {
+class Canvas;
+}
+
+namespace reading {
+
+struct PageText {
+    TextRegions regions;
+    Reading title;
+    Reading number;
+};
+
+// Locates the regions (TextRegions.h) and reads them; readings stay empty where a region was not
+// found.
+PageText ReadPageText(TextReader& reader, const imaging::Canvas& page,
+                      const RegionEntries& entries);
+
+// The project name: on a table-class page what follows the label of the project line
+// ("工程名称：某某花园3#住宅楼"); on a frame-class page the cell after the cell labelled 工程名称
+// or 项目名称 (or what follows the label in that cell). Empty when the page gives none.
+QString ReadProjectName(TextReader& reader, const QImage& page, const TextRegions& regions);
+
+// The name after a project label at the start of a normalised title ("工程名称：X" gives X; the
+// label alone gives an empty text); nullopt when the text does not start with a label.
+std::optional<QString> AfterProjectLabel(const QString& text);
+
+}  // namespace reading

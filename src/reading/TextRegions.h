@@ -1,0 +1,51 @@
+// Where a page's title and drawing number are written.
+//
+// LocateTextRegions is the one place that asks the page analysis for them, so that a different
+// analysis can stand in later without changing any reader. The page is taken as the pipeline
+// holds it: straightened already when it leaned (see processing/Deskew.h).
+//
+// - A frame-class page: the cells the two region entries name in the table under the frame
+//   ("图名区域行列号：1,9" and "图号区域行列号：2,10" on a drawing as it came; "…：1,4" and
+//   "…：2,11" on a page composed on the standard frame), inside their rules.
+// - A table-class page (a catalogue, a cover, a list of notes) has no cells for them: its title
+//   is the heading, the tallest line of text above the table; its number is the first line of text
+//   under the table at the right (where the table-class edit rewrites its initial); the line just
+//   above the table, cut at its first wide gap, is the project line ("工程名称：…").
+// - Any other page: nothing is found.
+//
+// Units: page pixels, origin top-left, y down. Rectangles are empty when not found.
+#pragma once
+
+#include "analysis/FrameDetection.h"
+
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+namespace imaging {
+class Canvas;
+}
+
+namespace reading {
+
+// The region entries ("label：row,column") of the title cell and of the number cell.
+struct RegionEntries {
+    QString title;
+    QString number;
+};
+
+struct TextRegions {
+    analysis::DrawingClass drawingClass = analysis::DrawingClass::NotClassified;
+    QRect title;
+    QRect number;
+    QRect projectLine;  // table class only
+    // Frame class: the cells of the table under the frame, row by row, left to right (cells
+    // merged from the row above are left out); the project name is looked for among them.
+    std::vector<std::vector<QRect>> cells;
+};
+
+// Never throws: a page the analysis cannot read (too small, empty) finds nothing.
+TextRegions LocateTextRegions(const imaging::Canvas& page, const RegionEntries& entries);
+
+}  // namespace reading
