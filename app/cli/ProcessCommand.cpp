@@ -103,11 +103,7 @@ class PrintingView final : public processing::NullSessionView {
 
     void PassFinished(const processing::PassReport& report) override {
         ClearProgress();
-        if (!report.statusText.isEmpty()) {
-            PrintLine(report.statusText);
-        } else {
-            PrintLine(QStringLiteral("  (no report) ") + report.file);
-        }
+        PrintLine(report.statusText);
         if (report.hintText) PrintLine(*report.hintText);
         reports_.push_back(report);
     }
@@ -142,14 +138,12 @@ QString OutcomeName(processing::PassOutcome outcome) {
     switch (outcome) {
         case processing::PassOutcome::Done:
             return QStringLiteral("done");
-        case processing::PassOutcome::Skipped:
-            return QStringLiteral("skipped");
         case processing::PassOutcome::Measured:
             return QStringLiteral("measured");
-        case processing::PassOutcome::Shown:
+        case processing::PassOutcome::Skipped:
             break;
     }
-    return QStringLiteral("shown");
+    return QStringLiteral("skipped");
 }
 
 // One JSON object per pass and line; written to a temporary file and renamed into place.
@@ -198,9 +192,11 @@ int RunProcess(const Invocation& invocation) {
         session.DesignateStandardFrame();
         session.Options().mode = request.options.mode;
         if (!session.Standard().measured) {
+            const processing::PassReason& why = session.Standard().failure;
             Warn(invocation.Command(),
-                 QStringLiteral("%1 was not measured (not found to be a frame)")
-                     .arg(request.standardFrame));
+                 QStringLiteral("%1 was not measured: %2")
+                     .arg(request.standardFrame,
+                          why.Empty() ? QStringLiteral("no frame was found on it") : why.Text()));
         }
     }
     const int first = request.from.isEmpty() ? 0 : static_cast<int>(drawings.indexOf(request.from));

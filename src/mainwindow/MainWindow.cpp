@@ -11,6 +11,8 @@
 #include "processing/Session.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -22,6 +24,8 @@ namespace mainwindow {
 namespace {
 // The window's inner size at start: an outer 1254 x 721 less a common title bar and border.
 constexpr QSize kStartSize(1238, 682);
+// How long a close waits for a pass in hand before it looks again, in milliseconds.
+constexpr int kCloseRetryMs = 50;
 }  // namespace
 
 MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* parent)
@@ -52,7 +56,7 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
             });
     connect(controls_.designateButton, &QPushButton::clicked, this,
             [this] { session_->DesignateStandardFrame(); });
-    connect(controls_.batchButton, &QPushButton::clicked, this, [this] { session_->RunBatch(); });
+    connect(controls_.batchButton, &QPushButton::clicked, this, &MainWindow::BatchClicked);
     connect(controls_.exitButton, &QPushButton::clicked, this, &QWidget::close);
     connect(controls_.pdfExportButton, &QPushButton::clicked, this, &MainWindow::OpenPdfExport);
     connect(controls_.preview, &Preview::pointerReadout, controls_.pointerLabel, &QLabel::setText);
@@ -86,6 +90,32 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) LayOut();
+}
+
+void MainWindow::BatchClicked() {
+    // While a batch runs, its button stops it after the page in hand.
+    if (session_->BatchRunning()) {
+        session_->StopBatch();
+        return;
+    }
+    session_->RunBatch();
+    if (closeWhenIdle_) close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Leaving while a pass or a batch runs (the window handles events while it yields): the batch
+    // stops after the page in hand is saved, and the window closes once the work has returned.
+    if (session_->PassRunning() || session_->BatchRunning()) {
+        session_->StopBatch();
+        closeWhenIdle_ = true;
+        event->ignore();
+        if (!session_->BatchRunning()) {
+            // A single pass ends on its own; look again shortly.
+            QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
+        }
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void MainWindow::SplitterDragged(double offset) {

@@ -55,8 +55,10 @@ class MainWindow final : public QWidget {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
+    void BatchClicked();
     void SplitterDragged(double offset);
     void DrawingSelected(int row);
     void EditRegionEntry(processing::RegionList list, QListWidgetItem* item);
@@ -70,6 +72,7 @@ class MainWindow final : public QWidget {
     OptionBinding* binding_ = nullptr;
     QPointer<pdfexport::ExportWindow> exportWindow_;  // while the PDF export window is open
     double splitterFraction_;
+    bool closeWhenIdle_ = false;  // the user left while a batch or a pass ran
 };
 
 }  // namespace mainwindow

@@ -9,9 +9,16 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 namespace mainwindow {
+
+namespace {
+// The batch button reads as its command while no batch runs, and as the way to stop one.
+const QString kBatchCaption = QStringLiteral("自动执行");
+const QString kStopBatchCaption = QStringLiteral("停止");
+}  // namespace
 
 using processing::PassReport;
 using processing::PassStage;
@@ -75,7 +82,9 @@ void WindowSessionView::PassFinished(const PassReport& report) {
             c_.preview->ShowHighlight(static_cast<processing::Highlight>(i), *rect);
     }
     if (report.shown == processing::ShownCanvas::Composition) c_.preview->ShowComposition();
-    if (!report.statusText.isEmpty()) c_.statusLine->setText(report.statusText);
+    c_.statusLine->setText(batchPosition_.isEmpty()
+                               ? report.statusText
+                               : QStringLiteral("  ") + batchPosition_ + report.statusText);
     if (report.hintText) c_.hintLabel->setText(*report.hintText);
     c_.drawingList->setEnabled(true);
     c_.drawingList->setFocus(Qt::OtherFocusReason);
@@ -99,7 +108,19 @@ void WindowSessionView::SelectionMoved(int index) {
     c_.drawingList->setCurrentRow(index);
 }
 
-void WindowSessionView::BatchProgress(int index, int, int) {
+void WindowSessionView::BatchStarted(int) {
+    c_.batchButton->setText(kStopBatchCaption);
+}
+
+void WindowSessionView::BatchFinished() {
+    batchPosition_.clear();
+    c_.batchButton->setText(kBatchCaption);
+}
+
+void WindowSessionView::BatchProgress(int index, int done, int count) {
+    batchPosition_ = QStringLiteral("%1 / %2").arg(done + 1).arg(count);
+    if (names_ && index >= 0 && index < names_().size())
+        c_.statusLine->setText(QStringLiteral("  %1  正在处理 %2").arg(batchPosition_, names_()[index]));
     // The list's own rows decide when to scroll: the entry goes to the top once it would fall
     // below the rows the list shows.
     if (index - c_.drawingList->TopRow() >= c_.drawingList->VisibleRows()) {
@@ -125,8 +146,9 @@ void WindowSessionView::Yield() {
     QCoreApplication::processEvents();
 }
 
-void WindowSessionView::Beep(const QString&) {
+void WindowSessionView::Beep(const QString& reason) {
     dialogs_.Beep();
+    if (!reason.isEmpty()) c_.statusLine->setText(QStringLiteral("  ") + reason);
 }
 
 void WindowSessionView::ShowMessage(const QString& text) {

@@ -29,7 +29,9 @@ class WindowSessionView final : public processing::SessionView {
     void PassProgress(const processing::PassReport& soFar, processing::PassStage stage) override;
     void PassFinished(const processing::PassReport& report) override;
     void SelectionMoved(int index) override;
+    void BatchStarted(int count) override;
     void BatchProgress(int index, int done, int count) override;
+    void BatchFinished() override;
     void SwapFrameOptionsEnabled() override;
     void HintChanged(const QString& text) override;
     void StatusChanged(const QString& text) override;
@@ -46,6 +48,7 @@ class WindowSessionView final : public processing::SessionView {
     Dialogs& dialogs_;
     std::function<void()> relayout_;
     std::function<const QStringList&()> names_;
+    QString batchPosition_;  // "3 / 20" while a batch runs
 };
 
 }  // namespace mainwindow

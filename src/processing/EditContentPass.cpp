@@ -22,14 +22,18 @@ void EditContent(PassContext& pass, analysis::DrawingClass drawingClass) {
     PassReport& report = pass.report;
     const ProcessingOptions& options = pass.options;
     if (drawingClass != analysis::DrawingClass::FrameClass) {
-        return pass.StopShown(report.reason.Empty() ? Because(ReasonCode::NotFrameClass)
+        return pass.Skip(report.reason.Empty() ? Because(ReasonCode::NotFrameClass)
                                                     : report.reason);
     }
     // This mode always straightens: its dates and names sit in narrow cells.
     if (!pass.Straighten()) report.scroll = PreviewScroll::TitleBlock;
     imaging::Canvas& page = pass.workspace.page;
     pass.MeasureGrid(options.editCells ? nullptr : &page);
-    if (!options.editCells) return;
+    if (!options.editCells) return pass.Skip(Because(ReasonCode::EditCellsOff));
+    // The drawing number's cell is never overwritten by an edit: the numbers are what the set is
+    // catalogued by. Who means it names another number cell first.
+    const std::optional<analysis::RegionCell> numberCell =
+        analysis::ReadRegionSpec(options.drawingFrameRegions[1]);
 
     bool edited = false;
     const double fontSize = page.FontSize();
@@ -41,6 +45,12 @@ void EditContent(PassContext& pass, analysis::DrawingClass drawingClass) {
         const std::optional<analysis::RegionCell> named = analysis::ReadRowColumn(edit);
         analysis::CellRect cell;
         if (!named || !analysis::LookupCell(report.grid, named->row, named->column, cell)) continue;
+        if (numberCell && named->row == numberCell->row && named->column == numberCell->column) {
+            report.warnings.push_back(BecauseOfCell(
+                ReasonCode::EditOfNumberCell,
+                QStringLiteral("%1,%2").arg(named->row).arg(named->column)));
+            continue;
+        }
 
         // The inside turns white; the cell's rules survive.
         analysis::PaintWhiteBox(page, cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2);
@@ -61,10 +71,11 @@ void EditContent(PassContext& pass, analysis::DrawingClass drawingClass) {
     page.SetFontSize(fontSize);
 
     if (!edited) {
-        return pass.StopShown(report.grid.Empty() ? Because(ReasonCode::GridNotMeasured)
-                                                  : Because(ReasonCode::NothingEdited));
+        if (report.grid.Empty()) return pass.Skip(Because(ReasonCode::GridNotMeasured));
+        return pass.Skip(report.warnings.empty() ? Because(ReasonCode::NothingEdited)
+                                                 : report.warnings.front());
     }
-    if (!options.autoSave) return pass.StopShown(Because(ReasonCode::SavingOff));
+    if (!options.autoSave) return pass.Skip(Because(ReasonCode::SavingOff));
     pass.SaveEditedPage();
 }
 

@@ -25,7 +25,8 @@ void PageNumbers(PassContext& pass) {
     report.scroll = PreviewScroll::PageNumberCorner;
     report.scrollToTop = top;
     report.scrollToCentre = centered;
-    if (!options.clearPageNumberArea && !options.addPageNumber) return;
+    if (!options.clearPageNumberArea && !options.addPageNumber)
+        return pass.Skip(Because(ReasonCode::NothingToStamp));
 
     const QSize area = ReadPageNumberArea(options.pageNumberAreaSize);
     const qint64 number = qint64(options.pageOffset) + ReadPageNumber(options.currentPageText);
@@ -58,8 +59,8 @@ void PageNumbers(PassContext& pass) {
     page.SetFontBold(false);
 
     // Every form counts from page 1: a page numbered 0 or less is not a finished page.
-    if (number <= 0) return pass.StopShown(Because(ReasonCode::PageNumberNotPositive));
-    if (!options.autoSave) return pass.StopShown(Because(ReasonCode::SavingOff));
+    if (number <= 0) return pass.Skip(Because(ReasonCode::PageNumberNotPositive));
+    if (!options.autoSave) return pass.Skip(Because(ReasonCode::SavingOff));
     pass.SaveEditedPage();
 }
 

@@ -151,18 +151,13 @@ void PassContext::SaveEditedPage() {
     }
 }
 
-void PassContext::Done() {
+void PassContext::Done(const PassReason& notWritten) {
     report.outcome = PassOutcome::Done;
-    report.reason = {};
+    report.reason = notWritten;
 }
 
 void PassContext::Skip(const PassReason& reason) {
     report.outcome = PassOutcome::Skipped;
-    report.reason = reason;
-}
-
-void PassContext::StopShown(const PassReason& reason) {
-    report.outcome = PassOutcome::Shown;
     report.reason = reason;
 }
 
@@ -184,6 +179,8 @@ PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace, PassOb
     report.shown = ShownCanvas::Working;
     pass.Progress(PassStage::Loaded);
     if (!options.autoDetectClass) {
+        pass.Skip(loaded ? Because(ReasonCode::DetectionOff)
+                         : Because(ReasonCode::PageUnreadable, loaded.Error()));
         report.seconds.total = Seconds(timer);
         return std::move(report);
     }

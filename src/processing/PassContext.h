@@ -51,10 +51,9 @@ class PassContext final {
     // skipped when the write failed.
     void SaveEditedPage();
 
-    void Done();
+    // Done; with a reason when the page was finished but not written (saving is off).
+    void Done(const PassReason& notWritten = {});
     void Skip(const PassReason& reason);
-    // Ends a pass that finished on screen without a report, saying why it went no further.
-    void StopShown(const PassReason& reason);
 
   private:
     PassObserver* observer_;

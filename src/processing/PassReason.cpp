@@ -12,6 +12,8 @@ struct Texts {
 
 constexpr Texts kTexts[] = {
     {ReasonCode::None, "", u""},
+    {ReasonCode::DetectionOff, "class detection is off: the page is only shown",
+     u"未选“自动识别图框表格”，只显示图片"},
     {ReasonCode::PageUnreadable, "the page cannot be read: %1", u"无法读取图片：%1"},
     {ReasonCode::NotClassified, "no frame or table found", u"未找到图框或表格"},
     {ReasonCode::NotFrameClass, "not a frame-class page", u"不是图框类图纸"},
@@ -20,14 +22,28 @@ constexpr Texts kTexts[] = {
     {ReasonCode::RegionsOutOfOrder, "the title or number cell lies above the drawing area",
      u"图名或图号单元格不在图纸区域下方"},
     {ReasonCode::StandardFrameMissing, "no standard frame is designated", u"未指定标准图框"},
-    {ReasonCode::StandardFrameNotMeasured, "the standard frame is not measured", u"标准图框未测量"},
+    {ReasonCode::StandardFrameNotMeasured, "the standard frame is not measured",
+     u"标准图框未测量"},
+    {ReasonCode::StandardFrameCellNotFound,
+     "the standard frame is not measured: the cell %1 was not found on it",
+     u"标准图框未测量：其上未找到单元格 %1"},
+    {ReasonCode::StandardFrameWithoutTable,
+     "the standard frame is not measured: no table was found under its frame",
+     u"标准图框未测量：其图框下方未找到表格"},
     {ReasonCode::StandardFrameUnreadable, "the standard frame cannot be read: %1",
      u"无法读取标准图框：%1"},
     {ReasonCode::ApplyStandardFrameOff, "applying the standard frame is off",
      u"未选“自动套用图框”"},
     {ReasonCode::NumberNotRewritten, "the drawing number's initial was not rewritten",
      u"图号首字母未改"},
+    {ReasonCode::EditCellsOff, "cell editing is off: the measured cells are outlined",
+     u"未选“图框内容修改”，只标出表格单元格"},
     {ReasonCode::NothingEdited, "no cell was edited", u"没有修改任何单元格"},
+    {ReasonCode::EditOfNumberCell,
+     "the edit of cell %1 was not applied: it is the drawing number's cell",
+     u"单元格 %1 是图号所在单元格，未修改（如确需修改，请先更改图号区域行列号）"},
+    {ReasonCode::NothingToStamp, "neither clearing nor adding the page number is on",
+     u"未选“清除区域”或“添加页码”"},
     {ReasonCode::PageNumberNotPositive, "the page number is not above 0", u"页码不大于0"},
     {ReasonCode::SavingOff, "saving is off: the result was not saved",
      u"未选“自动保存”，结果未保存"},
@@ -44,8 +60,7 @@ const Texts& TextsOf(ReasonCode code) {
     return kTexts[0];
 }
 
-// What fills the place holder: the cell, the file error, or (for a standard frame that was not
-// measured) what went wrong in the measurement.
+// What fills the place holder: the cell or the file error.
 QString Detail(const PassReason& reason, bool chinese) {
     if (!reason.cell.isEmpty()) return reason.cell;
     return chinese ? imaging::FileErrorTextChinese(reason.fileError)
@@ -57,16 +72,12 @@ QString Detail(const PassReason& reason, bool chinese) {
 QString PassReason::Text() const {
     QString text = QString::fromLatin1(TextsOf(code).english);
     if (text.contains(QLatin1String("%1"))) return text.arg(Detail(*this, false));
-    if (code == ReasonCode::StandardFrameNotMeasured && !cell.isEmpty())
-        text += QStringLiteral(" (the cell %1 was not found on it)").arg(cell);
     return text;
 }
 
 QString PassReason::TextChinese() const {
     QString text = QString::fromUtf16(TextsOf(code).chinese);
     if (text.contains(QLatin1String("%1"))) return text.arg(Detail(*this, true));
-    if (code == ReasonCode::StandardFrameNotMeasured && !cell.isEmpty())
-        text += QStringLiteral("（其上未找到单元格 %1）").arg(cell);
     return text;
 }
 

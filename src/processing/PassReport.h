@@ -16,6 +16,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace processing {
 
@@ -29,9 +30,9 @@ enum class Highlight : int {
 };
 constexpr int kHighlightCount = 4;
 
+// Every pass ends with one of these.
 enum class PassOutcome {
-    Shown,     // the page was shown, and edited on screen where the options say, with no report
-    Done,      // finished, and written into OK when saving is on
+    Done,      // finished, and written into OK when saving is on (else the reason says so)
     Skipped,   // not finished: the reason says why
     Measured,  // the standard frame was measured
 };
@@ -70,12 +71,16 @@ struct PassReport {
     bool straightened = false;
     bool gridMeasured = false;  // the table under the frame was measured (grid may be empty)
     analysis::CellGrid grid;
-    std::optional<std::array<QRect, 4>> standardRegions;  // a measurement of the standard frame
+    // A pass over the standard frame measures it: the regions when every one was found (the
+    // outcome is then Measured), or the failure (the pass is skipped with it as its reason).
+    std::optional<std::array<QRect, 4>> standardRegions;
+    bool standardMeasurementFailed = false;
 
     // What came of it.
-    PassOutcome outcome = PassOutcome::Shown;
-    PassReason reason;   // why it was skipped, or why a shown page went no further
-    QString output;      // the result written, empty when none
+    PassOutcome outcome = PassOutcome::Skipped;
+    PassReason reason;  // why it was skipped, or why a finished page was not written
+    std::vector<PassReason> warnings;  // what the pass left undone on a page it finished
+    QString output;                    // the result written, empty when none
     int pageNumber = 0;  // the number stamped, in the page-number mode
 
     // Texts: the status line (set by the session) and the hint (the analysis time).

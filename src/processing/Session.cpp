@@ -6,6 +6,8 @@
 #include "processing/RegionEntry.h"
 #include "processing/StatusTexts.h"
 
+#include <algorithm>
+
 namespace processing {
 
 Session::Session(QString workingFolder, SessionView& view)
@@ -73,21 +75,40 @@ void Session::Finish(PassReport& report) {
     switch (report.outcome) {
         case PassOutcome::Done:
             ++doneCount_;
-            report.statusText = DoneReportText(doneCount_, report.file);
+            report.statusText = PassStatusText(DoneReportText(doneCount_, report.file),
+                                               report.reason, report.warnings);
             break;
         case PassOutcome::Skipped:
-            report.statusText = SkipReportText(doneCount_, report.file);
+            report.statusText = PassStatusText(SkipReportText(doneCount_, report.file),
+                                               report.reason, report.warnings);
             break;
         case PassOutcome::Measured:
-            standard_.frame.regions = *report.standardRegions;
-            standard_.frame.measured = true;
-            break;
-        case PassOutcome::Shown:
+            report.statusText = PassStatusText(MeasuredReportText(report.file), {}, {});
             break;
     }
+    // The standard frame's measurement is what later compositions use: a failed one leaves it
+    // unmeasured and says why.
+    if (report.file == standard_.frame.fileName) {
+        if (report.standardRegions) {
+            standard_.frame.regions = *report.standardRegions;
+            standard_.frame.measured = true;
+            standard_.frame.failure = {};
+        } else if (report.standardMeasurementFailed) {
+            standard_.frame.regions = {};
+            standard_.frame.measured = false;
+            standard_.frame.failure = report.reason;
+        }
+    }
     if (report.gridMeasured) grid_ = report.grid;
+    if (batchRunning_) CountForBatch(report);
     lastReport_ = report;
     view_.PassFinished(report);
+}
+
+void Session::CountForBatch(const PassReport& report) {
+    if (report.outcome == PassOutcome::Done) ++batch_.done;
+    if (report.outcome == PassOutcome::Skipped)
+        batch_.skipped.emplace_back(report.file, report.reason.TextChinese());
 }
 
 void Session::DesignateStandardFrame() {
@@ -97,45 +118,59 @@ void Session::DesignateStandardFrame() {
             QStringLiteral("“%1”不能指定为标准图框：文件名须含“竣工图框”或“标准图框”").arg(name));
         return;
     }
-    standard_.frame.fileName = name;
+    // The measurement belongs to the frame it was taken on: a new designation starts unmeasured.
+    standard_.frame = StandardFrame{name, {}, false, {}};
     view_.SwapFrameOptionsEnabled();
     ProcessSelectedFile();
+}
+
+void Session::StopBatch() {
+    if (batchRunning_) stopRequested_ = true;
 }
 
 void Session::RunBatch(int jobs) {
     if (passRunning_ || batchRunning_) return;
     batchRunning_ = true;
+    stopRequested_ = false;
     struct BatchEnd {
         Session& session;
         ~BatchEnd() {
             session.options_.pageOffset = 0;
             session.batchRunning_ = false;
+            session.stopRequested_ = false;
         }
     } batchEnd{*this};
     view_.ShowMessage(BatchStartMessage());
     doneCount_ = 0;
+    batch_ = BatchSummary();
+    batch_.saved = options_.autoSave;
     const int first = selected_;
     const int last = static_cast<int>(drawings_.size()) - 1;
+    view_.BatchStarted(first >= 0 ? last - first + 1 : 0);
+    int reached = first;  // the entries before it were processed
     if (first >= 0 && jobs > 1) {
-        RunBatchOnWorkers(first, last, jobs);
+        reached = RunBatchOnWorkers(first, last, jobs);
     } else if (first >= 0) {
-        for (int j = first; j <= last && j < drawings_.size(); ++j) {
+        for (int j = first; j <= last && j < drawings_.size() && !stopRequested_; ++j) {
             view_.BatchProgress(j, j - first, last - first + 1);
             if (j != first) {
                 selected_ = j;
                 view_.SelectionMoved(j);
             }
             ProcessSelectedFile();
+            reached = j + 1;
             view_.Yield();
             ++options_.pageOffset;
         }
     }
     options_.pageOffset = 0;
-    if (doneCount_ > 0) view_.ShowMessage(BatchDoneMessage(doneCount_));
-    view_.StatusChanged(BatchTotalText(doneCount_));
+    if (first >= 0) batch_.notReached = std::max(0, last + 1 - reached);
+    if (batch_.done > 0 || !batch_.skipped.empty()) view_.ShowMessage(BatchClosingMessage(batch_));
+    view_.StatusChanged(BatchTotalText(batch_));
+    view_.BatchFinished();
 }
 
-void Session::RunBatchOnWorkers(int first, int last, int jobs) {
+int Session::RunBatchOnWorkers(int first, int last, int jobs) {
     // A pass over the standard frame measures it for the pages after it: the pages before it run
     // first, then it alone, then the rest with its measurement.
     const auto measuresStandard = [&](int j) {
@@ -151,18 +186,25 @@ void Session::RunBatchOnWorkers(int first, int last, int jobs) {
         }
     }
     const int baseOffset = options_.pageOffset;
+    int reached = first;
     for (const auto& [begin, end] : runs) {
+        if (stopRequested_) break;
         std::vector<PassInput> inputs;
         for (int j = begin; j <= end; ++j)
             inputs.push_back(InputFor(drawings_[j], baseOffset + (j - first)));
-        RunPassesInOrder(inputs, jobs, [&](int index, PassReport&& report) {
-            const int j = begin + index;
-            view_.BatchProgress(j, j - first, last - first + 1);
-            selected_ = j;
-            view_.SelectionMoved(j);
-            Finish(report);
-        });
+        RunPassesInOrder(
+            inputs, jobs,
+            [&](int index, PassReport&& report) {
+                const int j = begin + index;
+                view_.BatchProgress(j, j - first, last - first + 1);
+                selected_ = j;
+                view_.SelectionMoved(j);
+                Finish(report);
+                reached = j + 1;
+            },
+            [this] { return stopRequested_.load(); });
     }
+    return reached;
 }
 
 bool Session::EditRegionEntry(RegionList list, int index, const QString& answer) {

@@ -14,9 +14,12 @@
 #include "processing/ProcessingOptions.h"
 #include "processing/SessionView.h"
 #include "processing/StandardFrame.h"
+#include "processing/StatusTexts.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
 
 namespace processing {
 
@@ -67,6 +70,9 @@ class Session final {
     void DesignateStandardFrame();
     void RunBatch(int jobs = 1);
     bool BatchRunning() const { return batchRunning_; }
+    // Stops the running batch after the page in hand: nothing is written after it. Safe to call
+    // from any thread; does nothing when no batch runs.
+    void StopBatch();
 
     // Region entry edit with the user's answer: parses "row,column", bounds it by the grid
     // measured last (beeping for each bound exceeded), replaces the entry and runs the pass
@@ -93,7 +99,9 @@ class Session final {
     PassInput InputFor(const QString& file, int pageOffset) const;
     // Applies a finished pass to the session and shows it.
     void Finish(PassReport& report);
-    void RunBatchOnWorkers(int first, int last, int jobs);
+    // Returns the entry after the last one processed.
+    int RunBatchOnWorkers(int first, int last, int jobs);
+    void CountForBatch(const PassReport& report);
 
     QString workingFolder_;
     SessionView& view_;
@@ -102,6 +110,8 @@ class Session final {
     int selected_ = -1;
     bool passRunning_ = false;
     bool batchRunning_ = false;
+    std::atomic<bool> stopRequested_ = false;
+    BatchSummary batch_;  // of the batch running (or last run)
     PassWorkspace workspace_;
     StandardFrameSnapshot standard_;
     analysis::CellGrid grid_;

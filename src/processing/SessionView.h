@@ -25,8 +25,11 @@ class SessionView : public PassObserver {
     // The session moved the selection (start-up, a rebuilt list, the batch); -1 for none. The
     // view shows it without starting a pass of its own.
     virtual void SelectionMoved(int index) = 0;
-    // The batch reached list entry `index`, the `done` + 1-th of `count` pages it walks.
+    // A batch over `count` pages begins, reaches list entry `index` (the `done` + 1-th of its
+    // pages), and ends (after its closing message and total).
+    virtual void BatchStarted(int count) = 0;
     virtual void BatchProgress(int index, int done, int count) = 0;
+    virtual void BatchFinished() = 0;
     // The options of the frame-swap mode became usable (a standard frame was designated).
     virtual void SwapFrameOptionsEnabled() = 0;
     // The hint label (the page-number template's sample) and the status line outside a pass
@@ -49,7 +52,9 @@ class NullSessionView : public SessionView {
     void PassStarted(const QString&) override {}
     void PassFinished(const PassReport&) override {}
     void SelectionMoved(int) override {}
+    void BatchStarted(int) override {}
     void BatchProgress(int, int, int) override {}
+    void BatchFinished() override {}
     void SwapFrameOptionsEnabled() override {}
     void HintChanged(const QString&) override {}
     void StatusChanged(const QString&) override {}

@@ -8,6 +8,7 @@
 #include "analysis/CellGrid.h"
 #include "analysis/TableTitleBlock.h"
 #include "imaging/FileError.h"
+#include "processing/PassReason.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -25,6 +26,7 @@ struct StandardFrame {
     QString fileName;  // as listed, no folder; empty until designated
     std::array<QRect, 4> regions{};
     bool measured = false;
+    PassReason failure;  // why the last measurement failed; empty when none failed
 };
 
 // The standard frame image, read from its file once and again only when the file has changed

@@ -14,6 +14,10 @@ QString SkipReportText(int doneCount, const QString& name) {
            QStringLiteral("〓〓〓");
 }
 
+QString MeasuredReportText(const QString& name) {
+    return QStringLiteral("  标准图框 ") + name + QStringLiteral(" 已测量");
+}
+
 QString AnalysisTimeText(float seconds) {
     // A float times 1000 is exact in double precision, so a tie in the float is a tie here.
     const double thousandths = imaging::RoundHalfEven(static_cast<double>(seconds) * 1000.0);
@@ -34,6 +38,51 @@ QString BatchDoneMessage(int doneCount) {
            QStringLiteral(" 个图片操作，已保存在“OK”子目录中！\r\n\r\n") +
            QStringLiteral("本软件不能做到100%准确，还请仔细查看确认才好！\r\n") +
            QStringLiteral("(重点是没有图框或非表格类文件)");
+}
+
+QString PassStatusText(const QString& reportText, const PassReason& reason,
+                       const std::vector<PassReason>& warnings) {
+    QString text = reportText;
+    if (!reason.Empty()) text += QStringLiteral("  ") + reason.TextChinese();
+    for (const PassReason& warning : warnings)
+        text += QStringLiteral("  ") + warning.TextChinese();
+    return text;
+}
+
+QString BatchClosingMessage(const BatchSummary& summary) {
+    QString text;
+    if (summary.done > 0 && summary.saved) {
+        text = BatchDoneMessage(summary.done);
+    } else if (summary.done > 0) {
+        text = QStringLiteral("已经成功完成 ") + QString::number(summary.done) +
+               QStringLiteral(" 个图片操作，但未保存（未选“自动保存”）！\r\n\r\n") +
+               QStringLiteral("本软件不能做到100%准确，还请仔细查看确认才好！\r\n") +
+               QStringLiteral("(重点是没有图框或非表格类文件)");
+    } else {
+        text = QStringLiteral("没有完成任何图片操作。");
+    }
+    if (!summary.skipped.empty()) {
+        text += QStringLiteral("\r\n\r\n跳过 ") + QString::number(summary.skipped.size()) +
+                QStringLiteral(" 个文件：");
+        for (const auto& [name, reason] : summary.skipped)
+            text += QStringLiteral("\r\n") + name + QStringLiteral("：") + reason;
+    }
+    if (summary.notReached > 0) {
+        text += QStringLiteral("\r\n\r\n已停止：其后的 ") + QString::number(summary.notReached) +
+                QStringLiteral(" 个文件未处理。");
+    }
+    return text;
+}
+
+QString BatchTotalText(const BatchSummary& summary) {
+    QString text = BatchTotalText(summary.done);
+    if (!summary.skipped.empty())
+        text += QStringLiteral("，跳过 ") + QString::number(summary.skipped.size()) +
+                QStringLiteral(" 个");
+    if (summary.notReached > 0)
+        text += QStringLiteral("，已停止（") + QString::number(summary.notReached) +
+                QStringLiteral(" 个未处理）");
+    return text;
 }
 
 QString BatchTotalText(int doneCount) {

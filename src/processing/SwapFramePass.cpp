@@ -95,8 +95,15 @@ void MeasureStandardFrame(PassContext& pass) {
     const auto& entries = pass.options.standardFrameRegions;
     std::array<QRect, 4> regions{};
     pass.MeasureGrid(nullptr);
+    // Every region must be found: a frame measured with a region missing would put pages into
+    // a strip or lose their title.
+    PassReason failure;
+    if (report.grid.Empty()) failure = Because(ReasonCode::StandardFrameWithoutTable);
     const auto regionOf = [&](const QString& entry) {
-        return RegionOfCell(pass.LookUp(entry).value_or(analysis::CellRect()));
+        const std::optional<analysis::CellRect> cell = pass.LookUp(entry);
+        if (!cell && failure.Empty())
+            failure = BecauseOfCell(ReasonCode::StandardFrameCellNotFound, CellOfEntry(entry));
+        return RegionOfCell(cell.value_or(analysis::CellRect()));
     };
     regions[1] = regionOf(entries[0]);
     // The drawing area: 13 pixels inside the top-left corner, 11 inside the right edge, down to 9
@@ -112,8 +119,13 @@ void MeasureStandardFrame(PassContext& pass) {
     report.Highlight(Highlight::Region1, regions[1]);
     report.Highlight(Highlight::Region2, regions[2]);
     report.Highlight(Highlight::Mark, regions[3]);
+    if (!failure.Empty()) {
+        report.standardMeasurementFailed = true;
+        return pass.Skip(failure);
+    }
     report.standardRegions = regions;
     report.outcome = PassOutcome::Measured;
+    report.reason = {};
 }
 
 void SwapFramePage(PassContext& pass) {
@@ -148,15 +160,15 @@ void SwapFramePage(PassContext& pass) {
     points[7] = {titleCell.right - 3, titleCell.bottom - 2};
     points[8] = {numberCell.left + 3, numberCell.top + 2};
     points[9] = {numberCell.right - 3, numberCell.bottom - 2};
-    if (report.grid.Empty()) return pass.StopShown(Because(ReasonCode::GridNotMeasured));
+    if (report.grid.Empty()) return pass.Skip(Because(ReasonCode::GridNotMeasured));
     if (!title)
-        return pass.StopShown(
+        return pass.Skip(
             BecauseOfCell(ReasonCode::CellNotFound, CellOfEntry(options.drawingFrameRegions[0])));
     if (!number)
-        return pass.StopShown(
+        return pass.Skip(
             BecauseOfCell(ReasonCode::CellNotFound, CellOfEntry(options.drawingFrameRegions[1])));
     if (points[5].y() >= points[6].y() || points[5].y() >= points[8].y())
-        return pass.StopShown(Because(ReasonCode::RegionsOutOfOrder));
+        return pass.Skip(Because(ReasonCode::RegionsOutOfOrder));
 
     for (const int first : {4, 6, 8}) {
         RunPassStep([&] {
@@ -172,16 +184,18 @@ void SwapFramePage(PassContext& pass) {
 
     const StandardFrame& standard = pass.input.standard.frame;
     if (standard.fileName.isEmpty())
-        return pass.StopShown(Because(ReasonCode::StandardFrameMissing));
-    if (!standard.measured) return pass.StopShown(Because(ReasonCode::StandardFrameNotMeasured));
-    if (!options.applyStandardFrame)
-        return pass.StopShown(Because(ReasonCode::ApplyStandardFrameOff));
-    const PassReason failed = ComposeOnStandardFrame(pass);
-    if (failed.Empty()) {
-        pass.Done();
-    } else {
-        pass.Skip(failed);
+        return pass.Skip(Because(ReasonCode::StandardFrameMissing));
+    if (!standard.measured) {
+        return pass.Skip(standard.failure.Empty()
+                             ? Because(ReasonCode::StandardFrameNotMeasured)
+                             : standard.failure);
     }
+    if (!options.applyStandardFrame)
+        return pass.Skip(Because(ReasonCode::ApplyStandardFrameOff));
+    const PassReason failed = ComposeOnStandardFrame(pass);
+    if (!failed.Empty()) return pass.Skip(failed);
+    // A composition counts as done with saving off too; it says it was not written.
+    pass.Done(pass.options.autoSave ? PassReason() : Because(ReasonCode::SavingOff));
 }
 
 }  // namespace

@@ -151,6 +151,36 @@ TEST_F(ProcessCommandTest, ReportFileHasOneObjectPerPassInListOrder) {
     EXPECT_TRUE(unwritable.err.contains(QStringLiteral("report")));
 }
 
+TEST_F(ProcessCommandTest, PagesWhoseNumberCellIsMissingAreSkippedWithTheCell) {
+    const QString report = dir_.filePath(QStringLiteral("report.jsonl"));
+    const testsupport::CliResult run = Process(
+        {QStringLiteral("--standard-frame"), kStandardFrame, QStringLiteral("--set"),
+         QStringLiteral("autoSave=on"), QStringLiteral("--set"), QStringLiteral("applyStandardFrame=on"),
+         QStringLiteral("--set"), QStringLiteral("drawingFrameRegions[1]=9,9"),
+         QStringLiteral("--report"), report});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int skipped = 0;
+    for (const QByteArray& line : file.readAll().trimmed().split('\n')) {
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        if (object.value(QStringLiteral("class")).toInt() != 8 ||
+            object.value(QStringLiteral("file")).toString() == kStandardFrame)
+            continue;
+        ++skipped;
+        EXPECT_EQ(object.value(QStringLiteral("outcome")).toString(), QStringLiteral("skipped"));
+        EXPECT_EQ(object.value(QStringLiteral("reason")).toString(),
+                  QStringLiteral("the cell 9,9 was not found"));
+    }
+    file.close();
+    QFile::remove(report);
+    EXPECT_EQ(skipped, 8);  // every frame page of the sample set
+    // Each page's status line, and its line in the closing message.
+    EXPECT_EQ(run.out.count(QStringLiteral("未找到单元格 9,9")), 2 * 8);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("跳过 8 个文件")));
+    EXPECT_FALSE(run.out.contains(QStringLiteral("(no report)")));
+}
+
 TEST_F(ProcessCommandTest, BadArgumentsStopBeforeAnythingRuns) {
     const QStringList bad[] = {
         {QStringLiteral("--mode"), QStringLiteral("fast")},

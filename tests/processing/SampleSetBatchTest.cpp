@@ -133,7 +133,8 @@ TEST_F(SampleSetBatchTest, StandardFrameIsMeasuredOnlyByASwapPassOverIt) {
     const processing::StandardFrame& standard = session().Standard();
     ASSERT_TRUE(standard.measured);
     EXPECT_EQ(view_.standardListEnabled, true);
-    EXPECT_TRUE(view_.statusTexts.isEmpty());  // measured, not reported
+    EXPECT_EQ(view_.statusTexts, QStringList{processing::MeasuredReportText(kStandardFrame)});
+    EXPECT_EQ(view_.reports.back().outcome, processing::PassOutcome::Measured);
     EXPECT_TRUE(fixtures::FilesIn(Output()).isEmpty());
     const Highlight shapes[] = {Highlight::Region0, Highlight::Region1, Highlight::Region2,
                                 Highlight::Mark};
@@ -156,8 +157,50 @@ TEST_F(SampleSetBatchTest, StandardFrameIsMeasuredOnlyByASwapPassOverIt) {
     const processing::StandardFrame before = standard;
     session().DesignateStandardFrame();
     EXPECT_EQ(view_.beeps, 1);
+    EXPECT_TRUE(view_.beepReasons.last().contains(session().SelectedName()));
     EXPECT_EQ(session().Standard().fileName, before.fileName);
     EXPECT_EQ(session().Standard().regions, before.regions);
+
+    // Designating again forgets the measurement: until the new pass measures it, no page is
+    // pasted at places measured on another image.
+    session().Options().mode = ProcessingMode::PageNumbers;
+    session().SetSelectedIndex(IndexOf(kStandardFrame));
+    session().DesignateStandardFrame();
+    EXPECT_FALSE(session().Standard().measured);
+    EXPECT_EQ(session().Standard().regions, (std::array<QRect, 4>{}));
+}
+
+TEST_F(SampleSetBatchTest, AFailedMeasurementLeavesTheFrameUnmeasuredAndComposesNothing) {
+    session().Options().autoSave = true;
+    session().Options().applyStandardFrame = true;
+    struct Case {
+        const char* entry;  // the standard frame's number entry
+        processing::ReasonCode code;
+    };
+    const Case cases[] = {
+        {"图号区域行列号：5,1", processing::ReasonCode::StandardFrameCellNotFound},
+        {"图号区域行列号：2,40", processing::ReasonCode::StandardFrameCellNotFound},
+    };
+    const QString page = Pages(PageKind::Frame).front()->fileName;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        session().Options().standardFrameRegions[2] = QString::fromUtf8(c.entry);
+        session().SetSelectedIndex(IndexOf(kStandardFrame));
+        session().DesignateStandardFrame();
+        EXPECT_FALSE(session().Standard().measured);
+        EXPECT_EQ(session().Standard().failure.code, c.code);
+        EXPECT_EQ(view_.reports.back().outcome, processing::PassOutcome::Skipped);
+
+        session().SetSelectedIndex(IndexOf(page));
+        session().ProcessSelectedFile();
+        const processing::PassReport& report = view_.reports.back();
+        EXPECT_EQ(report.outcome, processing::PassOutcome::Skipped);
+        EXPECT_EQ(report.reason.code, c.code);
+        EXPECT_TRUE(report.reason.Text().contains(
+            QString::fromUtf8(c.entry).mid(analysis::kRegionLabelLength)));
+    }
+    EXPECT_EQ(session().DoneCount(), 0);
+    EXPECT_TRUE(fixtures::FilesIn(Output()).isEmpty());
 }
 
 TEST_F(SampleSetBatchTest, SwapBatchRebuildsFramePagesOnTheStandardFrame) {
@@ -171,7 +214,10 @@ TEST_F(SampleSetBatchTest, SwapBatchRebuildsFramePagesOnTheStandardFrame) {
     QStringList expectedFiles, expectedReports;
     int done = 0;
     for (const QString& name : session().Drawings()) {
-        if (name == kStandardFrame) continue;  // measured again, never reported or saved
+        if (name == kStandardFrame) {  // measured again, never saved
+            expectedReports << processing::MeasuredReportText(name);
+            continue;
+        }
         expectedFiles << name;
         expectedReports << processing::DoneReportText(++done, name);
     }
@@ -243,7 +289,11 @@ TEST_F(SampleSetBatchTest, MissingStandardFrameImageSkipsTheComposition) {
     const QString name = Pages(PageKind::Frame).front()->fileName;
     session().SetSelectedIndex(IndexOf(name));
     session().ProcessSelectedFile();
-    EXPECT_EQ(view_.statusTexts.last(), processing::SkipReportText(0, name));
+    EXPECT_EQ(view_.statusTexts.last(),
+              processing::SkipReportText(0, name) + QStringLiteral("  ") +
+                  processing::Because(processing::ReasonCode::StandardFrameUnreadable,
+                                      imaging::FileError::NotFound)
+                      .TextChinese());
     EXPECT_EQ(session().DoneCount(), 0);
     EXPECT_TRUE(fixtures::FilesIn(Output()).isEmpty());
 }
@@ -268,7 +318,8 @@ TEST_F(SampleSetBatchTest, EditBatchRewritesTheNamedCells) {
         const QImage source = Source(page->fileName), result = Result(page->fileName);
         EXPECT_EQ(result.width(), 4 * imaging::RoundToInt(source.width() / 4.0));
         EXPECT_EQ(result.height(), source.height());
-        // The cells the three edits name, measured on the source.
+        // The cells the first two edits name, measured on the source; the third names the
+        // drawing number's cell and is not applied.
         imaging::Canvas canvas;
         canvas.SetPicture(source);
         analysis::BinaryMatrix matrix;
@@ -278,15 +329,14 @@ TEST_F(SampleSetBatchTest, EditBatchRewritesTheNamedCells) {
         analysis::CellGrid grid;
         analysis::BuildCellGrid(matrix, corners, grid);
         std::vector<QRect> cells;
-        for (const auto& [row, column] : {std::pair{1, 8}, {2, 8}, {2, 10}}) {
+        for (const auto& [row, column] : {std::pair{1, 8}, {2, 8}}) {
             analysis::CellRect cell;
             ASSERT_TRUE(analysis::LookupCell(grid, row, column, cell));
             cells.emplace_back(QPoint(cell.left + 2, cell.top + 2),
                                QPoint(cell.right - 2, cell.bottom - 2));
         }
         for (const QPoint& p : Differences(source, result)) {
-            const bool inCell =
-                cells[0].contains(p) || cells[1].contains(p) || cells[2].contains(p);
+            const bool inCell = cells[0].contains(p) || cells[1].contains(p);
             ASSERT_TRUE(inCell) << p.x() << "," << p.y();
         }
         for (const QRect& cell : cells) {
@@ -341,33 +391,68 @@ TEST_F(SampleSetBatchTest, PageBatchStampsAdvancingNumbersInTheTemplatesForm) {
     }
 }
 
-TEST_F(SampleSetBatchTest, WithoutAutoSaveNothingIsWritten) {
+TEST_F(SampleSetBatchTest, WithoutAutoSaveNothingIsWrittenAndNothingSaysSaved) {
     session().Options().applyStandardFrame = true;
     DesignateStandardFrame();
     RunBatchFrom(0);
-    // Composed pages count; table pages are skipped, as nothing of them is written.
+    // Composed pages count, and say they were not saved; table pages are skipped, as nothing of
+    // them is written.
+    const processing::PassReason savingOff =
+        processing::Because(processing::ReasonCode::SavingOff);
     QStringList expected;
-    int done = 0;
+    processing::BatchSummary summary;
+    summary.saved = false;
     for (const QString& name : session().Drawings()) {
         const auto page = std::find_if(set_.pages.begin(), set_.pages.end(),
                                        [&](const auto& p) { return p.fileName == name; });
         ASSERT_NE(page, set_.pages.end());
-        if (page->kind == PageKind::Frame) expected << processing::DoneReportText(++done, name);
-        if (page->kind == PageKind::Table) expected << processing::SkipReportText(done, name);
+        if (page->kind == PageKind::Frame) {
+            expected << processing::DoneReportText(++summary.done, name) + QStringLiteral("  ") +
+                            savingOff.TextChinese();
+        }
+        if (page->kind == PageKind::Table) {
+            expected << processing::SkipReportText(summary.done, name) + QStringLiteral("  ") +
+                            processing::Because(processing::ReasonCode::SavingOff).TextChinese();
+            summary.skipped.emplace_back(name, savingOff.TextChinese());
+        }
+        if (page->kind == PageKind::StandardFrame)
+            expected << processing::MeasuredReportText(name);
     }
-    EXPECT_EQ(view_.statusTexts, expected + QStringList{processing::BatchTotalText(done)});
-    EXPECT_EQ(done, static_cast<int>(Pages(PageKind::Frame).size()));
-    EXPECT_EQ(view_.messages.last(), processing::BatchDoneMessage(done));
+    EXPECT_EQ(view_.statusTexts, expected + QStringList{processing::BatchTotalText(summary)});
+    EXPECT_EQ(summary.done, static_cast<int>(Pages(PageKind::Frame).size()));
+    EXPECT_EQ(view_.messages.last(), processing::BatchClosingMessage(summary));
+    EXPECT_FALSE(view_.messages.last().contains(QStringLiteral("已保存")));
 
     for (const ProcessingMode mode : {ProcessingMode::EditContent, ProcessingMode::PageNumbers}) {
         session().Options().mode = mode;
         RunBatchFrom(0);
         EXPECT_EQ(session().DoneCount(), 0);
-        EXPECT_EQ(view_.statusTexts, QStringList{processing::BatchTotalText(0)});
-        EXPECT_EQ(view_.messages, QStringList{processing::BatchStartMessage()});
         EXPECT_TRUE(view_.hintTexts.isEmpty());
+        // Every page is named in the closing message, none is said to be saved.
+        for (const QString& name : session().Drawings())
+            EXPECT_TRUE(view_.messages.last().contains(name)) << name.toStdString();
+        EXPECT_FALSE(view_.messages.last().contains(QStringLiteral("已保存")));
     }
     EXPECT_TRUE(fixtures::FilesIn(Output()).isEmpty());
+}
+
+TEST_F(SampleSetBatchTest, DefaultEditsLeaveTheDrawingNumberAndSaySo) {
+    session().Options().mode = ProcessingMode::EditContent;
+    session().Options().autoSave = true;
+    const QString name = Pages(PageKind::Frame).front()->fileName;
+    session().SetSelectedIndex(IndexOf(name));
+    session().ProcessSelectedFile();
+    const processing::PassReport& report = view_.reports.back();
+    ASSERT_EQ(report.outcome, processing::PassOutcome::Done);
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_EQ(report.warnings[0].code, processing::ReasonCode::EditOfNumberCell);
+    EXPECT_TRUE(view_.statusTexts.last().contains(report.warnings[0].TextChinese()));
+    // The number's cell of the written page is the source's, pixel for pixel.
+    analysis::CellRect number;
+    ASSERT_TRUE(analysis::LookupCell(report.grid, 2, 10, number));
+    const QRect inside(QPoint(number.left, number.top), QPoint(number.right, number.bottom));
+    EXPECT_EQ(testsupport::DifferingPixels(Source(name).copy(inside), Result(name).copy(inside)), 0);
+    EXPECT_FALSE(report.highlights[static_cast<size_t>(Highlight::Region2)].has_value());
 }
 
 }  // namespace

@@ -66,9 +66,11 @@ class RecordingView final : public processing::SessionView {
         listEnabled = true;
     }
     void SelectionMoved(int index) override { Log(QStringLiteral("select %1").arg(index)); }
+    void BatchStarted(int count) override { Log(QStringLiteral("batch %1").arg(count)); }
     void BatchProgress(int index, int, int) override {
         Log(QStringLiteral("reveal %1").arg(index));
     }
+    void BatchFinished() override { Log(QStringLiteral("batch end")); }
     void SwapFrameOptionsEnabled() override {
         Log(QStringLiteral("swap options"));
         swapFrameOptionsEnabled = true;

@@ -123,7 +123,7 @@ TEST_F(SessionTest, ClassFoundBeforeTheTurnStands) {
     EXPECT_EQ(view_.highlights.count(processing::Highlight::Mark), 1u);
 }
 
-TEST_F(SessionTest, WithoutDetectionAPassOnlyShowsThePage) {
+TEST_F(SessionTest, WithoutDetectionAPassOnlyShowsThePageAndSaysSo) {
     Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
     Session& session = Open();
     session.Options().autoDetectClass = false;
@@ -135,7 +135,12 @@ TEST_F(SessionTest, WithoutDetectionAPassOnlyShowsThePage) {
         session.ProcessSelectedFile();
     }
     EXPECT_EQ(view_.passes, 3);
-    EXPECT_TRUE(view_.statusTexts.isEmpty());
+    ASSERT_EQ(view_.reports.size(), 3u);
+    for (const processing::PassReport& report : view_.reports) {
+        EXPECT_EQ(report.outcome, processing::PassOutcome::Skipped);
+        EXPECT_EQ(report.reason.code, processing::ReasonCode::DetectionOff);
+    }
+    EXPECT_EQ(view_.statusTexts.size(), 3);
     EXPECT_TRUE(view_.hintTexts.isEmpty());
     EXPECT_EQ(view_.classIndicators, std::make_pair(false, false));
     EXPECT_FALSE(view_.drawingRegionListEnabled.has_value());
@@ -143,7 +148,7 @@ TEST_F(SessionTest, WithoutDetectionAPassOnlyShowsThePage) {
     EXPECT_TRUE(fixtures::FilesIn(processing::OutputFolderOf(Folder())).isEmpty());
 }
 
-TEST_F(SessionTest, UnreadablePageIsSkippedInSwapModeAndLeftAloneInEditMode) {
+TEST_F(SessionTest, UnreadablePageIsSkippedWithWhyInEveryMode) {
     QFile broken(dir_.filePath(QStringLiteral("broken.png")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("\x89PNG\r\n\x1a\n truncated");
@@ -151,16 +156,21 @@ TEST_F(SessionTest, UnreadablePageIsSkippedInSwapModeAndLeftAloneInEditMode) {
     Session& session = Open();
     session.Options().autoSave = true;
     session.SetSelectedIndex(0);
-    session.ProcessSelectedFile();
-    EXPECT_EQ(view_.statusTexts,
-              QStringList{processing::SkipReportText(0, QStringLiteral("broken.png"))});
-    ASSERT_EQ(view_.hintTexts.size(), 1);
+    const processing::PassReason unreadable =
+        processing::Because(processing::ReasonCode::PageUnreadable, imaging::FileError::Damaged);
+    for (const ProcessingMode mode :
+         {ProcessingMode::SwapFrame, ProcessingMode::EditContent, ProcessingMode::PageNumbers}) {
+        session.Options().mode = mode;
+        session.ProcessSelectedFile();
+        EXPECT_EQ(view_.statusTexts.last(),
+                  processing::SkipReportText(0, QStringLiteral("broken.png")) +
+                      QStringLiteral("  ") + unreadable.TextChinese());
+    }
+    EXPECT_EQ(view_.statusTexts.size(), 3);
+    ASSERT_EQ(view_.hintTexts.size(), 1);  // the swap mode shows its time
     EXPECT_TRUE(view_.hintTexts[0].startsWith(QStringLiteral("  分析用时 ")));
-    session.Options().mode = ProcessingMode::EditContent;
-    session.ProcessSelectedFile();
-    EXPECT_EQ(view_.statusTexts.size(), 1);
-    EXPECT_EQ(view_.hintTexts.size(), 1);
     EXPECT_TRUE(view_.listEnabled);
+    EXPECT_TRUE(fixtures::FilesIn(processing::OutputFolderOf(Folder())).isEmpty());
 }
 
 TEST_F(SessionTest, RegionEntryEditsAreBoundedByTheGridAndRunThePassAgain) {
@@ -206,20 +216,33 @@ TEST_F(SessionTest, RegionEntryEditsAreBoundedByTheGridAndRunThePassAgain) {
     EXPECT_EQ(entries[1], QStringLiteral("图号区域行列号：2,10"));
 }
 
-TEST_F(SessionTest, FramePageOffTheStandardFrameShowsItsRegionsAndReportsNothing) {
+TEST_F(SessionTest, FramePageThatIsNotComposedIsSkippedWithWhy) {
     Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
     Session& session = Open();
     session.Options().autoSave = true;
     session.SetSelectedIndex(0);
-    session.ProcessSelectedFile();
-    EXPECT_EQ(view_.highlights.size(), 4u);  // frame outline and the three regions
-    EXPECT_EQ(view_.drawingRegionListEnabled, true);
-    // A title entry naming a cell the table does not have: only the frame outline.
-    session.Options().drawingFrameRegions[0] = QStringLiteral("图名区域行列号：3,1");
-    session.ProcessSelectedFile();
-    EXPECT_EQ(view_.highlights.size(), 1u);
-    EXPECT_EQ(view_.highlights.count(processing::Highlight::Mark), 1u);
-    EXPECT_TRUE(view_.statusTexts.isEmpty());
+    struct Case {
+        const char* titleEntry;
+        int highlights;  // the frame outline, and the three regions when both cells were found
+        processing::PassReason reason;
+    };
+    const Case cases[] = {
+        {"图名区域行列号：1,9", 4, processing::Because(processing::ReasonCode::StandardFrameMissing)},
+        {"图名区域行列号：3,1", 1,
+         processing::BecauseOfCell(processing::ReasonCode::CellNotFound, QStringLiteral("3,1"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.titleEntry);
+        session.Options().drawingFrameRegions[0] = QString::fromUtf8(c.titleEntry);
+        session.ProcessSelectedFile();
+        EXPECT_EQ(static_cast<int>(view_.highlights.size()), c.highlights);
+        EXPECT_EQ(view_.highlights.count(processing::Highlight::Mark), 1u);
+        EXPECT_EQ(view_.drawingRegionListEnabled, true);
+        EXPECT_EQ(view_.reports.back().outcome, processing::PassOutcome::Skipped);
+        EXPECT_EQ(view_.reports.back().reason.Text(), c.reason.Text());
+        EXPECT_EQ(view_.statusTexts.last(), processing::SkipReportText(0, QStringLiteral("a.png")) +
+                                                QStringLiteral("  ") + c.reason.TextChinese());
+    }
     EXPECT_TRUE(fixtures::FilesIn(processing::OutputFolderOf(Folder())).isEmpty());
 }
 
@@ -315,14 +338,17 @@ TEST_F(SessionTest, AResultThatCannotBeWrittenIsSkippedAndNotCounted) {
     session.Options().autoSave = true;
     session.SetSelectedIndex(0);
     session.ProcessSelectedFile();
-    EXPECT_EQ(view_.statusTexts.last(), processing::SkipReportText(0, QStringLiteral("a.png")));
+    EXPECT_TRUE(view_.statusTexts.last().startsWith(
+        processing::SkipReportText(0, QStringLiteral("a.png")) + QStringLiteral("  结果无法写入：")));
     session.Select(1);
     EXPECT_EQ(view_.statusTexts.last(), processing::DoneReportText(1, QStringLiteral("b.png")));
 
     ASSERT_TRUE(QDir(processing::OutputFolderOf(Folder())).removeRecursively());
     ASSERT_TRUE(QFile::link(Folder(), processing::OutputFolderOf(Folder())));
     session.ProcessSelectedFile();
-    EXPECT_EQ(view_.statusTexts.last(), processing::SkipReportText(1, QStringLiteral("b.png")));
+    EXPECT_EQ(view_.statusTexts.last(),
+              processing::SkipReportText(1, QStringLiteral("b.png")) + QStringLiteral("  ") +
+                  processing::Because(processing::ReasonCode::OutputLeadsToSources).TextChinese());
     EXPECT_EQ(session.DoneCount(), 1);
     EXPECT_EQ(fixtures::FolderFingerprint(Folder()), sources);
 }
