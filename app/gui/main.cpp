@@ -1,6 +1,10 @@
 // morvane: the main window on a folder of drawing images.
 //
-// usage: morvane [FOLDER]   (default: the folder that holds the program)
+// usage: morvane [FOLDER | FILE]
+//
+// A file opens its folder with the file selected. Without an argument the window works in the
+// folder that holds the program, unless that is a folder of the system (an installed program
+// lives in /usr/bin): then it opens the folder used last, or asks for one.
 //
 // For the documentation's pictures there is also
 //   morvane --screenshot OUT.png [--designate NAME] [--select NAME] FOLDER
@@ -13,41 +17,30 @@
 #include "processing/Session.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 
 namespace {
 
+const QString kLastFolderKey = QStringLiteral("lastFolder");
+
 struct Arguments {
-    QString folder;
+    QString target;  // a folder, or a file in the folder to open
     QString screenshot;
     QString designate;
     QString select;
-    bool ok = true;
 };
-
-Arguments ParseArguments(const QStringList& args) {
-    Arguments parsed;
-    for (int i = 1; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == QLatin1String("--screenshot") && hasValue)
-            parsed.screenshot = args[++i];
-        else if (args[i] == QLatin1String("--designate") && hasValue)
-            parsed.designate = args[++i];
-        else if (args[i] == QLatin1String("--select") && hasValue)
-            parsed.select = args[++i];
-        else if (parsed.folder.isEmpty() && !args[i].startsWith(QLatin1String("--")))
-            parsed.folder = args[i];
-        else
-            parsed.ok = false;
-    }
-    return parsed;
-}
 
 // Selects the drawing `name` in the list as a user would; false when it is not listed.
 bool SelectDrawing(mainwindow::MainWindow& window, const QString& name) {
@@ -74,29 +67,91 @@ bool SaveScreenshot(mainwindow::MainWindow& window, const Arguments& args) {
     return true;
 }
 
+// The standard dialogs' buttons and texts in Chinese, as the rest of the window speaks.
+void LoadQtTranslations(QApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(translator);
+    }
+}
+
+// The folder to start in when none is named: the program's own, unless that is a folder of the
+// system; then the one used last, or one the user chooses. Empty when the user declines.
+QString StartFolder(const QSettings& settings) {
+    const QString own = processing::DefaultWorkingFolder();
+    if (!processing::IsSystemFolder(own)) return own;
+    const QString last = settings.value(kLastFolderKey).toString();
+    if (!last.isEmpty() && !processing::IsSystemFolder(last)) return last;
+    return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("打开图纸目录"),
+                                             QDir::homePath());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvane"));
-    const Arguments args = ParseArguments(QApplication::arguments());
-    if (!args.ok) {
-        std::fprintf(stderr, "usage: morvane [FOLDER]\n");
+    QApplication::setOrganizationName(QStringLiteral("Morvane"));
+    LoadQtTranslations(app);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Turns raster pages of engineering drawings into as-built drawings."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("folder"),
+                                 QStringLiteral("the folder of drawing images (or a file in it)"),
+                                 QStringLiteral("[FOLDER | FILE]"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("save a picture of the window and quit"),
+                                        QStringLiteral("OUT.png"));
+    const QCommandLineOption designate(
+        QStringLiteral("designate"),
+        QStringLiteral("with --screenshot: designate NAME as the standard frame first"),
+        QStringLiteral("NAME"));
+    const QCommandLineOption select(QStringLiteral("select"),
+                                    QStringLiteral("with --screenshot: select NAME first"),
+                                    QStringLiteral("NAME"));
+    parser.addOptions({screenshot, designate, select});
+    if (!parser.parse(QApplication::arguments()) || parser.positionalArguments().size() > 1) {
+        std::fprintf(stderr, "morvane: %s\nusage: morvane [FOLDER | FILE]\n",
+                     qPrintable(parser.errorText()));
         return 2;
     }
-    QString folder = processing::DefaultWorkingFolder();
-    if (!args.folder.isEmpty()) {
-        folder = QDir(args.folder).absolutePath();
-        if (!QFileInfo(folder).isDir()) {
-            std::fprintf(stderr, "morvane: %s is not a folder\n", qPrintable(args.folder));
+    if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+    Arguments args{parser.positionalArguments().value(0), parser.value(screenshot),
+                   parser.value(designate), parser.value(select)};
+
+    QSettings settings;
+    QString folder;
+    if (args.target.isEmpty()) {
+        folder = StartFolder(settings);
+        if (folder.isEmpty()) return 0;  // no folder chosen: nothing to work on
+    } else {
+        const QFileInfo target(args.target);
+        if (target.isFile()) {
+            folder = target.absolutePath();
+            if (args.select.isEmpty()) args.select = target.fileName();
+        } else if (target.isDir()) {
+            folder = target.absoluteFilePath();
+        } else {
+            std::fprintf(stderr, "morvane: %s is neither a folder nor a file\n",
+                         qPrintable(args.target));
             return 2;
         }
     }
+
     mainwindow::MainWindow window(folder);
+    settings.setValue(kLastFolderKey, window.session().WorkingFolder());
+    QObject::connect(
+        &window, &mainwindow::MainWindow::folderOpened,
+        [&settings](const QString& opened) { settings.setValue(kLastFolderKey, opened); });
     window.show();
     if (!args.screenshot.isEmpty()) {
         QTimer::singleShot(0, &window,
                            [&] { QApplication::exit(SaveScreenshot(window, args) ? 0 : 1); });
+    } else if (!args.select.isEmpty()) {
+        QTimer::singleShot(0, &window, [&] { SelectDrawing(window, args.select); });
     }
     return QApplication::exec();
 }

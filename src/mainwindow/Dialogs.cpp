@@ -1,23 +1,68 @@
 #include "mainwindow/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 namespace mainwindow {
 
+namespace {
+
+// Beyond this many lines a message (a batch's list of skipped pages) scrolls.
+constexpr int kMaxMessageLines = 20;
+constexpr QSize kScrollingMessageSize(640, 420);
+
+// Dialogs are windows of their own, which do not take their parent's font by themselves.
+void TakeFont(QWidget* dialog, const QWidget* parent) {
+    if (parent) dialog->setFont(parent->font());
+}
+
+}  // namespace
+
 void QtDialogs::ShowMessage(const QString& title, const QString& text) {
-    QMessageBox::information(parent_, title, text, QMessageBox::Ok);
+    if (text.count(u'\n') < kMaxMessageLines) {
+        QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent_);
+        TakeFont(&box, parent_);
+        box.exec();
+        return;
+    }
+    QDialog dialog(parent_);
+    TakeFont(&dialog, parent_);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* body = new QPlainTextEdit(&dialog);
+    body->setReadOnly(true);
+    body->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    layout->addWidget(body);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.resize(kScrollingMessageSize);
+    dialog.exec();
 }
 
 std::optional<QString> QtDialogs::AskText(const QString& title, const QString& prompt,
                                           const QString& proposal) {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(parent_, title, prompt, QLineEdit::Normal, proposal, &ok);
-    if (!ok) return std::nullopt;
-    return answer;
+    QInputDialog dialog(parent_);
+    TakeFont(&dialog, parent_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(proposal);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<QString> QtDialogs::AskFolder(const QString& title, const QString& start) {
+    const QString folder = QFileDialog::getExistingDirectory(parent_, title, start);
+    if (folder.isEmpty()) return std::nullopt;
+    return folder;
 }
 
 void QtDialogs::Beep() {

@@ -22,11 +22,14 @@ class Dialogs {
     // An input box proposing `proposal`; the answer as typed, or nullopt when it was cancelled.
     virtual std::optional<QString> AskText(const QString& title, const QString& prompt,
                                            const QString& proposal) = 0;
+    // A folder chosen by the user, starting at `start`; nullopt when cancelled.
+    virtual std::optional<QString> AskFolder(const QString& title, const QString& start) = 0;
     // The system beep.
     virtual void Beep() = 0;
 };
 
-// The real boxes: QMessageBox, QInputDialog and QApplication::beep, parented to a window.
+// The real boxes: QMessageBox, QInputDialog, QFileDialog and QApplication::beep, parented to a
+// window and in its font. A message too long for the screen shows in a scrolling box.
 class QtDialogs final : public Dialogs {
   public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
@@ -35,6 +38,7 @@ class QtDialogs final : public Dialogs {
     void ShowMessage(const QString& title, const QString& text) override;
     std::optional<QString> AskText(const QString& title, const QString& prompt,
                                    const QString& proposal) override;
+    std::optional<QString> AskFolder(const QString& title, const QString& start) override;
     void Beep() override;
 
   private:

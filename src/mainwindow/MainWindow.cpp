@@ -12,12 +12,18 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QTimer>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QTimer>
 
 namespace mainwindow {
 
@@ -61,13 +67,58 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
     connect(controls_.pdfExportButton, &QPushButton::clicked, this, &MainWindow::OpenPdfExport);
     connect(controls_.preview, &Preview::pointerReadout, controls_.pointerLabel, &QLabel::setText);
 
+    // The keys of the window as a whole: another folder, the list read again, leaving.
+    const auto shortcut = [this](const QKeySequence& keys, auto action) {
+        auto* key = new QShortcut(keys, this);
+        key->setContext(Qt::WindowShortcut);
+        connect(key, &QShortcut::activated, this, action);
+    };
+    shortcut(QKeySequence::Open, [this] { AskForFolder(); });
+    shortcut(QKeySequence(Qt::Key_F5), [this] {
+        if (!session_->PassRunning() && !session_->BatchRunning()) session_->NewFileList();
+    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    setAcceptDrops(true);
+
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kStartSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     LayOut();
     controls_.preview->PlaceWorkingCanvasAtStart();
+    ShowFolderInTitle();
     session_->StartUp();
+}
+
+bool MainWindow::OpenFolder(const QString& folder) {
+    if (!QFileInfo(folder).isDir()) return false;
+    if (!session_->ChangeFolder(QDir(folder).absolutePath())) return false;
+    ShowFolderInTitle();
+    emit folderOpened(session_->WorkingFolder());
+    return true;
+}
+
+void MainWindow::AskForFolder() {
+    if (session_->PassRunning() || session_->BatchRunning()) return;
+    if (const std::optional<QString> folder =
+            dialogs_.AskFolder(QStringLiteral("打开图纸目录"), session_->WorkingFolder()))
+        OpenFolder(*folder);
+}
+
+void MainWindow::ShowFolderInTitle() {
+    setWindowTitle(
+        QStringLiteral("Morvane — %1").arg(QDir::toNativeSeparators(session_->WorkingFolder())));
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls[0].isLocalFile() && QFileInfo(urls[0].toLocalFile()).isDir())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && OpenFolder(urls[0].toLocalFile())) event->acceptProposedAction();
 }
 
 MainWindow::~MainWindow() {
@@ -145,11 +196,16 @@ void MainWindow::OpenPdfExport() {
     if (exportWindow_) return;
     // A window of its own (it deletes itself when left); this one waits hidden meanwhile.
     exportWindow_ = new pdfexport::ExportWindow(session_->WorkingFolder());
-    connect(exportWindow_, &pdfexport::ExportWindow::left, this, [this] {
+    auto exported = std::make_shared<QString>();
+    connect(exportWindow_, &pdfexport::ExportWindow::outcome, this,
+            [exported](const QString& text) { *exported = text; });
+    connect(exportWindow_, &pdfexport::ExportWindow::left, this, [this, exported] {
         show();
         raise();
         activateWindow();
         session_->NewFileList();
+        // What the last export did, now that the user is back where the status line is.
+        if (!exported->isEmpty()) controls_.statusLine->setText(QStringLiteral("  ") + *exported);
     });
     exportWindow_->show();
     hide();

@@ -52,13 +52,25 @@ class MainWindow final : public QWidget {
     // bars; does nothing while the window is minimised.
     void LayOut();
 
+    // Works in another folder from now on (as a start-up on it); false while a pass or batch
+    // runs, or when it is not a folder.
+    bool OpenFolder(const QString& folder);
+
+  signals:
+    // The window began working in `folder` (at start-up or when another was opened).
+    void folderOpened(const QString& folder);
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void BatchClicked();
+    void AskForFolder();
+    void ShowFolderInTitle();
     void SplitterDragged(double offset);
     void DrawingSelected(int row);
     void EditRegionEntry(processing::RegionList list, QListWidgetItem* item);

@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 
 #include <algorithm>
@@ -32,6 +34,7 @@ namespace pdfexport {
 
 namespace {
 
+const QString kWindowTitle = QStringLiteral("PDF文件导出图片");
 const QString kExportCaption = QStringLiteral("导出");
 const QString kStopCaption = QStringLiteral("停止");
 const QColor kLightYellow(255, 255, 192);
@@ -68,7 +71,7 @@ class FileList final : public QListWidget {
 ExportWindow::ExportWindow(const QString& workingFolder, QWidget* parent)
     : QWidget(parent, Qt::Window), workingFolder_(workingFolder) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("PDF文件导出图片"));
+    setWindowTitle(kWindowTitle);
     CreateControls();
     const QScreen* screen = this->screen();
     const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), kFirstSize);
@@ -186,6 +189,11 @@ void ExportWindow::CreateControls() {
     connect(verticalBar_, &QScrollBar::valueChanged, this, &ExportWindow::OnViewportMoved);
     // Typing (or pasting) counts as a change; choosing an entry from the list does not.
     connect(startCombo_->lineEdit(), &QLineEdit::textEdited, this, &ExportWindow::OnStartChanged);
+    // Enter in the export panel exports, as the button does; Esc leaves the window.
+    for (QComboBox* box : {startCombo_, endCombo_, typeCombo_})
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this, &ExportWindow::OnExportClicked);
+    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(leave, &QShortcut::activated, this, &QWidget::close);
     connect(endCombo_->lineEdit(), &QLineEdit::textEdited, this, &ExportWindow::OnEndChanged);
     connect(exportButton_, &QPushButton::clicked, this, &ExportWindow::OnExportClicked);
     connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
@@ -473,6 +481,7 @@ void ExportWindow::RunExport() {
                                 type};
     WindowExport watching(*this, document, request.zoom);
     const ExportSummary summary = pdfexport::RunExport(request, watching);
+    ShowOutcome(ExportOutcomeText(summary, document != nullptr, request));
     // Clicks made while the last page was written (meant for the stop button) arrive now, while
     // the export still counts as running, and so start no new export.
     QCoreApplication::processEvents();
@@ -500,6 +509,25 @@ QImage ExportWindow::ExportPicture(const std::shared_ptr<PdfDocument>& document,
     ShowPdfPage(page);
     if (shown_.document == document.get() && shown_.page == page) return pageCanvas_.Image();
     return {};
+}
+
+QString ExportWindow::ExportOutcomeText(const ExportSummary& summary, bool documentOpen,
+                                        const ExportRequest& request) {
+    if (!documentOpen) return QStringLiteral("当前目录中没有打开的PDF文件，未导出任何页");
+    if (request.first > request.last) return QStringLiteral("起始页大于结束页，未导出任何页");
+    QString text = QStringLiteral("已导出 %1 页到 %2")
+                       .arg(summary.written)
+                       .arg(QDir::toNativeSeparators(request.folder));
+    if (summary.stopped) text += QStringLiteral("（已停止）");
+    if (summary.failed > 0) text += QStringLiteral("，%1 页未能写入").arg(summary.failed);
+    return text;
+}
+
+void ExportWindow::ShowOutcome(const QString& text) {
+    // The window has no status line: the title bar says it, and the main window's status line
+    // once the user goes back.
+    setWindowTitle(QStringLiteral("%1 — %2").arg(kWindowTitle, text));
+    emit outcome(text);
 }
 
 void ExportWindow::ShowMessage(const QString& text) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "imaging/Canvas.h"
+#include "pdfexport/ExportJob.h"
 
 #include <QWidget>
 
@@ -56,6 +57,8 @@ class ExportWindow final : public QWidget {
   signals:
     // The user left the window; it closes and deletes itself right after.
     void left();
+    // An export ended (or wrote nothing): what it did, in words.
+    void outcome(const QString& text);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -94,6 +97,9 @@ class ExportWindow final : public QWidget {
     // its zoom; a null image otherwise (the export renders it itself).
     QImage ExportPicture(const std::shared_ptr<PdfDocument>& document, int page, int zoom);
     void ShowMessage(const QString& text);
+    static QString ExportOutcomeText(const ExportSummary& summary, bool documentOpen,
+                                     const ExportRequest& request);
+    void ShowOutcome(const QString& text);
 
     const QString workingFolder_;
     std::shared_ptr<PdfDocument> document_;  // shared with a running export

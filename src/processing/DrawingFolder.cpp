@@ -16,9 +16,24 @@ QString OutputFolderOf(const QString& workingFolder) {
     return QDir(workingFolder).filePath(QStringLiteral("OK"));
 }
 
+bool IsSystemFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isWritable()) return true;
+    const QString path = info.canonicalFilePath();
+    static const char* const kSystemTrees[] = {"/bin",   "/boot",  "/dev", "/etc",  "/lib",
+                                               "/lib32", "/lib64", "/opt", "/proc", "/run",
+                                               "/sbin",  "/sys",   "/usr", "/var"};
+    if (path == QLatin1String("/")) return true;
+    for (const char* tree : kSystemTrees) {
+        const QLatin1String root(tree);
+        if (path == root || path.startsWith(root + u'/')) return true;
+    }
+    return false;
+}
+
 bool EnsureOutputFolder(const QString& workingFolder) {
     const QString output = OutputFolderOf(workingFolder);
-    QDir().mkpath(output);
+    if (!QFileInfo(output).isDir() && !IsSystemFolder(workingFolder)) QDir().mkpath(output);
     return QFileInfo(output).isDir();
 }
 

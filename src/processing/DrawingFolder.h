@@ -16,8 +16,13 @@ QString DefaultWorkingFolder();
 // `OK` inside the working folder.
 QString OutputFolderOf(const QString& workingFolder);
 
-// Creates the output folder if it is not there. False when it is missing afterwards; nothing
-// is reported to the user (each later write then fails on its own).
+// A folder of the system (the root, /usr, /bin, /etc and their kin) or one the user may not
+// write to: no place for OK, nor a working folder to start in uninvited.
+bool IsSystemFolder(const QString& folder);
+
+// Creates the output folder if it is not there, never in a system folder. False when it is
+// missing afterwards; nothing is reported to the user (each later write then fails on its own,
+// with its reason).
 bool EnsureOutputFolder(const QString& workingFolder);
 
 // The drawing images of the folder: plain files directly in it whose names end in .bmp, .jpg or

@@ -28,6 +28,13 @@ void Session::StartUp() {
     NewFileList();
 }
 
+bool Session::ChangeFolder(const QString& folder) {
+    if (passRunning_ || batchRunning_) return false;
+    workingFolder_ = folder;
+    StartUp();
+    return true;
+}
+
 void Session::NewFileList() {
     drawings_ = ListDrawings(workingFolder_);
     selected_ = -1;

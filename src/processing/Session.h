@@ -41,6 +41,8 @@ class Session final {
     void OpenFolder();
     // Re-read the folder into the drawing list and select the first entry (which processes it).
     void NewFileList();
+    // Work in another folder from now on: start up on it (refused while a pass or batch runs).
+    bool ChangeFolder(const QString& folder);
 
     const QString& WorkingFolder() const { return workingFolder_; }
     const QStringList& Drawings() const { return drawings_; }

@@ -18,12 +18,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <map>
@@ -239,6 +243,85 @@ class CommandsTest final : public QObject {
             c().drawingList->visualItemRect(c().drawingList->item(c().drawingList->count() - 1));
         QVERIFY(last.top() >= 0 && last.bottom() < c().drawingList->viewport()->height());
         QVERIFY(c().drawingList->isEnabled());
+    }
+
+    // Leaving, or the batch button, while the batch is at its first page: that page is finished
+    // and saved, nothing after it is written.
+    void aBatchStopsAfterThePageInHand_data() {
+        QTest::addColumn<bool>("byLeaving");
+        QTest::newRow("batch button") << false;
+        QTest::newRow("leaving") << true;
+    }
+    void aBatchStopsAfterThePageInHand() {
+        QFETCH(bool, byLeaving);
+        QDir(processing::OutputFolderOf(samples_.path())).removeRecursively();
+        Open(samples_.path());
+        c().autoSaveBox->click();
+        c().drawingList->setCurrentRow(0);
+        QString captionWhileRunning;
+        QTimer::singleShot(0, this, [&] {
+            captionWhileRunning = c().batchButton->text();
+            if (byLeaving) {
+                c().exitButton->click();
+            } else {
+                c().batchButton->click();
+            }
+        });
+        c().batchButton->click();
+        QCOMPARE(captionWhileRunning, QStringLiteral("停止"));
+        QCOMPARE(c().batchButton->text(), QStringLiteral("自动执行"));
+        const QStringList written =
+            QDir(processing::OutputFolderOf(samples_.path())).entryList(QDir::Files);
+        QCOMPARE(written, QStringList{session().Drawings().first()});
+        QCOMPARE(window_->isVisible(), !byLeaving);
+        QVERIFY(dialogs_->messages.back().text.contains(QStringLiteral("已停止")));
+        QVERIFY(c().statusLine->text().contains(QStringLiteral("已停止")));
+    }
+
+    void aRefusedDesignationSaysWhyInTheStatusLine() {
+        Open(samples_.path());
+        Select(PageOfKind(samples::PageKind::Frame));
+        c().designateButton->click();
+        QCOMPARE(dialogs_->beeps, 1);
+        QVERIFY(c().statusLine->text().contains(PageOfKind(samples::PageKind::Frame)));
+        QVERIFY(c().statusLine->text().contains(QStringLiteral("竣工图框")));
+    }
+
+    void anotherFolderByKeyOrDropAndTheListReadAgain() {
+        OpenBlank();
+        QTemporaryDir other;
+        QVERIFY(
+            windowtest::WriteBlankPages(other.path(), {{QStringLiteral("x.png"), QSize(80, 60)}}));
+        QStringList opened;
+        connect(window_.get(), &MainWindow::folderOpened, this,
+                [&](const QString& folder) { opened << folder; });
+
+        dialogs_->folderAnswer = other.path();
+        QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(session().WorkingFolder(), other.path());
+        QCOMPARE(session().Drawings(), QStringList{QStringLiteral("x.png")});
+        QVERIFY(window_->windowTitle().endsWith(QDir::toNativeSeparators(other.path())));
+
+        // F5 reads the folder again.
+        QVERIFY(
+            windowtest::WriteBlankPages(other.path(), {{QStringLiteral("y.png"), QSize(80, 60)}}));
+        QTest::keyClick(window_.get(), Qt::Key_F5);
+        QCOMPARE(c().drawingList->count(), 2);
+
+        // A folder dropped on the window opens it.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(blank_->path())});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &drop);
+        QCOMPARE(session().WorkingFolder(), blank_->path());
+        QCOMPARE(opened, QStringList({other.path(), blank_->path()}));
+
+        QTest::keyClick(window_.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!window_->isVisible());
     }
 
     void listStaysDisabledWhileAPassYields() {

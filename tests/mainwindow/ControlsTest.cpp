@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,7 +144,10 @@ class ControlsTest final : public QObject {
     void cleanupTestCase() { window_.reset(); }
 
     void everyControlStartsWithItsCaptionAndState() {
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Morvane"));
+        // The title names the program and the folder it works in.
+        QCOMPARE(window_->windowTitle(),
+                 QStringLiteral("Morvane — ") +
+                     QDir::toNativeSeparators(window_->session().WorkingFolder()));
         for (const ControlRow& row : kControls) {
             auto* widget = window_->findChild<QWidget*>(QLatin1String(row.name));
             QVERIFY2(widget, row.name);

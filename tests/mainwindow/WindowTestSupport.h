@@ -124,6 +124,11 @@ class ScriptedDialogs final : public mainwindow::Dialogs {
         if (!answer) return std::nullopt;
         return *answer;
     }
+    std::optional<QString> AskFolder(const QString& title, const QString& start) override {
+        questions.push_back({title, {}, start});
+        return folderAnswer;
+    }
+    std::optional<QString> folderAnswer;  // what a folder box answers
     void Beep() override { ++beeps; }
 };
 

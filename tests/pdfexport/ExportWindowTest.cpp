@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using pdfexport::ExportWindow;
 
@@ -365,6 +367,51 @@ class ExportWindowTest final : public QObject {
         QCOMPARE(page3.size(), pdfexport::PageCanvasSize(kA3Landscape, 100));
         QCOMPARE(c.pageLabel()->text(), QStringLiteral("页位 3/12"));
         delete window;
+    }
+
+    void aClickQueuedAsTheExportEndsStartsNoNewExport() {
+        const QString folder = CopyOf(a4Folder_);
+        auto* window = new ExportWindow(folder);
+        window->show();
+        const Controls c(window);
+        c.end()->setEditText(QStringLiteral("1"));
+        // While the page is exported, a click is queued that reaches the button only after the
+        // page's last chance to stop it: the user meant 停止.
+        QTimer::singleShot(0, window, [&] {
+            const QPoint centre = c.exportButton()->rect().center();
+            const QPoint global = c.exportButton()->mapToGlobal(centre);
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    c.exportButton(),
+                    new QMouseEvent(type, QPointF(centre), QPointF(global), Qt::LeftButton,
+                                    Qt::LeftButton, Qt::NoModifier));
+        });
+        c.exportButton()->click();
+        const QString page = folder + QStringLiteral("/A4_页面_001.PNG");
+        QVERIFY(QFile::exists(page));
+        QVERIFY(QFile::remove(page));
+        QCoreApplication::processEvents();
+        QCOMPARE(c.exportButton()->text(), QStringLiteral("导出"));
+        QVERIFY(!QFile::exists(page));  // no second export
+        QVERIFY(window->windowTitle().contains(QStringLiteral("已导出 1 页")));
+        delete window;
+    }
+
+    void enterInThePanelExportsAndEscapeLeaves() {
+        const QString folder = CopyOf(a4Folder_);
+        QPointer<ExportWindow> window = new ExportWindow(folder);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+        const Controls c(window);
+        QSignalSpy left(window.data(), &ExportWindow::left);
+        c.end()->setEditText(QStringLiteral("2"));
+        QTest::keyClick(c.type()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(FilesIn(folder),
+                 QStringList({QStringLiteral("A4.pdf"), QStringLiteral("A4_页面_001.PNG"),
+                              QStringLiteral("A4_页面_002.PNG")}));
+        QTest::keyClick(window.data(), Qt::Key_Escape);
+        QCOMPARE(left.count(), 1);
+        QTRY_VERIFY(window.isNull());
     }
 
     void startAboveEndWritesNothing() {

@@ -69,3 +69,28 @@ TEST(DrawingFolder, UnwritableFolderGetsNoOutputFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawingFolder, SystemFoldersGetNoOutputFolder) {
+    struct Case {
+        const char* folder;
+        bool system;
+    };
+    const Case cases[] = {
+        {"/", true},
+        {"/usr/bin", true},
+        {"/etc", true},
+        {"/usr/share/doc", true},
+        {"/no/such/folder", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(processing::IsSystemFolder(QString::fromLatin1(c.folder)), c.system) << c.folder;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_FALSE(processing::IsSystemFolder(dir.path()));
+    EXPECT_FALSE(processing::EnsureOutputFolder(QStringLiteral("/usr/bin")));
+    EXPECT_FALSE(QDir(QStringLiteral("/usr/bin/OK")).exists());
+}
+
+}  // namespace
