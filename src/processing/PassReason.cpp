@@ -51,6 +51,12 @@ constexpr Texts kTexts[] = {
     {ReasonCode::OutputLeadsToSources, "the folder OK leads back to the drawings",
      u"OK子目录指向原图目录"},
     {ReasonCode::OutOfMemory, "not enough memory for the page", u"内存不足"},
+    {ReasonCode::WrittenNumberMissingJ, "the written drawing number reads %1: no J at its start",
+     u"核对：写入的图号读作 %1，首字母不是J"},
+    {ReasonCode::WrittenNumberDiffers, "the written drawing number reads %1, not as its source's",
+     u"核对：写入的图号读作 %1，与原图号不符"},
+    {ReasonCode::WrittenNumberUnreadable, "the written drawing number could not be read back",
+     u"核对：写入的图号无法读出"},
 };
 
 const Texts& TextsOf(ReasonCode code) {
@@ -60,9 +66,9 @@ const Texts& TextsOf(ReasonCode code) {
     return kTexts[0];
 }
 
-// What fills the place holder: the cell or the file error.
+// What fills the place holder: the detail (a cell, a text read) or the file error.
 QString Detail(const PassReason& reason, bool chinese) {
-    if (!reason.cell.isEmpty()) return reason.cell;
+    if (!reason.detail.isEmpty()) return reason.detail;
     return chinese ? imaging::FileErrorTextChinese(reason.fileError)
                    : imaging::FileErrorText(reason.fileError);
 }

@@ -1,8 +1,7 @@
-// Why a pass did not finish its page, in words.
+// Why a pass did not finish its page, and what it warns of on a page it finished, in words.
 //
 // A skipped page carries its reason into the status line (Chinese, after the skip text), the
-// command line and its report (English). The same reasons say why a pass that reports nothing
-// stopped where it did.
+// command line and its report (English); so do the warnings of a finished page.
 #pragma once
 
 #include "imaging/FileError.h"
@@ -36,12 +35,15 @@ enum class ReasonCode {
     ResultNotWritten,          // the write failed (fileError)
     OutputLeadsToSources,      // OK resolves to the drawing folder itself
     OutOfMemory,               // the pass ran out of memory
+    WrittenNumberMissingJ,     // read back, the written number (detail) does not begin with J
+    WrittenNumberDiffers,      // read back, the written number (detail) is not the source's
+    WrittenNumberUnreadable,   // the written number could not be read back
 };
 
 struct PassReason {
     ReasonCode code = ReasonCode::None;
     imaging::FileError fileError = imaging::FileError::None;
-    QString cell;  // "row,column" for the cell reasons
+    QString detail;  // "row,column" for the cell reasons, the text read for the number checks
 
     bool Empty() const { return code == ReasonCode::None; }
     // "the cell 2,10 was not found", "the result could not be written: no space left on the disk"
@@ -54,6 +56,9 @@ inline PassReason Because(ReasonCode code, imaging::FileError error = imaging::F
 }
 inline PassReason BecauseOfCell(ReasonCode code, const QString& cell) {
     return {code, imaging::FileError::None, cell};
+}
+inline PassReason BecauseOf(ReasonCode code, const QString& detail) {
+    return {code, imaging::FileError::None, detail};
 }
 
 }  // namespace processing
