@@ -12,7 +12,17 @@ constexpr int kTermColumn = 2;   // where an option's name starts in the help
 constexpr int kTextColumn = 28;  // where its description starts
 constexpr int kHelpWidth = 96;   // the help's lines are at most this wide
 
-const OptionSpec kHelpOption{QStringLiteral("help"), {}, QStringLiteral("show this text")};
+const OptionSpec kHelpOption{QStringLiteral("help"), {}, QStringLiteral("show the help")};
+
+// The options of the program itself, given instead of a command.
+const std::vector<OptionSpec>& ProgramOptions() {
+    static const std::vector<OptionSpec> options = {
+        kHelpOption,
+        {QStringLiteral("version"), {}, QStringLiteral("show the version")},
+        {QStringLiteral("manual"), {}, QStringLiteral("print the manual page (troff)")},
+    };
+    return options;
+}
 
 QString Program() {
     return QStringLiteral("morvane-cli");
@@ -63,9 +73,13 @@ QString Entry(const QString& term, const QString& description) {
     return line + Wrap(description, kTextColumn, kHelpWidth, kTextColumn) + u'\n';
 }
 
+QString OptionName(const OptionSpec& option) {
+    if (option.name == QLatin1String("help")) return QStringLiteral("-h, --help");
+    return QStringLiteral("--") + option.name;
+}
+
 QString OptionTerm(const OptionSpec& option) {
-    QString term = QStringLiteral("--") + option.name;
-    if (option.name == QLatin1String("help")) term = QStringLiteral("-h, --help");
+    QString term = OptionName(option);
     if (!option.valueName.isEmpty()) term += u' ' + option.valueName;
     return term;
 }
@@ -83,6 +97,14 @@ QString Troff(QString text) {
         if (line.startsWith(u'.') || line.startsWith(u'\'')) line.prepend(QStringLiteral("\\&"));
     }
     return lines.join(u'\n');
+}
+
+// An option as a tagged paragraph of the manual page.
+QString ManualOption(const OptionSpec& option) {
+    QString entry = QStringLiteral(".TP\n\\fB%1\\fR").arg(Troff(OptionName(option)));
+    if (!option.valueName.isEmpty())
+        entry += QStringLiteral(" \\fI%1\\fR").arg(Troff(option.valueName));
+    return entry + u'\n' + Troff(option.description) + u'\n';
 }
 
 void PrintText(FILE* stream, const QString& text) {
@@ -106,9 +128,8 @@ QString ProgramHelp() {
         help += Entry(term, command.summary);
     }
     help += QStringLiteral("\noptions:\n");
-    help += Entry(QStringLiteral("-h, --help"), QStringLiteral("show this text"));
-    help += Entry(QStringLiteral("--version"), QStringLiteral("show the version"));
-    help += Entry(QStringLiteral("--manual"), QStringLiteral("print the manual page (troff)"));
+    for (const OptionSpec& option : ProgramOptions())
+        help += Entry(OptionTerm(option), option.description);
     return help + u'\n' + QString::fromLatin1(kExitStatus);
 }
 
@@ -128,24 +149,34 @@ QString CommandHelp(const CommandSpec& command) {
 }
 
 QString ManualPage() {
-    QString page = QStringLiteral(".TH MORVANE\\-CLI 1 \"\" \"Morvane %1\" \"User Commands\"\n")
-                       .arg(QStringLiteral(MORVANE_VERSION));
+    // .nh and .ad l: option names and file names must not be hyphenated or stretched apart.
+    QString page =
+        QStringLiteral(".TH MORVANE\\-CLI 1 \"\" \"Morvane %1\" \"User Commands\"\n.nh\n.ad l\n")
+            .arg(QStringLiteral(MORVANE_VERSION));
+    QStringList programOptions;
+    for (const OptionSpec& option : ProgramOptions())
+        programOptions += QStringLiteral("\\fB\\-\\-%1\\fR").arg(Troff(option.name));
     page += QStringLiteral(
-        ".SH NAME\n"
-        "morvane\\-cli \\- turn raster pages of engineering drawings into as\\-built drawings\n"
-        ".SH SYNOPSIS\n"
-        ".B morvane\\-cli\n"
-        ".I COMMAND\n"
-        "[\\fIARGUMENTS\\fR]\n"
-        ".br\n"
-        ".B morvane\\-cli\n"
-        "[\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR | \\fB\\-\\-manual\\fR]\n"
-        ".SH DESCRIPTION\n"
-        "The work of the program's main window, without the window: analyse drawing pages, run "
-        "the batch in its three modes, export PDF pages to images, and more. Each command is "
-        "described below with its options; \\fBmorvane\\-cli\\fR \\fICOMMAND\\fR "
-        "\\fB\\-\\-help\\fR prints the same text.\n"
-        ".SH COMMANDS\n");
+                ".SH NAME\n"
+                "morvane\\-cli \\- turn raster pages of engineering drawings into as\\-built "
+                "drawings\n"
+                ".SH SYNOPSIS\n"
+                ".B morvane\\-cli\n"
+                ".I COMMAND\n"
+                "[\\fIARGUMENTS\\fR]\n"
+                ".br\n"
+                ".B morvane\\-cli\n"
+                "[%1]\n"
+                ".SH DESCRIPTION\n"
+                "The work of the program's main window, without the window: analyse drawing pages, "
+                "run the batch in its three modes, export PDF pages to images, and more. Each "
+                "command is described below with its options; \\fBmorvane\\-cli\\fR "
+                "\\fICOMMAND\\fR \\fB\\-\\-help\\fR prints the same text.\n"
+                ".SH OPTIONS\n")
+                .arg(programOptions.join(QStringLiteral(" | ")));
+    for (const OptionSpec& option : ProgramOptions())
+        page += ManualOption(option);
+    page += QStringLiteral(".SH COMMANDS\n");
     for (const CommandSpec& command : CommandTable()) {
         page += QStringLiteral(".SS \"%1\"\n")
                     .arg(Troff(
@@ -153,12 +184,8 @@ QString ManualPage() {
         page +=
             Troff(command.description).replace(QStringLiteral("\n"), QStringLiteral("\n.PP\n")) +
             u'\n';
-        for (const OptionSpec& option : command.options) {
-            page += QStringLiteral(".TP\n\\fB\\-\\-%1\\fR").arg(Troff(option.name));
-            if (!option.valueName.isEmpty())
-                page += QStringLiteral(" \\fI%1\\fR").arg(Troff(option.valueName));
-            page += u'\n' + Troff(option.description) + u'\n';
-        }
+        for (const OptionSpec& option : command.options)
+            page += ManualOption(option);
         if (command.moreHelp) {
             const HelpList more = command.moreHelp();
             page += QStringLiteral(".PP\n%1:\n").arg(Troff(more.title));
