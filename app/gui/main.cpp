@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QListWidget>
 #include <QLocale>
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication::setOrganizationName(QStringLiteral("Morvane"));
+    // The desktop entry and the icon installed with the program, for the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("morvane"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("morvane")));
     LoadQtTranslations(app);
 
     QCommandLineParser parser;
