@@ -7,10 +7,13 @@
 
 #include "cli/Json.h"
 #include "processing/PageAnalysis.h"
+#include "processing/PageTexts.h"
 
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace cli {
@@ -80,11 +83,27 @@ void PrintSummary(const QString& path, const PageAnalysis& report) {
     }
 }
 
+std::string JsonReading(const reading::PageText& text) {
+    return ", \"number\": " + JsonString(text.number.text) +
+           ", \"numberConfidence\": " + std::to_string(text.number.confidence) +
+           ", \"title\": " + JsonString(text.title.text) +
+           ", \"titleConfidence\": " + std::to_string(text.title.confidence);
+}
+
 }  // namespace
 
 int RunAnalyze(const Invocation& invocation) {
     const bool json = invocation.IsSet(QStringLiteral("json"));
     const bool deskew = invocation.IsSet(QStringLiteral("deskew"));
+    const bool read = invocation.IsSet(QStringLiteral("read"));
+    std::unique_ptr<reading::TextReader> reader;
+    if (read) {
+        reader = std::make_unique<reading::TextReader>();
+        if (!reader->Ready()) {
+            Warn(invocation.Command(), QStringLiteral("cannot read text: %1").arg(reader->Error()));
+            return kExitFailed;
+        }
+    }
     bool failed = false;
     processing::PassWorkspace workspace;
     for (const QString& path : invocation.Arguments()) {
@@ -104,10 +123,19 @@ int RunAnalyze(const Invocation& invocation) {
             std::fflush(stdout);
             continue;
         }
+        std::optional<reading::PageText> text;
+        if (reader) text = processing::ReadDrawingTexts(*reader, workspace.page);
         if (json) {
-            std::printf("%s\n", JsonReport(name, report, deskew).c_str());
+            std::string line = JsonReport(name, report, deskew);
+            if (text) line.insert(line.size() - 1, JsonReading(*text));
+            std::printf("%s\n", line.c_str());
         } else {
             PrintSummary(path, report);
+            if (text) {
+                std::printf("  number: %s (confidence %d), title: %s (confidence %d)\n",
+                            text->number.text.toUtf8().constData(), text->number.confidence,
+                            text->title.text.toUtf8().constData(), text->title.confidence);
+            }
         }
         std::fflush(stdout);
     }

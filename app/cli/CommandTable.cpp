@@ -89,6 +89,11 @@ const std::vector<CommandSpec>& CommandTable() {
           {QStringLiteral("jobs"), QStringLiteral("N"),
            QStringLiteral("run the pages on N workers at once (default: the number of "
                           "processors); the results are the same as with one")},
+          {QStringLiteral("verify"),
+           {},
+           QStringLiteral("read the drawing number back from each written frame-class result "
+                          "and warn (not skip) when it does not begin with J as asked, or reads "
+                          "otherwise than the source's")},
           {QStringLiteral("report"), QStringLiteral("FILE"),
            QStringLiteral("write one JSON object per pass and line into FILE: file, outcome "
                           "(done, skipped, measured), reason, output, class, lean, seconds")}},
@@ -110,7 +115,11 @@ const std::vector<CommandSpec>& CommandTable() {
           {QStringLiteral("deskew"),
            {},
            QStringLiteral("straighten a frame- or table-class page leaning 0.1 to under 5 "
-                          "degrees first, as a pass does, and report the straightened page")}},
+                          "degrees first, as a pass does, and report the straightened page")},
+          {QStringLiteral("read"),
+           {},
+           QStringLiteral("read each page's drawing number and title (the drawing's own cells, "
+                          "else the standard frame's) and print them with their confidence")}},
          1,
          -1,
          false,
@@ -147,7 +156,12 @@ const std::vector<CommandSpec>& CommandTable() {
                           "their own (default 200)")},
           {QStringLiteral("pdfa"), {}, QStringLiteral("write PDF/A-2b for archives")},
           {QStringLiteral("title"), QStringLiteral("TEXT"),
-           QStringLiteral("the document's title (default: the folder's name)")}},
+           QStringLiteral("the document's title (default: the folder's name)")},
+          {QStringLiteral("file-bookmarks"),
+           {},
+           QStringLiteral("name each bookmark after its file without reading the page (faster); "
+                          "by default a bookmark reads \"number title\" where the page's "
+                          "drawing number and title can be read")}},
          1,
          1,
          false,

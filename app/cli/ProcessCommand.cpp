@@ -35,6 +35,7 @@ struct ProcessRequest {
     processing::ProcessingOptions options;
     bool templateTextsSet = false;  // currentPageText or totalPagesText, and no template after
     int jobs = 1;
+    bool verify = false;
     QString reportPath;  // empty: no report file
 };
 
@@ -71,6 +72,7 @@ std::optional<int> ReadRequest(const Invocation& invocation, ProcessRequest& req
                                              .arg(invocation.Value(QStringLiteral("jobs"))));
         }
     }
+    request.verify = invocation.IsSet(QStringLiteral("verify"));
     request.reportPath = invocation.Value(QStringLiteral("report"));
     if (invocation.IsSet(QStringLiteral("report")) && request.reportPath.isEmpty())
         return BadArguments(command, QStringLiteral("--report needs a file name"));
@@ -160,7 +162,14 @@ bool WriteReport(const QString& path, const std::vector<processing::PassReport>&
                  ", \"output\": " + orNull(report.output.isEmpty(), report.output) +
                  ", \"class\": " + std::to_string(static_cast<int>(report.drawingClass)) +
                  ", \"lean\": " + JsonNumber(report.lean == 0 ? 0 : report.lean) +
-                 ", \"seconds\": " + JsonNumber(report.seconds.total) + "}\n";
+                 ", \"seconds\": " + JsonNumber(report.seconds.total);
+        if (!report.warnings.empty()) {
+            lines += ", \"warnings\": [";
+            for (size_t i = 0; i < report.warnings.size(); ++i)
+                lines += (i > 0 ? ", " : "") + JsonString(report.warnings[i].Text());
+            lines += "]";
+        }
+        lines += "}\n";
     }
     QSaveFile file(path);
     const qint64 size = static_cast<qint64>(lines.size());
@@ -182,6 +191,7 @@ int RunProcess(const Invocation& invocation) {
     processing::Session session(request.folder, view);
     session.OpenFolder();
     session.Options() = request.options;
+    session.SetVerifyNumbers(request.verify);
     if (request.templateTextsSet) session.UpdatePageNumberTemplate();
 
     const QStringList& drawings = session.Drawings();

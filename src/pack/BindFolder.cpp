@@ -88,8 +88,8 @@ BindResult BindFolder(const BindRequest& request, const BindProgress& progress,
             page.paperMm = paper.mm;
             page.paperName = paper.name;
             page.paperBasis = paper.basis;
-            page.bookmark =
-                request.bookmarkName ? request.bookmarkName(page.file) : DefaultBookmark(page.file);
+            if (request.bookmarkName) page.bookmark = request.bookmarkName(page.file);
+            if (page.bookmark.isEmpty()) page.bookmark = DefaultBookmark(page.file);
             images.push_back(std::move(*reading.image));
         } else {
             page.reason = reading.reason;

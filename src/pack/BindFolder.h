@@ -28,8 +28,8 @@ struct BindRequest {
                              // kDefaultDpi when not given; kMinDpi..kMaxDpi
     bool pdfa = false;       // PDF/A-2b
     QString title;           // empty: the folder name
-    // The bookmark of a page, from its file name (without folder); when not set, the file name
-    // without its extension.
+    // The bookmark of a page, from its file name (without folder); when not set, or when it
+    // gives an empty text, the file name without its extension.
     std::function<QString(const QString& file)> bookmarkName;
 };
 

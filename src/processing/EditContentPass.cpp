@@ -23,7 +23,7 @@ void EditContent(PassContext& pass, analysis::DrawingClass drawingClass) {
     const ProcessingOptions& options = pass.options;
     if (drawingClass != analysis::DrawingClass::FrameClass) {
         return pass.Skip(report.reason.Empty() ? Because(ReasonCode::NotFrameClass)
-                                                    : report.reason);
+                                               : report.reason);
     }
     // This mode always straightens: its dates and names sit in narrow cells.
     if (!pass.Straighten()) report.scroll = PreviewScroll::TitleBlock;
@@ -46,9 +46,9 @@ void EditContent(PassContext& pass, analysis::DrawingClass drawingClass) {
         analysis::CellRect cell;
         if (!named || !analysis::LookupCell(report.grid, named->row, named->column, cell)) continue;
         if (numberCell && named->row == numberCell->row && named->column == numberCell->column) {
-            report.warnings.push_back(BecauseOfCell(
-                ReasonCode::EditOfNumberCell,
-                QStringLiteral("%1,%2").arg(named->row).arg(named->column)));
+            report.warnings.push_back(
+                BecauseOfCell(ReasonCode::EditOfNumberCell,
+                              QStringLiteral("%1,%2").arg(named->row).arg(named->column)));
             continue;
         }
 

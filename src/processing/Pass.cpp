@@ -43,6 +43,11 @@ double Seconds(QElapsedTimer& timer) {
 
 }  // namespace
 
+reading::TextReader& PassWorkspace::Reader() {
+    if (!reader_) reader_ = std::make_unique<reading::TextReader>();
+    return *reader_;
+}
+
 PassContext::PassContext(const PassInput& input, PassWorkspace& workspace, PassObserver* observer)
     : input(input), options(input.options), workspace(workspace), observer_(observer) {
     report.file = input.file;

@@ -15,8 +15,11 @@
 #include "processing/PassReport.h"
 #include "processing/ProcessingOptions.h"
 #include "processing/StandardFrame.h"
+#include "reading/TextReader.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace processing {
 
@@ -26,6 +29,8 @@ struct PassInput {
     ProcessingOptions options;
     StandardFrameSnapshot standard;
     // The page's place in a batch is carried by options.pageOffset (0 outside a batch).
+    bool readText = false;      // read the title and number of a frame-class page
+    bool verifyNumber = false;  // read the number back from a written composition and check it
 };
 
 // What a pass works on: the page, a scratch page (turning, composing) and the page's binary
@@ -34,6 +39,13 @@ struct PassWorkspace {
     imaging::Canvas page;
     imaging::Canvas scratch;
     analysis::BinaryMatrix matrix;
+
+    // The text reader, loaded the first time a pass reads (loading takes a good part of a
+    // second; a workspace belongs to one thread, as a reader must).
+    reading::TextReader& Reader();
+
+  private:
+    std::unique_ptr<reading::TextReader> reader_;
 };
 
 class PassObserver {

@@ -12,32 +12,32 @@ namespace processing {
 
 enum class ReasonCode {
     None,
-    DetectionOff,             // class detection is off: the page is only shown
-    PageUnreadable,            // the page file could not be read (fileError says why)
-    NotClassified,             // no frame or table found
-    NotFrameClass,             // the mode works on frame-class pages only
-    GridNotMeasured,           // no table found under the frame
-    CellNotFound,              // a region entry names a cell the table does not have (cell)
-    RegionsOutOfOrder,         // the title or number cell does not lie below the drawing area
-    StandardFrameMissing,      // no standard frame designated
+    DetectionOff,               // class detection is off: the page is only shown
+    PageUnreadable,             // the page file could not be read (fileError says why)
+    NotClassified,              // no frame or table found
+    NotFrameClass,              // the mode works on frame-class pages only
+    GridNotMeasured,            // no table found under the frame
+    CellNotFound,               // a region entry names a cell the table does not have (cell)
+    RegionsOutOfOrder,          // the title or number cell does not lie below the drawing area
+    StandardFrameMissing,       // no standard frame designated
     StandardFrameNotMeasured,   // designated but not measured (yet)
     StandardFrameCellNotFound,  // its measurement failed: a cell its entries name (cell)
     StandardFrameWithoutTable,  // its measurement failed: no table under its frame
-    StandardFrameUnreadable,   // its file could not be read (fileError)
-    ApplyStandardFrameOff,     // composing on the standard frame is switched off
-    NumberNotRewritten,        // a table-class page whose number's initial was not rewritten
+    StandardFrameUnreadable,    // its file could not be read (fileError)
+    ApplyStandardFrameOff,      // composing on the standard frame is switched off
+    NumberNotRewritten,         // a table-class page whose number's initial was not rewritten
     EditCellsOff,               // the measured cells are only outlined
     NothingEdited,              // no cell edit applied
     EditOfNumberCell,           // an edit names the drawing number's cell (cell): not applied
     NothingToStamp,             // neither clearing nor adding the page number is on
-    PageNumberNotPositive,     // a page number of 0 or less
-    SavingOff,                 // finished on screen, not written: saving is off
-    ResultNotWritten,          // the write failed (fileError)
-    OutputLeadsToSources,      // OK resolves to the drawing folder itself
-    OutOfMemory,               // the pass ran out of memory
-    WrittenNumberMissingJ,     // read back, the written number (detail) does not begin with J
-    WrittenNumberDiffers,      // read back, the written number (detail) is not the source's
-    WrittenNumberUnreadable,   // the written number could not be read back
+    PageNumberNotPositive,      // a page number of 0 or less
+    SavingOff,                  // finished on screen, not written: saving is off
+    ResultNotWritten,           // the write failed (fileError)
+    OutputLeadsToSources,       // OK resolves to the drawing folder itself
+    OutOfMemory,                // the pass ran out of memory
+    WrittenNumberMissingJ,      // read back, the written number (detail) does not begin with J
+    WrittenNumberDiffers,       // read back, the written number (detail) is not the source's
+    WrittenNumberUnreadable,    // the written number could not be read back
 };
 
 struct PassReason {

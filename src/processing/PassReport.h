@@ -10,6 +10,7 @@
 #include "analysis/CellGrid.h"
 #include "analysis/FrameDetection.h"
 #include "processing/PassReason.h"
+#include "reading/TextReader.h"
 
 #include <QRect>
 #include <QString>
@@ -78,10 +79,13 @@ struct PassReport {
 
     // What came of it.
     PassOutcome outcome = PassOutcome::Skipped;
-    PassReason reason;  // why it was skipped, or why a finished page was not written
+    PassReason reason;                 // why it was skipped, or why a finished page was not written
     std::vector<PassReason> warnings;  // what the pass left undone on a page it finished
     QString output;                    // the result written, empty when none
-    int pageNumber = 0;  // the number stamped, in the page-number mode
+    int pageNumber = 0;                // the number stamped, in the page-number mode
+    // The title and the drawing number read on a frame-class page (when the pass was asked to
+    // read), and the number read back from its written composition.
+    std::optional<reading::Reading> title, number, writtenNumber;
 
     // Texts: the status line (set by the session) and the hint (the analysis time).
     QString statusText;

@@ -64,6 +64,8 @@ void Session::SetSelectedIndex(int index) {
 PassInput Session::InputFor(const QString& file, int pageOffset) const {
     PassInput input{workingFolder_, file, options_, standard_};
     input.options.pageOffset = pageOffset;
+    input.readText = readText_;
+    input.verifyNumber = verifyNumbers_;
     return input;
 }
 
@@ -106,6 +108,7 @@ void Session::Finish(PassReport& report) {
             standard_.frame.failure = report.reason;
         }
     }
+    report.statusText += ReadTextsText(report.number, report.title);
     if (report.gridMeasured) grid_ = report.grid;
     if (batchRunning_) CountForBatch(report);
     lastReport_ = report;

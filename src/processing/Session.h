@@ -56,6 +56,10 @@ class Session final {
     void SetSelectedIndex(int index);
 
     ProcessingOptions& Options() { return options_; }
+    // Passes read the title and number of frame-class pages (for the status line), and check
+    // the number of each written composition by reading it back (a warning when it is wrong).
+    void SetReadText(bool read) { readText_ = read; }
+    void SetVerifyNumbers(bool verify) { verifyNumbers_ = verify; }
     const ProcessingOptions& Options() const { return options_; }
 
     // One pass over the selected file with the options as they are now; returns at once while a
@@ -112,6 +116,8 @@ class Session final {
     int selected_ = -1;
     bool passRunning_ = false;
     bool batchRunning_ = false;
+    bool readText_ = false;
+    bool verifyNumbers_ = false;
     std::atomic<bool> stopRequested_ = false;
     BatchSummary batch_;  // of the batch running (or last run)
     PassWorkspace workspace_;

@@ -49,6 +49,14 @@ QString PassStatusText(const QString& reportText, const PassReason& reason,
     return text;
 }
 
+QString ReadTextsText(const std::optional<reading::Reading>& number,
+                      const std::optional<reading::Reading>& title) {
+    QString text;
+    if (number && !number->text.isEmpty()) text += QStringLiteral("  图号：") + number->text;
+    if (title && !title->text.isEmpty()) text += QStringLiteral("  图名：") + title->text;
+    return text;
+}
+
 QString BatchClosingMessage(const BatchSummary& summary) {
     QString text;
     if (summary.done > 0 && summary.saved) {

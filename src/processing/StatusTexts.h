@@ -2,9 +2,11 @@
 #pragma once
 
 #include "processing/PassReason.h"
+#include "reading/TextReader.h"
 
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,10 +30,15 @@ QString AnalysisTimeText(float seconds);
 QString PassStatusText(const QString& reportText, const PassReason& reason,
                        const std::vector<PassReason>& warnings);
 
+// What was read on the page, for the status line: "  图号：J-03  图名：一层平面图"; empty when
+// nothing was read.
+QString ReadTextsText(const std::optional<reading::Reading>& number,
+                      const std::optional<reading::Reading>& title);
+
 // What a batch did, for its closing message.
 struct BatchSummary {
     int done = 0;
-    bool saved = true;  // saving was on
+    bool saved = true;                                 // saving was on
     std::vector<std::pair<QString, QString>> skipped;  // name and reason of each skipped page
     int notReached = 0;                                // pages left when the batch was stopped
 };

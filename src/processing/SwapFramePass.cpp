@@ -3,9 +3,11 @@
 // standard frame itself is measured.
 #include "analysis/SourceRegions.h"
 #include "analysis/TableTitleBlock.h"
+#include "imaging/ImageFile.h"
 #include "processing/DrawingFolder.h"
 #include "processing/PassContext.h"
 #include "processing/PassStep.h"
+#include "reading/NumberCheck.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,6 +63,37 @@ PassReason ComposeOnStandardFrame(PassContext& pass) {
     }
     if (!pass.options.autoSave) return {};
     return pass.Save(workspace.scratch.Raster());
+}
+
+// Reads the number back from the written composition, where the standard frame's number cell
+// received it, and warns when it is not the source's with its initial made "J": an as-built
+// drawing's number begins with J, whatever left it out (the option switched off, a failed edit).
+void CheckWrittenNumber(PassContext& pass) {
+    PassReport& report = pass.report;
+    QImage written;
+    report.writtenNumber = reading::Reading();
+    if (imaging::ReadImageFile(report.output, written)) {
+        report.writtenNumber = pass.workspace.Reader().Read(
+            written, pass.input.standard.frame.regions[2], reading::TextKind::Number);
+    }
+    const reading::NumberCheck check = reading::CheckWrittenNumber(
+        report.number.value_or(reading::Reading()), *report.writtenNumber, true);
+    switch (check.verdict) {
+        case reading::NumberVerdict::MissingJ:
+            report.warnings.push_back(
+                BecauseOf(ReasonCode::WrittenNumberMissingJ, report.writtenNumber->text));
+            break;
+        case reading::NumberVerdict::Differs:
+            report.warnings.push_back(
+                BecauseOf(ReasonCode::WrittenNumberDiffers, report.writtenNumber->text));
+            break;
+        case reading::NumberVerdict::ResultUnreadable:
+            report.warnings.push_back(Because(ReasonCode::WrittenNumberUnreadable));
+            break;
+        case reading::NumberVerdict::Confirmed:
+        case reading::NumberVerdict::InitialOnly:
+            break;
+    }
 }
 
 void SwapTablePage(PassContext& pass) {
@@ -170,6 +203,15 @@ void SwapFramePage(PassContext& pass) {
     if (points[5].y() >= points[6].y() || points[5].y() >= points[8].y())
         return pass.Skip(Because(ReasonCode::RegionsOutOfOrder));
 
+    // Read before the edits below: they may rewrite the number's initial.
+    if (pass.input.readText || pass.input.verifyNumber) {
+        reading::TextReader& reader = pass.workspace.Reader();
+        const QImage& page = pass.workspace.page.Raster();
+        report.number = reader.Read(page, QRect(points[8], points[9]), reading::TextKind::Number);
+        if (pass.input.readText)
+            report.title = reader.Read(page, QRect(points[6], points[7]), reading::TextKind::Title);
+    }
+
     for (const int first : {4, 6, 8}) {
         RunPassStep([&] {
             const analysis::SourceRegionOptions fit{options.deleteTopRightTable,
@@ -183,17 +225,15 @@ void SwapFramePage(PassContext& pass) {
     report.Highlight(Highlight::Region2, SpanOf(points[8], points[9]));
 
     const StandardFrame& standard = pass.input.standard.frame;
-    if (standard.fileName.isEmpty())
-        return pass.Skip(Because(ReasonCode::StandardFrameMissing));
+    if (standard.fileName.isEmpty()) return pass.Skip(Because(ReasonCode::StandardFrameMissing));
     if (!standard.measured) {
-        return pass.Skip(standard.failure.Empty()
-                             ? Because(ReasonCode::StandardFrameNotMeasured)
-                             : standard.failure);
+        return pass.Skip(standard.failure.Empty() ? Because(ReasonCode::StandardFrameNotMeasured)
+                                                  : standard.failure);
     }
-    if (!options.applyStandardFrame)
-        return pass.Skip(Because(ReasonCode::ApplyStandardFrameOff));
+    if (!options.applyStandardFrame) return pass.Skip(Because(ReasonCode::ApplyStandardFrameOff));
     const PassReason failed = ComposeOnStandardFrame(pass);
     if (!failed.Empty()) return pass.Skip(failed);
+    if (pass.input.verifyNumber && !report.output.isEmpty()) CheckWrittenNumber(pass);
     // A composition counts as done with saving off too; it says it was not written.
     pass.Done(pass.options.autoSave ? PassReason() : Because(ReasonCode::SavingOff));
 }

@@ -1,0 +1,24 @@
+// The title and drawing number written on a page, wherever the page has them: in the drawing's
+// own cells (a page as it came), or in the standard frame's (a page composed on it).
+#pragma once
+
+#include "processing/ProcessingOptions.h"
+#include "reading/PageReading.h"
+
+namespace imaging {
+class Canvas;
+}
+
+namespace processing {
+
+// Reads the page (as analysed: straightened already when it leaned) with the region entries of
+// the options: the drawing's own and the standard frame's title and number cells, and returns
+// the reading whose number looks like a drawing number ("S-02", "建施-03") with the higher
+// confidence; the drawing's own when neither does.
+reading::PageText ReadDrawingTexts(reading::TextReader& reader, const imaging::Canvas& page,
+                                   const ProcessingOptions& options = {});
+
+// "number title" when both were read, else an empty text.
+QString NumberAndTitle(const reading::PageText& text);
+
+}  // namespace processing
