@@ -10,12 +10,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 
 namespace mainwindow {
 
@@ -29,6 +32,11 @@ const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kBlue(0x00, 0x00, 0xFF);
 
 constexpr QSize kUsageTextSize(697, 385);
+// All 27 lines of the usage text show in its box: 9 points (12 pixels) a line, 13 pixels apart.
+constexpr double kUsageTextPoints = 9;
+constexpr int kUsageLineExtra = 1;  // pixels between lines beyond the font's pixel size
+// The combo boxes stand two to a panel's height: at 9 points they are 26 pixels high.
+constexpr double kComboPoints = 9;
 constexpr int kRegionRowHeight = 12;  // one row of a region list in its 9-point font
 
 enum class Host { Window, SwapPanel, ContentPanel, PageNumberPanel };
@@ -163,6 +171,13 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption) 
     return label;
 }
 
+// A label whose caption is fitted to its width (see FitCaptions).
+QLabel* MakeCaption(QWidget* parent, const QString& name, const QString& caption) {
+    QLabel* label = MakeLabel(parent, name, caption);
+    SetCaptionFont(label, parent->font());
+    return label;
+}
+
 QListWidget* MakeRegionList(QWidget* parent, const char* name, const QColor& colour, size_t rows) {
     auto* list = new QListWidget(parent);
     list->setObjectName(QLatin1String(name));
@@ -187,6 +202,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& entri
     combo->setObjectName(QLatin1String(name));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setFont(Song(kComboPoints));
     combo->addItems(entries);
     return combo;
 }
@@ -201,6 +217,7 @@ QPushButton* MakeButton(QWidget* window, const ButtonEntry& entry) {
     auto* button = new QPushButton(Text(entry.caption), window);
     button->setObjectName(QLatin1String(entry.name));
     button->setToolTip(Text(entry.toolTip));
+    SetCaptionFont(button, window->font());
     return button;
 }
 
@@ -258,7 +275,7 @@ Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canva
     c.drawingListLabel =
         MakeLabel(window, QStringLiteral("drawingListLabel"), QStringLiteral("目录文件"));
     c.drawingListLabel->setAlignment(Qt::AlignCenter);
-    c.drawingListLabel->setFont(Song(12, true));
+    SetCaptionFont(c.drawingListLabel, Song(12, true));
     c.drawingListLabel->setToolTip(QStringLiteral("BMP,JPG,PNG"));
     c.drawingList = new DrawingList(window);
     c.hintLabel = MakeLabel(window, QStringLiteral("hintLabel"), QStringLiteral("动态提示内容"));
@@ -279,7 +296,7 @@ Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canva
     for (QPushButton* button :
          {c.usageButton, c.designateButton, c.batchButton, c.exitButton, c.pdfExportButton}) {
         SetBackground(button, kCommandOrange);
-        button->setFont(Song(12, true));
+        SetCaptionFont(button, Song(12, true));
     }
     c.standardRegionList = MakeRegionList(window, "standardRegionList", kRed,
                                           EntriesOf(&ProcessingOptions::standardFrameRegions));
@@ -299,11 +316,11 @@ Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canva
         box->setObjectName(QLatin1String(entry.name));
         box->setEnabled(entry.host != Host::SwapPanel);
         box->setToolTip(Text(entry.toolTip));
+        SetCaptionFont(box, entry.host == Host::Window ? Song(10.5, true) : host->font());
         switch (entry.host) {
             case Host::Window:
                 SetBackground(box, kCommandOrange);
                 SetTextColour(box, Qt::black);
-                box->setFont(Song(10.5, true));
                 break;
             case Host::PageNumberPanel:
                 SetTextColour(box, kDarkBlue);
@@ -315,8 +332,8 @@ Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canva
         }
         c.*entry.box = box;
     }
-    c.frameClassBox->setFont(Song(12));
-    c.tableClassBox->setFont(Song(12));
+    SetCaptionFont(c.frameClassBox, Song(12));
+    SetCaptionFont(c.tableClassBox, Song(12));
 
     // The frame-swap panel: the drawing's own region list.
     c.drawingRegionList = MakeRegionList(c.swapPanel, "drawingRegionList", kBlue,
@@ -324,8 +341,8 @@ Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canva
 
     // The content panel: three cell edits and their font.
     for (int i = 0; i < 3; ++i) {
-        c.cellEditLabels[i] = MakeLabel(c.contentPanel, ArrayEntryName("cellEditLabels", i),
-                                        QStringLiteral("行号,列号,改后内容"));
+        c.cellEditLabels[i] = MakeCaption(c.contentPanel, ArrayEntryName("cellEditLabels", i),
+                                          QStringLiteral("行号,列号,改后内容"));
         c.cellEdits[i] = MakeTextBox(c.contentPanel, ArrayEntryName("cellEdits", i));
         c.cellEdits[i]->setToolTip(Text(kCellEditToolTip));
     }
@@ -333,13 +350,14 @@ Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canva
     c.editFontLabel->setObjectName(QStringLiteral("editFontLabel"));
     c.editFontLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
     c.editFontLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetCaptionFont(c.editFontLabel, c.contentPanel->font());
     c.editFontNameCombo = MakeCombo(c.contentPanel, "editFontNameCombo", EditFontNames());
     c.editFontSizeCombo = MakeCombo(c.contentPanel, "editFontSizeCombo", FontSizes());
 
     // The page-number panel, in dark blue.
     for (const LabelEntry& entry : kPageNumberLabels) {
         QLabel* label =
-            MakeLabel(c.pageNumberPanel, QLatin1String(entry.name), Text(entry.caption));
+            MakeCaption(c.pageNumberPanel, QLatin1String(entry.name), Text(entry.caption));
         SetTextColour(label, kDarkBlue);
         c.*entry.label = label;
     }
@@ -347,6 +365,10 @@ Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canva
         MakeCombo(c.pageNumberPanel, "pageNumberAreaCombo", PageNumberAreaSizes());
     c.pageNumberFontSizeCombo =
         MakeCombo(c.pageNumberPanel, "pageNumberFontSizeCombo", FontSizes());
+    // Sizes and numbers show in full; the font names do in the list, where the box itself is far
+    // too narrow for "Times New Roman" and scrolls.
+    for (QComboBox* combo : {c.editFontSizeCombo, c.pageNumberAreaCombo, c.pageNumberFontSizeCombo})
+        SetCaptionFont(combo, combo->font());
     c.currentPageEdit = MakeTextBox(c.pageNumberPanel, QStringLiteral("currentPageEdit"));
     c.currentPageEdit->setToolTip(
         QStringLiteral("当前文件对应页号，向下会自动累加1，若以第字开头会显示第n页样式"));
@@ -361,11 +383,17 @@ Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canva
     c.preview = new Preview(working, scratch, window);
 
     // The usage text stands in front of everything once shown.
-    c.usageText = new QPlainTextEdit(window);
+    c.usageText = new QTextEdit(window);
     c.usageText->setObjectName(QStringLiteral("usageText"));
     c.usageText->setReadOnly(true);
+    c.usageText->setFont(Song(kUsageTextPoints));
     c.usageText->setPlainText(UsageText());
-    c.usageText->setFont(Song(10.5));
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(QFontInfo(c.usageText->font()).pixelSize() + kUsageLineExtra,
+                          QTextBlockFormat::FixedHeight);
+    QTextCursor all(c.usageText->document());
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(spacing);
     SetColour(c.usageText, {QPalette::Base, QPalette::Window}, kWindowYellow);
     SetColour(c.usageText, {QPalette::Text}, kRed);
     c.usageText->setFixedSize(kUsageTextSize);

@@ -17,8 +17,8 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
+class QTextEdit;
 class QWidget;
 
 namespace imaging {
@@ -102,7 +102,7 @@ struct Controls {
     QLineEdit* totalPagesEdit = nullptr;
 
     Preview* preview = nullptr;
-    QPlainTextEdit* usageText = nullptr;  // stands in front of everything once shown
+    QTextEdit* usageText = nullptr;  // stands in front of everything once shown
 
     // In the order of processing::ProcessingMode.
     std::array<QPushButton*, 3> ModeButtons() const;

@@ -1,6 +1,7 @@
 #include "mainwindow/WindowLayout.h"
 
 #include "imaging/Rounding.h"
+#include "mainwindow/CompactCaption.h"
 #include "mainwindow/Controls.h"
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/Preview.h"
@@ -12,8 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,9 @@ constexpr double kMinSplitter = 0.1;  // both bounds of the drag are excluded
 constexpr double kMaxSplitter = 0.9;
 // The narrowest controls are 6.5U - 46 wide; this keeps them at 1.5 pixels before rounding.
 constexpr double kMinUnit = (46 + 1.5) / 6.5;
+// Top of the preview and of the drawing list with the band on one row and on two.
+constexpr double kOneRowTop = 90;
+constexpr double kTwoRowsTop = kOneRowTop + kBandHeight + kGap;
 constexpr int kUsageTextLeft = 10;
 constexpr int kUsageTextTop = 45;
 
@@ -45,6 +49,10 @@ void PlaceComboOnPanel(QComboBox* combo, double left, double top, double width) 
     PlaceOnPanel(combo, left, top, width, combo->sizeHint().height());
 }
 
+int InnerWidth(const QFrame* panel) {
+    return panel->contentsRect().width();
+}
+
 // Right edge of a control on a panel, in the panel's inner coordinates.
 int InnerRight(const QWidget* widget) {
     const QPoint inner = static_cast<QFrame*>(widget->parentWidget())->contentsRect().topLeft();
@@ -53,7 +61,6 @@ int InnerRight(const QWidget* widget) {
 
 void LayOutSwapPanel(const Controls& c, double u) {
     const double list = 7.5 * u - 46;  // width of the blue list; the option columns share it
-    const double column = 6.5 * u - 46;
     PlaceOnPanel(c.frameClassBox, 10, 2, 45, 74);
     PlaceOnPanel(c.drawingRegionList, 55, 4, list, 30);
     PlaceOnPanel(c.frameDeskewBox, 55, 38, 0.4 * list, 20);
@@ -61,48 +68,106 @@ void LayOutSwapPanel(const Controls& c, double u) {
     PlaceOnPanel(c.frameNumberToJBox, 55 + 0.4 * list, 38, 0.6 * list, 20);
     PlaceOnPanel(c.applyStandardFrameBox, 55 + 0.4 * list, 58, 0.6 * list, 20);
     PlaceOnPanel(c.tableClassBox, 30 + 7.5 * u, 2, 45, 74);
+    // Four rows r4 apart, each as high as the step, so that they do not overlap; the column ends
+    // inside the panel (6.5U - 46 would run past it when U < 31).
     const int r4 = imaging::RoundToInt((kBandHeight - 6) / 4.0);  // 18.5 -> 18
+    const double left = 75 + 7.5 * u;
+    const double column = std::min(6.5 * u - 46, InnerWidth(c.swapPanel) - 2 - left);
     QCheckBox* const tableOptions[] = {c.tableDeskewBox, c.replaceTopLeftLineBox,
                                        c.keepOnlyCompilerBox, c.tableNumberToJBox};
     for (int i = 0; i < 4; ++i)
-        PlaceOnPanel(tableOptions[i], 75 + 7.5 * u, i * r4 + 2, column, 20);
+        PlaceOnPanel(tableOptions[i], left, i * r4 + 2, column, r4);
 }
 
 void LayOutContentPanel(const Controls& c, double u) {
     const int r3 = imaging::RoundToInt((kBandHeight - 6) / 3.0);  // 25
     PlaceOnPanel(c.editCellsBox, 10, 2, 2 * u, 74);
+    // The text boxes take their row's height less a pixel: 20 pixels cut the commas' tails.
     for (int i = 0; i < 3; ++i) {
         PlaceOnPanel(c.cellEditLabels[i], 10 + 2 * u, i * r3 + 6, 4.5 * u, 20);
-        PlaceOnPanel(c.cellEdits[i], 10 + 6.5 * u, i * r3 + 4, 4 * u, 20);
+        PlaceOnPanel(c.cellEdits[i], 10 + 6.5 * u, i * r3 + 4, 4 * u, r3 - 1);
     }
-    PlaceOnPanel(c.editFontLabel, 20 + 10.5 * u, 4, 3.5 * u, 70);
-    PlaceComboOnPanel(c.editFontNameCombo, 30 + 10.5 * u, r3 - 2, 3 * u);
-    PlaceComboOnPanel(c.editFontSizeCombo, 30 + 10.5 * u, 2 * r3 - 2, 1.5 * u);
-    PlaceOnPanel(c.editFontBoldBox, 30 + 12 * u, 2 * r3 - 2, 1.5 * u, 20);
+    // The font's controls stand inside the bordered caption, under its line: the rows move up
+    // from r3 - 2 and 2 r3 - 2 as far as the combo boxes' own height needs.
+    const double frameTop = 4, frameHeight = 70;
+    PlaceOnPanel(c.editFontLabel, 20 + 10.5 * u, frameTop, 3.5 * u, frameHeight);
+    const int combo = c.editFontNameCombo->sizeHint().height();
+    const double sizeRow = std::min<double>(2 * r3 - 2, frameTop + frameHeight - 1 - combo);
+    const double nameRow = std::min<double>(r3 - 2, sizeRow - combo);
+    PlaceComboOnPanel(c.editFontNameCombo, 30 + 10.5 * u, nameRow, 3 * u);
+    PlaceComboOnPanel(c.editFontSizeCombo, 30 + 10.5 * u, sizeRow, 1.5 * u);
+    PlaceOnPanel(c.editFontBoldBox, 30 + 12 * u, sizeRow + (combo - 20) / 2.0, 1.5 * u, 20);
     c.editFontLabel->lower();
 }
 
 void LayOutPageNumberPanel(const Controls& c, double u) {
     const int r3 = imaging::RoundToInt((kBandHeight - 6) / 3.0);
-    const double p = c.pageNumberPanel->contentsRect().width();
+    const double p = InnerWidth(c.pageNumberPanel);
     const double x0 = (p - 12 * u) / 2;  // the block is 12U + 10 wide, roughly centred
     const double tall = 0.4 * kBandHeight;
     PlaceOnPanel(c.clearPageNumberAreaBox, x0, 5, 2 * u, tall);
     PlaceOnPanel(c.addPageNumberBox, x0, 9 + tall, 2 * u, tall);
+    // Three rows, each label 4 pixels lower than the box or combo beside it. The last row stands
+    // where it is designed to (its label ends at the panel's inner edge); the rows above move up
+    // as far as the combo boxes' own height needs, keeping 2 pixels between rows.
+    const int combo = c.pageNumberAreaCombo->sizeHint().height();
+    const double lastRow = 2 * r3 + 4;
+    const double comboRow = std::min<double>(r3 + 4, lastRow - 2 - combo);
+    const double firstRow = std::min(4.0, comboRow - 2 - 20);
     const double labels = x0 + 2 * u + 10;
-    PlaceOnPanel(c.positionLabel, labels, 8, 2.4 * u, 20);
+    PlaceOnPanel(c.positionLabel, labels, firstRow + 4, 2.4 * u, 20);
     QCheckBox* const positions[] = {c.centredBox, c.rightEdgeBox, c.topEdgeBox, c.bottomEdgeBox};
     for (int i = 0; i < 4; ++i)
-        PlaceOnPanel(positions[i], x0 + (4.4 + 1.9 * i) * u + 10, 4, 1.9 * u, 20);
-    PlaceOnPanel(c.pageNumberAreaLabel, labels, r3 + 8, 2.4 * u, 20);
-    PlaceComboOnPanel(c.pageNumberAreaCombo, x0 + 4.4 * u + 10, 29, 2.4 * u);
-    PlaceOnPanel(c.pageNumberFontSizeLabel, x0 + 6.8 * u + 10, 33, 2.4 * u, 20);
-    PlaceComboOnPanel(c.pageNumberFontSizeCombo, x0 + 9.2 * u + 10, 29, 2.4 * u);
+        PlaceOnPanel(positions[i], x0 + (4.4 + 1.9 * i) * u + 10, firstRow, 1.9 * u, 20);
+    PlaceOnPanel(c.pageNumberAreaLabel, labels, comboRow + 4, 2.4 * u, 20);
+    PlaceComboOnPanel(c.pageNumberAreaCombo, x0 + 4.4 * u + 10, comboRow, 2.4 * u);
+    PlaceOnPanel(c.pageNumberFontSizeLabel, x0 + 6.8 * u + 10, comboRow + 4, 2.4 * u, 20);
+    PlaceComboOnPanel(c.pageNumberFontSizeCombo, x0 + 9.2 * u + 10, comboRow, 2.4 * u);
     // The last row runs on from the actual right edge of each control.
-    PlaceOnPanel(c.currentPageLabel, labels, 2 * r3 + 8, 2.4 * u, 20);
-    PlaceOnPanel(c.currentPageEdit, InnerRight(c.currentPageLabel), 54, 2.4 * u, 20);
-    PlaceOnPanel(c.totalPagesLabel, InnerRight(c.currentPageEdit), 58, 2.4 * u, 20);
-    PlaceOnPanel(c.totalPagesEdit, InnerRight(c.totalPagesLabel), 54, 2.4 * u, 20);
+    PlaceOnPanel(c.currentPageLabel, labels, lastRow + 4, 2.4 * u, 20);
+    PlaceOnPanel(c.currentPageEdit, InnerRight(c.currentPageLabel), lastRow, 2.4 * u, 20);
+    PlaceOnPanel(c.totalPagesLabel, InnerRight(c.currentPageEdit), lastRow + 4, 2.4 * u, 20);
+    PlaceOnPanel(c.totalPagesEdit, InnerRight(c.totalPagesLabel), lastRow, 2.4 * u, 20);
+}
+
+// The controls with captions: the left pane's commands and the list's caption, and the upper
+// band. On one row, as designed: the band's controls measured in U, the mode panels among them.
+// On two rows: the band's other controls fill the first row in a unit of their own, the mode
+// panels the second, and the left pane's two commands stand one above the other.
+void LayOutCaptionedControls(const Controls& c, double w, double s, double u, bool twoRows) {
+    if (twoRows) {
+        Place(c.usageButton, 10, 5, s - 10, 40);
+        Place(c.pdfExportButton, 10, 50, s - 10, 40);
+    } else {
+        // Halves: the two captions are about as long.
+        Place(c.usageButton, 10, 5, 0.5 * s - 10, 40);
+        Place(c.pdfExportButton, 0.5 * s, 5, 0.5 * s, 40);
+    }
+    Place(c.drawingListLabel, 10, (twoRows ? kTwoRowsTop : kOneRowTop) - 30, s - 10, 30);
+
+    // On two rows the first row holds 15 units (the mode panels' share gone) and four gaps.
+    const double v = twoRows ? (w - s - 18 - 4 * kGap) / 15 : u;
+    Place(c.designateButton, s + 10, 5, 5 * v, 40);
+    Place(c.standardRegionList, s + 10, 45, 5 * v, 42);
+    Place(c.autoDetectBox, s + 20 + 5 * v, 5, 2 * v, kBandHeight);
+    const auto modes = c.ModeButtons();
+    for (size_t i = 0; i < modes.size(); ++i)
+        Place(modes[i], s + 30 + 7 * v, 5 + i * kBandHeight / 3.0, 2 * v, kBandHeight / 3.0);
+    // On two rows a mode panel spans the right pane, 15 units of its own.
+    const double panelUnit = twoRows ? (w - s - 18) / 15 : u;
+    const double panelLeft = twoRows ? s + 10 : s + 32 + 9 * u;
+    const double panelTop = twoRows ? 5 + kBandHeight + kGap : 5;
+    for (QFrame* panel : c.ModePanels())
+        Place(panel, panelLeft, panelTop, 15 * panelUnit, kBandHeight);
+    // Right edge of the mode buttons, or of the mode panels beside them.
+    const double end = twoRows ? s + 30 + 9 * v : s + 32 + 24 * u;
+    Place(c.autoSaveBox, end + 10, 5, 2 * v, kBandHeight);
+    Place(c.batchButton, end + 20 + 2 * v, 5, 4 * v, 40);
+    Place(c.exitButton, end + 20 + 2 * v, 45, 4 * v, 40);
+
+    LayOutSwapPanel(c, panelUnit);
+    LayOutContentPanel(c, panelUnit);
+    LayOutPageNumberPanel(c, panelUnit);
 }
 
 }  // namespace
@@ -157,32 +222,25 @@ void LayOutControls(const Controls& c, QSize inner, double fraction) {
     const double u = LayoutUnit(w, f);
 
     Place(c.splitter, s, 0, 10, std::abs(h - 25));
-    Place(c.usageButton, 10, 5, 0.55 * s - 10, 40);
     c.usageText->move(kUsageTextLeft, kUsageTextTop);
-    Place(c.pdfExportButton, 0.55 * s, 5, 0.45 * s, 40);
-    Place(c.drawingListLabel, 10, 60, s - 10, 30);
-    Place(c.drawingList, 10, 90, s - 10, std::abs(h - 120));
     Place(c.hintLabel, 10, h - 25, 0.3 * w - 10, 20);
     Place(c.statusLine, 0.3 * w, h - 25, 0.5 * w, 20);
     Place(c.pointerLabel, 0.8 * w, h - 25, 0.2 * w - 10, 20);
 
-    Place(c.designateButton, s + 10, 5, 5 * u, 40);
-    Place(c.standardRegionList, s + 10, 45, 5 * u, 42);
-    Place(c.autoDetectBox, s + 20 + 5 * u, 5, 2 * u, kBandHeight);
-    const auto modes = c.ModeButtons();
-    for (size_t i = 0; i < modes.size(); ++i)
-        Place(modes[i], s + 30 + 7 * u, 5 + i * kBandHeight / 3.0, 2 * u, kBandHeight / 3.0);
-    for (QFrame* panel : c.ModePanels())
-        Place(panel, s + 32 + 9 * u, 5, 15 * u, kBandHeight);
-    Place(c.autoSaveBox, s + 42 + 24 * u, 5, 2 * u, kBandHeight);
-    Place(c.batchButton, s + 52 + 26 * u, 5, 4 * u, 40);
-    Place(c.exitButton, s + 52 + 26 * u, 45, 4 * u, 40);
+    // The list and the preview are placed once the rows are known: a list resized twice in one
+    // go may keep the scroll range of its first size.
+    const QWidget& window = *c.splitter->parentWidget();
+    bool twoRows = false;
+    LayOutCaptionedControls(c, w, s, u, twoRows);
+    if (!FitCaptions(window)) {
+        twoRows = true;
+        LayOutCaptionedControls(c, w, s, u, twoRows);
+        FitCaptions(window);
+    }
+    const double top = twoRows ? kTwoRowsTop : kOneRowTop;
+    Place(c.drawingList, 10, top, s - 10, std::abs(h - top - 30));
+    Place(c.preview, s + 10, top, std::abs(w * (1 - f) - 20), std::abs(h - top - 30));
 
-    LayOutSwapPanel(c, u);
-    LayOutContentPanel(c, u);
-    LayOutPageNumberPanel(c, u);
-
-    Place(c.preview, s + 10, 90, std::abs(w * (1 - f) - 20), std::abs(h - 120));
     c.preview->PlaceScrollBars();
     c.usageText->raise();
     c.preview->UpdateScrollBars();

@@ -2,6 +2,14 @@
 // inner size W x H, the splitter fraction f and the width unit U derived from them, and the
 // ranges of the preview's scroll bars derived from the working image.
 //
+// The upper band stands on one row, as designed, while every caption fits in it (down to the
+// smallest caption size, see FitCaptions): with the start fraction, in windows from about 1220
+// pixels wide. In a narrower right pane (U below about 31, as at half a 1920-pixel screen) or
+// left pane (below about 170 pixels) it takes two rows: the commands, lists and switches on the
+// first, in a unit of their own, the mode panel across the right pane on the second, and the
+// preview and the drawing list start a band lower; the left pane's two commands stand one above
+// the other.
+//
 // Units are pixels, origin the top-left of the container's inner area. Positions are computed as
 // real numbers; a control's edges (not its left and width) are rounded, halves to the even
 // neighbour, so that controls that share an edge keep sharing it and the right-most controls end
@@ -65,8 +73,9 @@ struct ScrollBarSetup {
 // (preview inner size - 20), `visibleAcross` the visible extent across it, which is the page step.
 ScrollBarSetup ComputeScrollBar(int imageExtent, int visibleAlong, int visibleAcross);
 
-// Places every control for the window's inner size and splitter fraction, brings the usage text
-// to the front, places the preview's scroll bars and sets their ranges.
+// Places every control for the window's inner size and splitter fraction on one row or two,
+// fits the captions, brings the usage text to the front, places the preview's scroll bars and
+// sets their ranges.
 void LayOutControls(const Controls& controls, QSize inner, double fraction);
 
 }  // namespace mainwindow

@@ -16,6 +16,7 @@
 namespace pdfexport {
 
 constexpr int kPanelWidth = 340;      // the export settings panel
+constexpr int kRowHeight = 54;        // the file list, the export settings panel, the buttons
 constexpr int kViewportBarSize = 24;  // thickness of the viewport's bars
 
 // One rectangle per control of the export window, named as the window names them.
@@ -35,9 +36,11 @@ struct ExportLayout {
     QRect verticalBar, horizontalBar;
 };
 
-// The layout for a window of inner size `window`; `comboHeight` is the combo boxes' own height and
-// `fileListHeight` the file list's height as it reads back after being set to 54.
-ExportLayout ComputeExportLayout(QSize window, int comboHeight, int fileListHeight = 54);
+// The layout for a window of inner size `window`; `comboHeight` is the combo boxes' own height
+// (at most 27 for both rows to fit the panel), `fileListHeight` the file list's height as it
+// reads back after being set to 54 and `labelHeight` the labels' own height (at most 26).
+ExportLayout ComputeExportLayout(QSize window, int comboHeight, int fileListHeight = 54,
+                                 int labelHeight = 20);
 
 // The part of the viewport the page shows in: the viewport less its two bars.
 QSize VisibleArea(QSize viewport);

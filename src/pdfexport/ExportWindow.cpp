@@ -40,7 +40,10 @@ const QString kStopCaption = QStringLiteral("停止");
 const QColor kLightYellow(255, 255, 192);
 const QColor kLightGreen(128, 255, 128);
 const QColor kLightOrange(255, 192, 128);
-constexpr QSize kFirstSize(1192, 769);  // as the window opens, centred on the screen
+// The window opens 1192 x 769 with its frame, centred on the screen; its inner size is that less
+// a common title bar (31 pixels) and border (8 on each side), as the main window's is.
+constexpr QSize kFirstOuterSize(1192, 769);
+constexpr QSize kFirstSize = kFirstOuterSize - QSize(2 * 8, 31 + 8);
 
 void SetBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -73,9 +76,13 @@ ExportWindow::ExportWindow(const QString& workingFolder, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kWindowTitle);
     CreateControls();
-    const QScreen* screen = this->screen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), kFirstSize);
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kFirstSize, available));
+    resize(kFirstSize);
+    if (const QScreen* screen = this->screen()) {
+        // The frame's top-left, so that the whole window stands centred.
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kFirstOuterSize,
+                                 screen->availableGeometry())
+                 .topLeft());
+    }
     LayoutControls();
 
     fileList_->addItems(ListPdfFiles(workingFolder_));
@@ -93,7 +100,8 @@ void ExportWindow::CreateControls() {
     setAutoFillBackground(true);
     SetBackground(this, QPalette::Window, kLightYellow);
     setFont(imaging::MakeWidgetFont(QStringLiteral("宋体"), 12, true));
-    const QFont boxFont = imaging::MakeWidgetFont(QStringLiteral("宋体"), 10.5, true);
+    // At 9 points the combo boxes are 26 pixels high, and two rows of them fit the panel.
+    const QFont boxFont = imaging::MakeWidgetFont(QStringLiteral("宋体"), 9, true);
 
     auto makeLabel = [](const QString& name, const QString& text, QWidget* parent) {
         auto* label = new QLabel(text, parent);
@@ -200,7 +208,9 @@ void ExportWindow::CreateControls() {
 }
 
 void ExportWindow::LayoutControls() {
-    const ExportLayout l = ComputeExportLayout(size(), startCombo_->sizeHint().height());
+    const int comboHeight = startCombo_->sizeHint().height();
+    const int labelHeight = fileLabel_->sizeHint().height();
+    const ExportLayout l = ComputeExportLayout(size(), comboHeight, kRowHeight, labelHeight);
     fileLabel_->setGeometry(l.fileLabel);
     fileList_->setGeometry(l.fileList);
     zoomLabel_->setGeometry(l.zoomLabel);
@@ -223,7 +233,7 @@ void ExportWindow::LayoutControls() {
     exitButton_->setGeometry(l.exitButton);
     // The viewport's place depends on the file list's height as it reads back once placed.
     const ExportLayout placed =
-        ComputeExportLayout(size(), startCombo_->sizeHint().height(), fileList_->height());
+        ComputeExportLayout(size(), comboHeight, fileList_->height(), labelHeight);
     viewport_->setGeometry(placed.viewport);
     verticalBar_->setGeometry(placed.verticalBar);
     horizontalBar_->setGeometry(placed.horizontalBar);

@@ -335,11 +335,12 @@ class ControlsTest final : public QObject {
             double points;
             bool bold;
         };
+        // The usage text is set in 9 points: at 10.5 its 27 lines do not fit its box.
         const Font fonts[] = {
             {c().exitButton, 12, true},        {c().usageButton, 12, true},
             {c().autoSaveBox, 10.5, true},     {c().frameClassBox, 12, false},
             {c().standardRegionList, 9, true}, {c().drawingListLabel, 12, true},
-            {c().statusLine, 10.5, false},     {c().usageText, 10.5, false},
+            {c().statusLine, 10.5, false},     {c().usageText, 9, false},
             {c().cellEdits[0], 10.5, false},
         };
         for (const Font& font : fonts) {

@@ -1,9 +1,13 @@
-// The layout of the main window: every control where its formula puts it, at two window sizes
-// and two splitter positions; the splitter drag and its bounds; the smallest window; the ranges
-// of the preview's scroll bars.
+// The layout of the main window: every control where its formula puts it, at three window sizes
+// and three splitter positions; every control fitting at the start size and at smaller windows;
+// the usage text's lines all shown; the splitter drag and its bounds; the smallest window; the
+// ranges of the preview's scroll bars.
 #include "WindowTestSupport.h"
 
+#include "../support/LayoutFaults.h"
+
 #include "imaging/Canvas.h"
+#include "mainwindow/CompactCaption.h"
 #include "mainwindow/Controls.h"
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/MainWindow.h"
@@ -20,11 +24,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 
 #include <cmath>
 #include <functional>
@@ -38,8 +45,16 @@ namespace {
 // The quantities the formulas are written in.
 struct Measures {
     double W, H, f, S, U;
-    double P;   // inner width of a mode panel
-    double x0;  // left edge of the page-number block
+    bool twoRows;  // the band stands on two rows
+    double V;      // unit of the band's first row: U on one row, (W - S - 58) / 15 on two
+    double Pu;     // unit of the mode panels: U on one row, (W - S - 18) / 15 on two
+    double top;    // of the preview and the drawing list: 90 on one row, 180 on two
+    double P;      // inner width of a mode panel
+    double x0;     // left edge of the page-number block
+    double combo;  // the combo boxes' own height
+    // Rows of the content panel's font controls and of the page-number panel's combo boxes:
+    // where designed, moved up as far as the combo boxes' height needs.
+    double fontSizeRow, fontNameRow, pageComboRow;
 };
 
 enum class Container { Window, Panel, Preview };
@@ -56,7 +71,17 @@ struct Expected {
 
 constexpr double kOwn = std::numeric_limits<double>::quiet_NaN();
 
-// The formula tables of the window, the three panels and the preview.
+// The table-class options' column: 6.5U - 46, but never past the panel's inner edge.
+double TableColumn(const Measures& m) {
+    return std::min(6.5 * m.Pu - 46, m.P - 2 - (75 + 7.5 * m.Pu));
+}
+
+// The formula tables of the window, the three panels and the preview. Where controls did not fit
+// (see everyControlFits) the formulas were changed: the left pane's commands share it in halves
+// (0.55 S left "PDF导出PNG" too narrow at the start size); a band too narrow for its captions
+// takes two rows; the table-class options are 18 high (r4, they overlapped at 20) and end inside
+// their panel; the cell edits are 24 high (20 cut the commas' tails); and the rows of combo boxes
+// move up by the boxes' own height (26 pixels even at 9 points, they overlapped the row below).
 const std::vector<Expected>& Formulas() {
     using C = const Controls&;
     using M = const Measures&;
@@ -64,13 +89,17 @@ const std::vector<Expected>& Formulas() {
         {"splitter", Container::Window, [](C c) { return c.splitter; },
          [](M m) { return QRectF(m.S, 0, 10, std::abs(m.H - 25)); }},
         {"usageButton", Container::Window, [](C c) { return c.usageButton; },
-         [](M m) { return QRectF(10, 5, 0.55 * m.S - 10, 40); }},
+         [](M m) {
+             return m.twoRows ? QRectF(10, 5, m.S - 10, 40) : QRectF(10, 5, 0.5 * m.S - 10, 40);
+         }},
         {"pdfExportButton", Container::Window, [](C c) { return c.pdfExportButton; },
-         [](M m) { return QRectF(0.55 * m.S, 5, 0.45 * m.S, 40); }},
+         [](M m) {
+             return m.twoRows ? QRectF(10, 50, m.S - 10, 40) : QRectF(0.5 * m.S, 5, 0.5 * m.S, 40);
+         }},
         {"drawingListLabel", Container::Window, [](C c) { return c.drawingListLabel; },
-         [](M m) { return QRectF(10, 60, m.S - 10, 30); }},
+         [](M m) { return QRectF(10, m.top - 30, m.S - 10, 30); }},
         {"drawingList", Container::Window, [](C c) { return c.drawingList; },
-         [](M m) { return QRectF(10, 90, m.S - 10, std::abs(m.H - 120)); }},
+         [](M m) { return QRectF(10, m.top, m.S - 10, std::abs(m.H - m.top - 30)); }},
         {"hintLabel", Container::Window, [](C c) { return c.hintLabel; },
          [](M m) { return QRectF(10, m.H - 25, 0.3 * m.W - 10, 20); }},
         {"statusLine", Container::Window, [](C c) { return c.statusLine; },
@@ -78,106 +107,121 @@ const std::vector<Expected>& Formulas() {
         {"pointerLabel", Container::Window, [](C c) { return c.pointerLabel; },
          [](M m) { return QRectF(0.8 * m.W, m.H - 25, 0.2 * m.W - 10, 20); }},
         {"designateButton", Container::Window, [](C c) { return c.designateButton; },
-         [](M m) { return QRectF(m.S + 10, 5, 5 * m.U, 40); }},
+         [](M m) { return QRectF(m.S + 10, 5, 5 * m.V, 40); }},
         {"standardRegionList", Container::Window, [](C c) { return c.standardRegionList; },
-         [](M m) { return QRectF(m.S + 10, 45, 5 * m.U, 42); }},
+         [](M m) { return QRectF(m.S + 10, 45, 5 * m.V, 42); }},
         {"autoDetectBox", Container::Window, [](C c) { return c.autoDetectBox; },
-         [](M m) { return QRectF(m.S + 20 + 5 * m.U, 5, 2 * m.U, 80); }},
+         [](M m) { return QRectF(m.S + 20 + 5 * m.V, 5, 2 * m.V, 80); }},
         {"swapModeButton", Container::Window, [](C c) { return c.swapModeButton; },
-         [](M m) { return QRectF(m.S + 30 + 7 * m.U, 5, 2 * m.U, 80 / 3.0); }},
+         [](M m) { return QRectF(m.S + 30 + 7 * m.V, 5, 2 * m.V, 80 / 3.0); }},
         {"contentModeButton", Container::Window, [](C c) { return c.contentModeButton; },
-         [](M m) { return QRectF(m.S + 30 + 7 * m.U, 5 + 80 / 3.0, 2 * m.U, 80 / 3.0); }},
+         [](M m) { return QRectF(m.S + 30 + 7 * m.V, 5 + 80 / 3.0, 2 * m.V, 80 / 3.0); }},
         {"pageNumberModeButton", Container::Window, [](C c) { return c.pageNumberModeButton; },
-         [](M m) { return QRectF(m.S + 30 + 7 * m.U, 5 + 160 / 3.0, 2 * m.U, 80 / 3.0); }},
+         [](M m) { return QRectF(m.S + 30 + 7 * m.V, 5 + 160 / 3.0, 2 * m.V, 80 / 3.0); }},
         {"swapPanel", Container::Window, [](C c) { return c.swapPanel; },
-         [](M m) { return QRectF(m.S + 32 + 9 * m.U, 5, 15 * m.U, 80); }},
+         [](M m) {
+             return m.twoRows ? QRectF(m.S + 10, 95, 15 * m.Pu, 80)
+                              : QRectF(m.S + 32 + 9 * m.U, 5, 15 * m.U, 80);
+         }},
         {"autoSaveBox", Container::Window, [](C c) { return c.autoSaveBox; },
-         [](M m) { return QRectF(m.S + 42 + 24 * m.U, 5, 2 * m.U, 80); }},
+         [](M m) {
+             return m.twoRows ? QRectF(m.S + 40 + 9 * m.V, 5, 2 * m.V, 80)
+                              : QRectF(m.S + 42 + 24 * m.U, 5, 2 * m.U, 80);
+         }},
         {"batchButton", Container::Window, [](C c) { return c.batchButton; },
-         [](M m) { return QRectF(m.S + 52 + 26 * m.U, 5, 4 * m.U, 40); }},
+         [](M m) {
+             return m.twoRows ? QRectF(m.S + 50 + 11 * m.V, 5, 4 * m.V, 40)
+                              : QRectF(m.S + 52 + 26 * m.U, 5, 4 * m.U, 40);
+         }},
         {"exitButton", Container::Window, [](C c) { return c.exitButton; },
-         [](M m) { return QRectF(m.S + 52 + 26 * m.U, 45, 4 * m.U, 40); }},
+         [](M m) {
+             return m.twoRows ? QRectF(m.S + 50 + 11 * m.V, 45, 4 * m.V, 40)
+                              : QRectF(m.S + 52 + 26 * m.U, 45, 4 * m.U, 40);
+         }},
         {"preview", Container::Window, [](C c) { return c.preview; },
          [](M m) {
-             return QRectF(m.S + 10, 90, std::abs(m.W * (1 - m.f) - 20), std::abs(m.H - 120));
+             return QRectF(m.S + 10, m.top, std::abs(m.W * (1 - m.f) - 20),
+                           std::abs(m.H - m.top - 30));
          }},
         // the frame-swap panel
         {"frameClassBox", Container::Panel, [](C c) { return c.frameClassBox; },
          [](M) { return QRectF(10, 2, 45, 74); }},
         {"drawingRegionList", Container::Panel, [](C c) { return c.drawingRegionList; },
-         [](M m) { return QRectF(55, 4, 7.5 * m.U - 46, 30); }},
+         [](M m) { return QRectF(55, 4, 7.5 * m.Pu - 46, 30); }},
         {"frameDeskewBox", Container::Panel, [](C c) { return c.frameDeskewBox; },
-         [](M m) { return QRectF(55, 38, 0.4 * (7.5 * m.U - 46), 20); }},
+         [](M m) { return QRectF(55, 38, 0.4 * (7.5 * m.Pu - 46), 20); }},
         {"deleteTopRightTableBox", Container::Panel, [](C c) { return c.deleteTopRightTableBox; },
-         [](M m) { return QRectF(55, 58, 0.4 * (7.5 * m.U - 46), 20); }},
+         [](M m) { return QRectF(55, 58, 0.4 * (7.5 * m.Pu - 46), 20); }},
         {"frameNumberToJBox", Container::Panel, [](C c) { return c.frameNumberToJBox; },
-         [](M m) { return QRectF(55 + 0.4 * (7.5 * m.U - 46), 38, 0.6 * (7.5 * m.U - 46), 20); }},
+         [](M m) { return QRectF(55 + 0.4 * (7.5 * m.Pu - 46), 38, 0.6 * (7.5 * m.Pu - 46), 20); }},
         {"applyStandardFrameBox", Container::Panel, [](C c) { return c.applyStandardFrameBox; },
-         [](M m) { return QRectF(55 + 0.4 * (7.5 * m.U - 46), 58, 0.6 * (7.5 * m.U - 46), 20); }},
+         [](M m) { return QRectF(55 + 0.4 * (7.5 * m.Pu - 46), 58, 0.6 * (7.5 * m.Pu - 46), 20); }},
         {"tableClassBox", Container::Panel, [](C c) { return c.tableClassBox; },
-         [](M m) { return QRectF(30 + 7.5 * m.U, 2, 45, 74); }},
+         [](M m) { return QRectF(30 + 7.5 * m.Pu, 2, 45, 74); }},
         {"tableDeskewBox", Container::Panel, [](C c) { return c.tableDeskewBox; },
-         [](M m) { return QRectF(75 + 7.5 * m.U, 2, 6.5 * m.U - 46, 20); }},
+         [](M m) { return QRectF(75 + 7.5 * m.Pu, 2, TableColumn(m), 18); }},
         {"replaceTopLeftLineBox", Container::Panel, [](C c) { return c.replaceTopLeftLineBox; },
-         [](M m) { return QRectF(75 + 7.5 * m.U, 20, 6.5 * m.U - 46, 20); }},
+         [](M m) { return QRectF(75 + 7.5 * m.Pu, 20, TableColumn(m), 18); }},
         {"keepOnlyCompilerBox", Container::Panel, [](C c) { return c.keepOnlyCompilerBox; },
-         [](M m) { return QRectF(75 + 7.5 * m.U, 38, 6.5 * m.U - 46, 20); }},
+         [](M m) { return QRectF(75 + 7.5 * m.Pu, 38, TableColumn(m), 18); }},
         {"tableNumberToJBox", Container::Panel, [](C c) { return c.tableNumberToJBox; },
-         [](M m) { return QRectF(75 + 7.5 * m.U, 56, 6.5 * m.U - 46, 20); }},
+         [](M m) { return QRectF(75 + 7.5 * m.Pu, 56, TableColumn(m), 18); }},
         // the content panel
         {"editCellsBox", Container::Panel, [](C c) { return c.editCellsBox; },
-         [](M m) { return QRectF(10, 2, 2 * m.U, 74); }},
+         [](M m) { return QRectF(10, 2, 2 * m.Pu, 74); }},
         {"cellEditLabels[0]", Container::Panel, [](C c) { return c.cellEditLabels[0]; },
-         [](M m) { return QRectF(10 + 2 * m.U, 6, 4.5 * m.U, 20); }},
+         [](M m) { return QRectF(10 + 2 * m.Pu, 6, 4.5 * m.Pu, 20); }},
         {"cellEditLabels[1]", Container::Panel, [](C c) { return c.cellEditLabels[1]; },
-         [](M m) { return QRectF(10 + 2 * m.U, 31, 4.5 * m.U, 20); }},
+         [](M m) { return QRectF(10 + 2 * m.Pu, 31, 4.5 * m.Pu, 20); }},
         {"cellEditLabels[2]", Container::Panel, [](C c) { return c.cellEditLabels[2]; },
-         [](M m) { return QRectF(10 + 2 * m.U, 56, 4.5 * m.U, 20); }},
+         [](M m) { return QRectF(10 + 2 * m.Pu, 56, 4.5 * m.Pu, 20); }},
         {"cellEdits[0]", Container::Panel, [](C c) { return c.cellEdits[0]; },
-         [](M m) { return QRectF(10 + 6.5 * m.U, 4, 4 * m.U, 20); }},
+         [](M m) { return QRectF(10 + 6.5 * m.Pu, 4, 4 * m.Pu, 24); }},
         {"cellEdits[1]", Container::Panel, [](C c) { return c.cellEdits[1]; },
-         [](M m) { return QRectF(10 + 6.5 * m.U, 29, 4 * m.U, 20); }},
+         [](M m) { return QRectF(10 + 6.5 * m.Pu, 29, 4 * m.Pu, 24); }},
         {"cellEdits[2]", Container::Panel, [](C c) { return c.cellEdits[2]; },
-         [](M m) { return QRectF(10 + 6.5 * m.U, 54, 4 * m.U, 20); }},
+         [](M m) { return QRectF(10 + 6.5 * m.Pu, 54, 4 * m.Pu, 24); }},
         {"editFontLabel", Container::Panel, [](C c) { return c.editFontLabel; },
-         [](M m) { return QRectF(20 + 10.5 * m.U, 4, 3.5 * m.U, 70); }},
+         [](M m) { return QRectF(20 + 10.5 * m.Pu, 4, 3.5 * m.Pu, 70); }},
         {"editFontNameCombo", Container::Panel, [](C c) { return c.editFontNameCombo; },
-         [](M m) { return QRectF(30 + 10.5 * m.U, 23, 3 * m.U, kOwn); }},
+         [](M m) { return QRectF(30 + 10.5 * m.Pu, m.fontNameRow, 3 * m.Pu, kOwn); }},
         {"editFontSizeCombo", Container::Panel, [](C c) { return c.editFontSizeCombo; },
-         [](M m) { return QRectF(30 + 10.5 * m.U, 48, 1.5 * m.U, kOwn); }},
+         [](M m) { return QRectF(30 + 10.5 * m.Pu, m.fontSizeRow, 1.5 * m.Pu, kOwn); }},
         {"editFontBoldBox", Container::Panel, [](C c) { return c.editFontBoldBox; },
-         [](M m) { return QRectF(30 + 12 * m.U, 48, 1.5 * m.U, 20); }},
+         [](M m) {
+             return QRectF(30 + 12 * m.Pu, m.fontSizeRow + (m.combo - 20) / 2, 1.5 * m.Pu, 20);
+         }},
         // the page-number panel
         {"clearPageNumberAreaBox", Container::Panel, [](C c) { return c.clearPageNumberAreaBox; },
-         [](M m) { return QRectF(m.x0, 5, 2 * m.U, 32); }},
+         [](M m) { return QRectF(m.x0, 5, 2 * m.Pu, 32); }},
         {"addPageNumberBox", Container::Panel, [](C c) { return c.addPageNumberBox; },
-         [](M m) { return QRectF(m.x0, 41, 2 * m.U, 32); }},
+         [](M m) { return QRectF(m.x0, 41, 2 * m.Pu, 32); }},
         {"positionLabel", Container::Panel, [](C c) { return c.positionLabel; },
-         [](M m) { return QRectF(m.x0 + 2 * m.U + 10, 8, 2.4 * m.U, 20); }},
+         [](M m) { return QRectF(m.x0 + 2 * m.Pu + 10, 8, 2.4 * m.Pu, 20); }},
         {"centredBox", Container::Panel, [](C c) { return c.centredBox; },
-         [](M m) { return QRectF(m.x0 + 4.4 * m.U + 10, 4, 1.9 * m.U, 20); }},
+         [](M m) { return QRectF(m.x0 + 4.4 * m.Pu + 10, 4, 1.9 * m.Pu, 20); }},
         {"rightEdgeBox", Container::Panel, [](C c) { return c.rightEdgeBox; },
-         [](M m) { return QRectF(m.x0 + 6.3 * m.U + 10, 4, 1.9 * m.U, 20); }},
+         [](M m) { return QRectF(m.x0 + 6.3 * m.Pu + 10, 4, 1.9 * m.Pu, 20); }},
         {"topEdgeBox", Container::Panel, [](C c) { return c.topEdgeBox; },
-         [](M m) { return QRectF(m.x0 + 8.2 * m.U + 10, 4, 1.9 * m.U, 20); }},
+         [](M m) { return QRectF(m.x0 + 8.2 * m.Pu + 10, 4, 1.9 * m.Pu, 20); }},
         {"bottomEdgeBox", Container::Panel, [](C c) { return c.bottomEdgeBox; },
-         [](M m) { return QRectF(m.x0 + 10.1 * m.U + 10, 4, 1.9 * m.U, 20); }},
+         [](M m) { return QRectF(m.x0 + 10.1 * m.Pu + 10, 4, 1.9 * m.Pu, 20); }},
         {"pageNumberAreaLabel", Container::Panel, [](C c) { return c.pageNumberAreaLabel; },
-         [](M m) { return QRectF(m.x0 + 2 * m.U + 10, 33, 2.4 * m.U, 20); }},
+         [](M m) { return QRectF(m.x0 + 2 * m.Pu + 10, m.pageComboRow + 4, 2.4 * m.Pu, 20); }},
         {"pageNumberAreaCombo", Container::Panel, [](C c) { return c.pageNumberAreaCombo; },
-         [](M m) { return QRectF(m.x0 + 4.4 * m.U + 10, 29, 2.4 * m.U, kOwn); }},
+         [](M m) { return QRectF(m.x0 + 4.4 * m.Pu + 10, m.pageComboRow, 2.4 * m.Pu, kOwn); }},
         {"pageNumberFontSizeLabel", Container::Panel, [](C c) { return c.pageNumberFontSizeLabel; },
-         [](M m) { return QRectF(m.x0 + 6.8 * m.U + 10, 33, 2.4 * m.U, 20); }},
+         [](M m) { return QRectF(m.x0 + 6.8 * m.Pu + 10, m.pageComboRow + 4, 2.4 * m.Pu, 20); }},
         {"pageNumberFontSizeCombo", Container::Panel, [](C c) { return c.pageNumberFontSizeCombo; },
-         [](M m) { return QRectF(m.x0 + 9.2 * m.U + 10, 29, 2.4 * m.U, kOwn); }},
+         [](M m) { return QRectF(m.x0 + 9.2 * m.Pu + 10, m.pageComboRow, 2.4 * m.Pu, kOwn); }},
         {"currentPageLabel", Container::Panel, [](C c) { return c.currentPageLabel; },
-         [](M m) { return QRectF(m.x0 + 2 * m.U + 10, 58, 2.4 * m.U, 20); }},
+         [](M m) { return QRectF(m.x0 + 2 * m.Pu + 10, 58, 2.4 * m.Pu, 20); }},
         {"currentPageEdit", Container::Panel, [](C c) { return c.currentPageEdit; },
-         [](M m) { return QRectF(m.x0 + 4.4 * m.U + 10, 54, 2.4 * m.U, 20); }, 2},
+         [](M m) { return QRectF(m.x0 + 4.4 * m.Pu + 10, 54, 2.4 * m.Pu, 20); }, 2},
         {"totalPagesLabel", Container::Panel, [](C c) { return c.totalPagesLabel; },
-         [](M m) { return QRectF(m.x0 + 6.8 * m.U + 10, 58, 2.4 * m.U, 20); }, 2},
+         [](M m) { return QRectF(m.x0 + 6.8 * m.Pu + 10, 58, 2.4 * m.Pu, 20); }, 2},
         {"totalPagesEdit", Container::Panel, [](C c) { return c.totalPagesEdit; },
-         [](M m) { return QRectF(m.x0 + 9.2 * m.U + 10, 54, 2.4 * m.U, 20); }, 2},
+         [](M m) { return QRectF(m.x0 + 9.2 * m.Pu + 10, 54, 2.4 * m.Pu, 20); }, 2},
     };
     return table;
 }
@@ -237,18 +281,23 @@ class LayoutTest final : public QObject {
         dir_.reset();
     }
 
+    // The band takes two rows when its captions do not fit on one: with the splitter far right
+    // or far left, or in a window narrower than the start size.
     void controlsFollowTheFormulas_data() {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<double>("fraction");
-        QTest::newRow("start size, start splitter") << QSize(1238, 682) << 0.18;
-        QTest::newRow("start size, splitter right") << QSize(1238, 682) << 0.42;
-        QTest::newRow("smaller, start splitter") << QSize(1000, 600) << 0.18;
-        QTest::newRow("smaller, splitter left") << QSize(1000, 600) << 0.12;
+        QTest::addColumn<bool>("twoRows");
+        QTest::newRow("start size, start splitter") << QSize(1238, 682) << 0.18 << false;
+        QTest::newRow("start size, splitter right") << QSize(1238, 682) << 0.42 << true;
+        QTest::newRow("larger, splitter right") << QSize(1600, 900) << 0.25 << false;
+        QTest::newRow("smaller, start splitter") << QSize(1000, 600) << 0.18 << true;
+        QTest::newRow("smaller, splitter left") << QSize(1000, 600) << 0.12 << true;
     }
 
     void controlsFollowTheFormulas() {
         QFETCH(QSize, size);
         QFETCH(double, fraction);
+        QFETCH(bool, twoRows);
         Open({});
         window_->resize(size);
         QCOMPARE(window_->size(), size);
@@ -261,9 +310,18 @@ class LayoutTest final : public QObject {
         m.f = window_->SplitterFraction();
         m.S = m.W * m.f;
         m.U = (m.W - m.S - 60) / 30;
+        m.twoRows = twoRows;
+        m.V = twoRows ? (m.W - m.S - 58) / 15 : m.U;
+        m.Pu = twoRows ? (m.W - m.S - 18) / 15 : m.U;
+        m.top = twoRows ? 180 : 90;
         m.P = c().pageNumberPanel->contentsRect().width();
-        QVERIFY(std::abs(m.P - (15 * m.U - 2)) <= 1);
-        m.x0 = (m.P - 12 * m.U) / 2;
+        QVERIFY(std::abs(m.P - (15 * m.Pu - 2)) <= 1);
+        m.x0 = (m.P - 12 * m.Pu) / 2;
+        m.combo = c().pageNumberAreaCombo->sizeHint().height();
+        m.fontSizeRow = std::min(48.0, 4 + 70 - 1 - m.combo);  // the frame's inner bottom edge
+        m.fontNameRow = std::min(23.0, m.fontSizeRow - m.combo);
+        m.pageComboRow = std::min(29.0, 54 - 2 - m.combo);  // 2 pixels above the last row
+        QCOMPARE(c().preview->y(), static_cast<int>(m.top));
 
         for (const Expected& row : Formulas()) {
             const QRect actual = InnerGeometry(row.control(c()), row.container);
@@ -313,6 +371,69 @@ class LayoutTest final : public QObject {
                  QRect(0, inner.height() - 20, inner.width(), 20));
         QCOMPARE(c().preview->VerticalBar()->geometry(),
                  QRect(inner.width() - 20, 0, 20, inner.height() - 20));
+    }
+
+    // At the start size, in a small window and at half a 1920-pixel screen, in each mode: no
+    // control overlaps another or stands out of its panel, and every caption and entry reads in
+    // full. With the splitter a little left the band keeps its one row, its commands' captions
+    // made smaller; the small windows take two rows.
+    void everyControlFits_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<bool>("twoRows");
+        QTest::newRow("start size") << QSize(1238, 682) << 0.18 << false;
+        QTest::newRow("start size, splitter left") << QSize(1238, 682) << 0.15 << false;
+        QTest::newRow("900 x 560") << QSize(900, 560) << 0.18 << true;
+        QTest::newRow("half a 1920-pixel screen") << QSize(960, 1040) << 0.18 << true;
+    }
+
+    void everyControlFits() {
+        QFETCH(QSize, size);
+        QFETCH(double, fraction);
+        QFETCH(bool, twoRows);
+        Open({});
+        window_->resize(size);
+        QCOMPARE(window_->size(), size);
+        if (fraction != window_->SplitterFraction()) DragSplitter(fraction);
+        QCOMPARE(c().preview->y(), twoRows ? 180 : 90);
+
+        layoutcheck::Allowances allow;
+        for (QWidget* enclosed : std::initializer_list<QWidget*>{
+                 c().editFontNameCombo, c().editFontSizeCombo, c().editFontBoldBox})
+            allow.enclosures.emplace_back(c().editFontLabel, enclosed);
+        for (QWidget* compact : window_->findChildren<mainwindow::CompactCheckBox*>())
+            allow.compactCaptions.push_back(compact);
+        allow.compactCaptions.push_back(c().editFontLabel);
+        allow.scrollingEntries.push_back(c().editFontNameCombo);  // "Times New Roman"
+        allow.skipped = {c().preview->WorkingView(), c().preview->ScratchView()};
+
+        const std::vector<const QWidget*> panels = {window_.get(), c().swapPanel, c().contentPanel,
+                                                    c().pageNumberPanel,
+                                                    c().preview->HorizontalBar()->parentWidget()};
+        QStringList faults;
+        for (QPushButton* mode : c().ModeButtons()) {
+            mode->click();
+            for (const QString& fault : layoutcheck::LayoutFaults(panels, allow))
+                if (!faults.contains(fault)) faults << fault;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void usageTextShowsEveryLine() {
+        Open({});
+        c().usageButton->click();
+        QTextEdit* text = c().usageText;
+        QCOMPARE(text->size(), QSize(697, 385));
+        const QTextDocument* document = text->document();
+        QCOMPARE(document->blockCount(), 28);  // 27 lines and the empty one after the last '\n'
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            QCOMPARE(block.layout()->lineCount(), 1);  // none wrapped
+        QVERIFY2(document->size().height() <= text->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(document->size().height())
+                                .arg(text->viewport()->height())));
+        QCOMPARE(text->verticalScrollBar()->maximum(), 0);
+        QVERIFY(!text->verticalScrollBar()->isVisible());
     }
 
     void splitterDragStopsShortOfTenAndNinetyPercent() {

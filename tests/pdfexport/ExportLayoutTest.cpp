@@ -7,8 +7,11 @@ namespace {
 
 using namespace pdfexport;
 
-TEST(PdfExportLayout, FirstWindowSizeSharesTheRowUnit) {
-    const ExportLayout l = ComputeExportLayout({1192, 769}, 22);
+// Controls 20 pixels high, as designed: the panel's rows stand at 8 and 28. (Combo boxes 22 high
+// here overlapped the row below them; taller controls are the next test's.) The first size is
+// an outer 1192 x 769, so an inner width of 1192 is a wider window than the first.
+TEST(PdfExportLayout, InnerWidth1192SharesTheRowUnit) {
+    const ExportLayout l = ComputeExportLayout({1192, 769}, 20);
     EXPECT_EQ(l.unit, 796);
     // 159.2, 238.8 (bar 168.8), 159.2, 119.4 and 119.4 wide; each edge rounded on its own
     EXPECT_EQ(l.fileLabel, QRect(8, 8, 159, 20));
@@ -32,10 +35,42 @@ TEST(PdfExportLayout, FirstWindowSizeSharesTheRowUnit) {
     EXPECT_EQ(l.originalSizeButton, QRect(8, 28, 102, 20));
     EXPECT_EQ(l.startLabel, QRect(110, 8, 68, 20));
     EXPECT_EQ(l.endLabel, QRect(110, 28, 68, 20));
-    EXPECT_EQ(l.startCombo, QRect(178, 8, 68, 22));
-    EXPECT_EQ(l.endCombo, QRect(178, 28, 68, 22));
+    EXPECT_EQ(l.startCombo, QRect(178, 8, 68, 20));
+    EXPECT_EQ(l.endCombo, QRect(178, 28, 68, 20));
     EXPECT_EQ(l.typeLabel, QRect(262, 8, 68, 20));
-    EXPECT_EQ(l.typeCombo, QRect(262, 28, 68, 22));
+    EXPECT_EQ(l.typeCombo, QRect(262, 28, 68, 20));
+}
+
+// Combo boxes and labels taller than the designed 20 pixels (26 and 23 at the window's fonts):
+// the panel's two rows move up and still hold them inside the panel, none over another, and the
+// labels above the row still end where the controls under them start.
+TEST(PdfExportLayout, TallerControlsKeepToTheirRowsAndThePanel) {
+    for (const int combo : {20, 22, 24, 26, 27}) {
+        for (const int label : {20, 23, 26}) {
+            const ExportLayout l = ComputeExportLayout({1192, 769}, combo, 54, label);
+            const std::pair<const char*, QRect> inPanel[] = {
+                {"shownZoomButton", l.shownZoomButton},
+                {"originalSizeButton", l.originalSizeButton},
+                {"startLabel", l.startLabel},
+                {"endLabel", l.endLabel},
+                {"startCombo", l.startCombo},
+                {"endCombo", l.endCombo},
+                {"typeLabel", l.typeLabel},
+                {"typeCombo", l.typeCombo}};
+            const QRect panel(0, 0, kPanelWidth, kRowHeight);
+            for (const auto& [name, r] : inPanel) {
+                EXPECT_TRUE(panel.contains(r)) << name << " " << combo << " " << label;
+                for (const auto& [other, o] : inPanel)
+                    EXPECT_TRUE(name == other || !r.intersects(o))
+                        << name << " " << other << " " << combo << " " << label;
+            }
+            EXPECT_EQ(l.startCombo.height(), combo);
+            for (const QRect& r : {l.fileLabel, l.zoomLabel, l.pageLabel, l.settingsLabel}) {
+                EXPECT_EQ(r.height(), label);
+                EXPECT_EQ(r.bottom() + 1, l.fileList.top());
+            }
+        }
+    }
 }
 
 TEST(PdfExportLayout, TheRowEndsEightPixelsFromTheRightAtEveryWidth) {

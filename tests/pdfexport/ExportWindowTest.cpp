@@ -7,6 +7,7 @@
 #include "samples/SampleSet.h"
 #include "widgets/CanvasView.h"
 
+#include "../support/LayoutFaults.h"
 #include "TestPdf.h"
 
 #include <QApplication>
@@ -141,7 +142,8 @@ class ExportWindowTest final : public QObject {
         window->show();
         const Controls c(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("PDF文件导出图片"));
-        QCOMPARE(window->size(), QSize(1192, 769));
+        // 1192 x 769 is the window with its frame, as it opens.
+        QCOMPARE(window->size(), QSize(1176, 730));
         QCOMPARE(c.fileList()->count(), 0);
         const std::pair<const char*, const char16_t*> labels[] = {
             {"fileLabel", u"PDF文件选择"}, {"zoomLabel", u"显示比例 100%"},
@@ -182,7 +184,8 @@ class ExportWindowTest final : public QObject {
         QCOMPARE(c.label("fileLabel")->font().pointSizeF(), 12.0);
         QVERIFY(c.label("fileLabel")->font().bold() && c.exportButton()->font().bold());
         QVERIFY(!c.fileList()->font().bold());
-        QCOMPARE(c.start()->font().pointSizeF(), 10.5);
+        // 9 points, not 10.5: two rows of the combo boxes fit the panel's height.
+        QCOMPARE(c.start()->font().pointSizeF(), 9.0);
         QVERIFY(c.start()->font().bold());
 
         c.exportButton()->click();
@@ -211,7 +214,7 @@ class ExportWindowTest final : public QObject {
         QCOMPARE(c.pageView()->size(), canvas);
         QCOMPARE(c.pageView()->canvas().Raster().pixel(3, 3), 0xFFFFFFFFu);  // white paper
         const QSize visible = pdfexport::VisibleArea(c.viewport()->size());
-        QCOMPARE(visible, QSize(1152, 639));
+        QCOMPARE(visible, QSize(1176 - 16 - 24, 730 - 106 - 24));
         // larger than the viewport: the bars stand in their middle and the page's centre shows
         QCOMPARE(c.horizontalBar()->maximum(), canvas.width() - visible.width());
         QCOMPARE(c.verticalBar()->maximum(), canvas.height() - visible.height());
@@ -601,6 +604,30 @@ class ExportWindowTest final : public QObject {
         QCOMPARE(QImage(folder + QStringLiteral("/strip_页面_001.PNG")).size(),
                  c.pageView()->size());
         QVERIFY(c.messages().isEmpty());
+        delete window;
+    }
+
+    // At the first size and in a small window, with a document open: no control overlaps another
+    // or stands out of its panel, and every caption and entry reads in full.
+    void everyControlFits_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("first size") << QSize();  // as it opens
+        QTest::newRow("900 x 560") << QSize(900, 560);
+    }
+
+    void everyControlFits() {
+        QFETCH(QSize, size);
+        auto* window = new ExportWindow(sampleFolder_);
+        window->show();
+        if (size.isValid()) window->resize(size);
+        const Controls c(window);
+        QCOMPARE(c.end()->currentText(), QStringLiteral("12"));
+        layoutcheck::Allowances allow;
+        allow.skipped = {c.pageView()};
+        const QStringList faults = layoutcheck::LayoutFaults(
+            {window, window->findChild<QWidget*>(QStringLiteral("settingsPanel")), c.viewport()},
+            allow);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         delete window;
     }
 
