@@ -10,11 +10,15 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace analysis {
 
 namespace {
 
-constexpr double kSurveySamples = 250000;  // pixels the survey reads
+constexpr double kSurveySamples = 120000;  // pixels the survey reads
 constexpr int kMinThreshold = 36;          // grey levels: the least contrast that is ink
 constexpr int kMaxThreshold = 110;
 constexpr int kBlock = 64;              // pixels: the side of a block with its own paper level
@@ -29,6 +33,10 @@ constexpr double kColouredInk = 0.01;   // share of the ink that may be coloured
 constexpr qint64 kMinPixelsForTwoThreads = 1 << 20;
 constexpr int kRedExcess = 35;      // red this much above green and blue is a seal's red
 constexpr int kMinRedSamples = 20;  // survey samples of it that make the ink matrix look
+constexpr int kMinPaperLevel = 96;      // grey level: darker paper is no paper
+constexpr double kPaperShare = 0.5;     // of the page within 40 grey levels of the paper's
+constexpr double kMaxPaperNoise = 25;   // grey levels: noisier paper is no paper
+constexpr double kMaxRedShare = 0.02;  // of the page: more seal red than this is no seal
 constexpr double kSealSize = 0.03;  // of the page's shorter side: a red mark this large is a seal
 constexpr int kMaxBridge = 300;     // pixels of seal over a line that are the line's ink
 constexpr int kSealJoin = 12;       // pixels between red marks of one seal
@@ -87,7 +95,53 @@ PaperLevels MeasurePaperLevels(const QImage& image, int globalLevel) {
             if (*nth >= globalLevel - kInkedBlock) paper.levels[by * paper.columns + bx] = *nth;
         }
     }
+    // Each block takes the darkest level around it: where grey paper meets white (the corners a
+    // turned scan gains), the grey paper must not be measured against the white.
+    std::vector<int> darkest(paper.levels.size());
+    for (int by = 0; by < paper.rows; ++by) {
+        for (int bx = 0; bx < paper.columns; ++bx) {
+            int level = 255;
+            for (int dy = std::max(by - 1, 0); dy <= std::min(by + 1, paper.rows - 1); ++dy) {
+                for (int dx = std::max(bx - 1, 0); dx <= std::min(bx + 1, paper.columns - 1); ++dx)
+                    level = std::min(level, paper.levels[dy * paper.columns + dx]);
+            }
+            darkest[by * paper.columns + bx] = level;
+        }
+    }
+    paper.levels.swap(darkest);
     return paper;
+}
+
+// Ink where the paper is darker than `paper` by the threshold in any channel, for pixels from
+// `from` to `to` - 1 of a row.
+void BinariseRange(const QRgb* in, std::uint8_t* out, int from, int to, QRgb paper,
+                   int threshold) {
+    int x = from;
+#if defined(__SSE2__)
+    // Per channel the paper less the pixel (saturated at 0); ink where any channel reaches the
+    // threshold. The alpha byte of the paper is 0, so that channel never counts.
+    const __m128i paperBytes = _mm_set1_epi32(static_cast<int>(paper & 0x00FFFFFFu));
+    const __m128i below = _mm_set1_epi8(static_cast<char>(threshold - 1));
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
+    const auto inkOf = [&](const QRgb* p) {
+        const __m128i contrast =
+            _mm_subs_epu8(paperBytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        // All ones where no channel reaches the threshold.
+        return _mm_cmpeq_epi32(_mm_subs_epu8(contrast, below), zero);
+    };
+    for (; x + 16 <= to; x += 16) {
+        const __m128i light01 = _mm_packs_epi32(inkOf(in + x), inkOf(in + x + 4));
+        const __m128i light23 = _mm_packs_epi32(inkOf(in + x + 8), inkOf(in + x + 12));
+        const __m128i light = _mm_packs_epi16(light01, light23);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_andnot_si128(light, one));
+    }
+#endif
+    const int rt = qRed(paper) - threshold, gt = qGreen(paper) - threshold,
+              bt = qBlue(paper) - threshold;
+    for (; x < to; ++x) {
+        const QRgb p = in[x];
+        out[x] = (qRed(p) <= rt) | (qGreen(p) <= gt) | (qBlue(p) <= bt);
+    }
 }
 
 void BinariseRows(const QImage& image, const PaperSurvey& survey, const PaperLevels& levels,
@@ -113,10 +167,7 @@ void BinariseRows(const QImage& image, const PaperSurvey& survey, const PaperLev
                     out[x] = ink != 0 && SealRed(p) ? kRed : ink;
                 }
             } else {
-                for (int x = bx * kBlock; x < end; ++x) {
-                    const QRgb p = in[x];
-                    out[x] = (qRed(p) <= rt) | (qGreen(p) <= gt) | (qBlue(p) <= bt);
-                }
+                BinariseRange(in, out, bx * kBlock, end, qRgb(r, g, b), survey.threshold);
             }
         }
     }
@@ -170,10 +221,18 @@ std::vector<QRect> FindSeals(BinaryMatrix& ink) {
             i = parent[i] = parent[parent[i]];
         return i;
     };
-    for (size_t i = 0; i < marks.size(); ++i) {
-        const QRect near = marks[i].box.adjusted(-kSealJoin, -kSealJoin, kSealJoin, kSealJoin);
-        for (size_t j = i + 1; j < marks.size(); ++j) {
-            if (near.intersects(marks[j].box)) parent[root(j)] = root(i);
+    // Swept from left to right, so that only marks that overlap in x are compared.
+    std::vector<size_t> order(marks.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return marks[a].box.left() < marks[b].box.left();
+    });
+    for (size_t a = 0; a < order.size(); ++a) {
+        const QRect near =
+            marks[order[a]].box.adjusted(-kSealJoin, -kSealJoin, kSealJoin, kSealJoin);
+        for (size_t b = a + 1; b < order.size() && marks[order[b]].box.left() <= near.right(); ++b) {
+            if (near.intersects(marks[order[b]].box)) parent[root(order[b])] = root(order[a]);
         }
     }
     std::vector<QRect> joined(marks.size());
@@ -351,6 +410,8 @@ PaperSurvey SurveyPaper(const QImage& source) {
         std::nth_element(deviations.begin(), middle, deviations.end());
         survey.noise = 1.4826 * *middle;
     }
+    survey.paperFound = level >= kMinPaperLevel && survey.noise <= kMaxPaperNoise &&
+                        deviations.size() >= kPaperShare * static_cast<double>(samples.size());
     survey.threshold = std::clamp(static_cast<int>(std::lround(3.5 * survey.noise + 14)),
                                   kMinThreshold, kMaxThreshold);
 
@@ -368,7 +429,8 @@ PaperSurvey SurveyPaper(const QImage& source) {
     }
     const double all = static_cast<double>(samples.size());
     survey.lightInk = disagreeing > std::max(30.0, kDisagreeing * all);
-    survey.redInk = red >= kMinRedSamples;
+    // Red all over the page is no seal: red ink then is ink like any other.
+    survey.redInk = red >= kMinRedSamples && red <= kMaxRedShare * all;
     survey.blackOnWhite = Luminance(survey.paper) >= kWhitePaper && survey.noise <= kCleanNoise &&
                           coloured <= std::max(30.0, kColouredInk * inkSamples) && !survey.redInk;
     return survey;

@@ -34,9 +34,12 @@ struct PaperSurvey {
     bool lightInk = false;
     // Red ink of a seal's red: the ink matrix looks for seals.
     bool redInk = false;
+    // Most of the page is paper of one light level: false for a page of noise or all ink, on
+    // which contrast means nothing.
+    bool paperFound = true;
 };
 
-// Learns the paper from about 250 000 pixels of `page` (Format_RGB32 or ARGB32; other formats
+// Learns the paper from about 120 000 pixels of `page` (Format_RGB32 or ARGB32; other formats
 // are read through a converted copy). An empty page gives the default survey.
 PaperSurvey SurveyPaper(const QImage& page);
 

@@ -11,7 +11,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kMaxLeanDegrees = 5.6;  // the steepest lean looked for
 constexpr double kCoarseStep = 0.1;      // degrees between the coarse vote's angles
 constexpr double kFineStep = 0.01;       // and the fine vote's, within a coarse step either way
-constexpr int kSampleLines = 64;         // sample columns (and rows) across the page
+constexpr int kSampleLines = 32;         // sample columns (and rows) across the page
 constexpr int kMinSampleSpacing = 4;     // pixels
 constexpr int kMinVotes = 4;             // sample lines a candidate must cross
 constexpr int kMaxGap = 3;               // pixels a line may miss and still be one line
@@ -30,12 +30,6 @@ struct Votes {
     std::vector<Vote> horizontal;  // from the sample columns
     std::vector<Vote> vertical;    // from the sample rows
 };
-
-inline std::uint8_t InkAt(const BinaryMatrix& ink, bool horizontal, int along, int across) {
-    const int x = horizontal ? along : across, y = horizontal ? across : along;
-    if (x < 0 || y < 0 || x >= ink.Width() || y >= ink.Height()) return 0;
-    return ink.Row(y)[x];
-}
 
 Votes CollectVotes(const BinaryMatrix& ink) {
     const int w = ink.Width(), h = ink.Height();
@@ -137,7 +131,7 @@ double BestAngle(AngleScore& score, double from, double to, double step) {
 struct Candidate {
     double a;
     double thickness;
-    int votes;
+    std::vector<float> alongs;  // where its votes lie, in order
 };
 
 // Votes that line up at slope b (across = a + b along) grouped into candidate lines.
@@ -168,51 +162,20 @@ std::vector<Candidate> Candidates(const std::vector<Vote>& votes, double b) {
             rhos.push_back(placed[k].rho);
         }
         std::sort(alongs.begin(), alongs.end());
-        const int distinct =
-            static_cast<int>(std::unique(alongs.begin(), alongs.end()) - alongs.begin());
-        if (distinct >= kMinVotes) {
+        alongs.erase(std::unique(alongs.begin(), alongs.end()), alongs.end());
+        if (alongs.size() >= static_cast<size_t>(kMinVotes)) {
             std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
             std::nth_element(rhos.begin(), rhos.begin() + rhos.size() / 2, rhos.end());
-            candidates.push_back({rhos[rhos.size() / 2], runs[runs.size() / 2], distinct});
+            candidates.push_back({rhos[rhos.size() / 2], runs[runs.size() / 2], alongs});
         }
         i = j;
     }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& p, const Candidate& q) { return p.votes > q.votes; });
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& p, const Candidate& q) {
+        return p.alongs.size() > q.alongs.size();
+    });
     if (candidates.size() > static_cast<size_t>(kMaxCandidates))
         candidates.resize(static_cast<size_t>(kMaxCandidates));
     return candidates;
-}
-
-// Lines of one direction from the candidates, without the ones another line already covers.
-std::vector<Line> TraceCandidates(const BinaryMatrix& ink, bool horizontal,
-                                  const std::vector<Candidate>& candidates, double b,
-                                  int minLength) {
-    const int alongEnd = (horizontal ? ink.Width() : ink.Height()) - 1;
-    std::vector<Line> lines;
-    for (const Candidate& c : candidates) {
-        const int reach = static_cast<int>(std::ceil(c.thickness / 2)) + 2;
-        for (Line& line :
-             TraceLineStretches(ink, horizontal, c.a, b, reach, 0, alongEnd, kMaxGap, minLength)) {
-            const double middle = (line.from + line.to) / 2.0;
-            bool known = false;
-            for (const Line& other : lines) {
-                const int overlap =
-                    std::min(other.to, line.to) - std::max(other.from, line.from) + 1;
-                if (overlap < std::min(other.Length(), line.Length()) / 2) continue;
-                const double apart = std::abs(other.Across(middle) - line.Across(middle));
-                if (apart <= (other.thickness + line.thickness) / 2 + 2) {
-                    known = true;
-                    break;
-                }
-            }
-            if (!known) lines.push_back(line);
-        }
-    }
-    std::sort(lines.begin(), lines.end(), [](const Line& p, const Line& q) {
-        return p.Across((p.from + p.to) / 2.0) < q.Across((q.from + q.to) / 2.0);
-    });
-    return lines;
 }
 
 // Least-squares line through (along, across) pairs.
@@ -237,6 +200,148 @@ bool Fit(const std::vector<double>& along, const std::vector<double>& across, do
     return true;
 }
 
+// A clean cross-section of a line: one run of ink inside the window, away from its ends.
+struct Section {
+    double along, centre, run;
+};
+
+// Reads the line's window at `along`: whether it holds ink, and the clean cross-section it shows.
+class Walker {
+  public:
+    Walker(const BinaryMatrix& ink, bool horizontal, double a, double b, int reach)
+        : ink_(ink),
+          horizontal_(horizontal),
+          a_(a),
+          b_(b),
+          reach_(reach),
+          acrossLimit_((horizontal ? ink.Height() : ink.Width()) - 1),
+          alongLimit_((horizontal ? ink.Width() : ink.Height()) - 1) {}
+
+    int AlongLimit() const { return alongLimit_; }
+
+    bool Inked(int along, std::vector<Section>& sections) const {
+        if (along < 0 || along > alongLimit_) return false;
+        const double centre = a_ + b_ * along;
+        const int low = static_cast<int>(std::floor(centre - reach_));
+        const int high = static_cast<int>(std::ceil(centre + reach_));
+        const int from = std::max(low, 0), to = std::min(high, acrossLimit_);
+        int runs = 0, runStart = -1, runEnd = -1;
+        bool inRun = false;
+        for (int across = from; across <= to; ++across) {
+            const bool dark =
+                (horizontal_ ? ink_.Row(across)[along] : ink_.Row(along)[across]) != 0;
+            if (dark) {
+                if (!inRun) {
+                    ++runs;
+                    runStart = across;
+                    inRun = true;
+                }
+                runEnd = across;
+            } else {
+                inRun = false;
+            }
+        }
+        if (runs == 0) return false;
+        if (runs == 1 && runStart > low && runEnd < high)
+            sections.push_back(
+                {double(along), (runStart + runEnd) / 2.0, double(runEnd - runStart + 1)});
+        return true;
+    }
+
+    // The last inked position walking from `start` by `step` until more than `maxGap` positions
+    // without ink (or `end`); `start` itself when nothing further is inked.
+    int Walk(int start, int step, int end, int maxGap, std::vector<Section>& sections) const {
+        int last = start, gap = 0;
+        for (int along = start + step; step > 0 ? along <= end : along >= end; along += step) {
+            if (Inked(along, sections)) {
+                last = along;
+                gap = 0;
+            } else if (++gap > maxGap) {
+                break;
+            }
+        }
+        return last;
+    }
+
+    // The stretch from `first` to `last` as a line, refitted to its clean cross-sections.
+    Line Stretch(int first, int last, const std::vector<Section>& sections) const {
+        Line line;
+        line.horizontal = horizontal_;
+        line.a = a_;
+        line.b = b_;
+        line.from = first;
+        line.to = last;
+        line.thickness = 2.0 * reach_ - 3;
+        std::vector<double> al, ce, ru;
+        for (const Section& s : sections) {
+            if (s.along < first || s.along > last) continue;
+            al.push_back(s.along);
+            ce.push_back(s.centre);
+            ru.push_back(s.run);
+        }
+        if (al.size() < static_cast<size_t>(kMinCleanSections)) return line;
+        double fa = a_, fb = b_;
+        // A refit that leaves the window is a fit to something else.
+        if (Fit(al, ce, fa, fb) && std::abs(fa + fb * first - (a_ + b_ * first)) <= reach_ &&
+            std::abs(fa + fb * last - (a_ + b_ * last)) <= reach_) {
+            line.a = fa;
+            line.b = fb;
+        }
+        std::nth_element(ru.begin(), ru.begin() + ru.size() / 2, ru.end());
+        line.thickness = ru[ru.size() / 2];
+        return line;
+    }
+
+  private:
+    const BinaryMatrix& ink_;
+    bool horizontal_;
+    double a_, b_;
+    int reach_;
+    int acrossLimit_, alongLimit_;
+};
+
+// Lines of one direction from the candidates, without the ones another line already covers.
+// Each candidate is walked from its votes outwards, so that the work follows the ink.
+std::vector<Line> TraceCandidates(const BinaryMatrix& ink, bool horizontal,
+                                  const std::vector<Candidate>& candidates, double b,
+                                  int minLength) {
+    std::vector<Line> lines;
+    std::vector<Section> sections;
+    for (const Candidate& c : candidates) {
+        const int reach = static_cast<int>(std::ceil(c.thickness / 2)) + 2;
+        const Walker walker(ink, horizontal, c.a, b, reach);
+        int covered = -1;
+        for (const float vote : c.alongs) {
+            const int start = static_cast<int>(vote);
+            if (start <= covered) continue;
+            sections.clear();
+            if (!walker.Inked(start, sections)) continue;
+            const int first = walker.Walk(start, -1, 0, kMaxGap, sections);
+            const int last = walker.Walk(start, 1, walker.AlongLimit(), kMaxGap, sections);
+            covered = last;
+            if (last - first + 1 < minLength) continue;
+            const Line line = walker.Stretch(first, last, sections);
+            const double middle = (line.from + line.to) / 2.0;
+            bool known = false;
+            for (const Line& other : lines) {
+                const int overlap =
+                    std::min(other.to, line.to) - std::max(other.from, line.from) + 1;
+                if (overlap < std::min(other.Length(), line.Length()) / 2) continue;
+                const double apart = std::abs(other.Across(middle) - line.Across(middle));
+                if (apart <= (other.thickness + line.thickness) / 2 + 2) {
+                    known = true;
+                    break;
+                }
+            }
+            if (!known) lines.push_back(line);
+        }
+    }
+    std::sort(lines.begin(), lines.end(), [](const Line& p, const Line& q) {
+        return p.Across((p.from + p.to) / 2.0) < q.Across((q.from + q.to) / 2.0);
+    });
+    return lines;
+}
+
 }  // namespace
 
 QPointF Line::At(double along) const {
@@ -251,83 +356,19 @@ QPointF Intersection(const Line& horizontal, const Line& vertical) {
 std::vector<Line> TraceLineStretches(const BinaryMatrix& ink, bool horizontal, double a, double b,
                                      int reach, int from, int to, int maxGap, int minLength) {
     std::vector<Line> stretches;
-    const int limit = (horizontal ? ink.Width() : ink.Height()) - 1;
+    if (ink.Empty()) return stretches;
+    const Walker walker(ink, horizontal, a, b, reach);
     from = std::max(from, 0);
-    to = std::min(to, limit);
-    if (from > to || ink.Empty()) return stretches;
-
-    std::vector<double> alongs, centres, runs;
-    int first = -1, last = -1;
-    const auto close = [&] {
-        if (first >= 0 && last - first + 1 >= minLength) {
-            Line line;
-            line.horizontal = horizontal;
-            line.a = a;
-            line.b = b;
-            line.from = first;
-            line.to = last;
-            line.thickness = 2.0 * reach - 3;
-            // Refit to the clean cross-sections of this stretch.
-            std::vector<double> al, ce, ru;
-            for (size_t i = 0; i < alongs.size(); ++i) {
-                if (alongs[i] < first || alongs[i] > last) continue;
-                al.push_back(alongs[i]);
-                ce.push_back(centres[i]);
-                ru.push_back(runs[i]);
-            }
-            if (al.size() >= static_cast<size_t>(kMinCleanSections)) {
-                double fa = a, fb = b;
-                if (Fit(al, ce, fa, fb)) {
-                    // A refit that leaves the window is a fit to something else.
-                    const bool inside = std::abs(fa + fb * first - (a + b * first)) <= reach &&
-                                        std::abs(fa + fb * last - (a + b * last)) <= reach;
-                    if (inside) {
-                        line.a = fa;
-                        line.b = fb;
-                    }
-                }
-                std::nth_element(ru.begin(), ru.begin() + ru.size() / 2, ru.end());
-                line.thickness = ru[ru.size() / 2];
-            }
-            stretches.push_back(line);
-        }
-        first = last = -1;
-    };
+    to = std::min(to, walker.AlongLimit());
+    std::vector<Section> sections;
     for (int along = from; along <= to; ++along) {
-        const double centre = a + b * along;
-        const int low = static_cast<int>(std::floor(centre - reach));
-        const int high = static_cast<int>(std::ceil(centre + reach));
-        int runs_ = 0, runStart = -1, runEnd = -1;
-        bool any = false, inRun = false;
-        for (int across = low; across <= high; ++across) {
-            const bool dark = InkAt(ink, horizontal, along, across) != 0;
-            if (dark) {
-                any = true;
-                if (!inRun) {
-                    ++runs_;
-                    runStart = across;
-                    inRun = true;
-                }
-                runEnd = across;
-            } else {
-                inRun = false;
-            }
-        }
-        if (!any) {
-            if (first >= 0 && along - last - 1 > maxGap) close();
-            continue;
-        }
-        if (first >= 0 && along - last - 1 > maxGap) close();
-        if (first < 0) first = along;
-        last = along;
-        // A clean cross-section: one run that does not touch the window's ends.
-        if (runs_ == 1 && runStart > low && runEnd < high) {
-            alongs.push_back(along);
-            centres.push_back((runStart + runEnd) / 2.0);
-            runs.push_back(runEnd - runStart + 1);
-        }
+        if (!walker.Inked(along, sections)) continue;
+        const int last = walker.Walk(along, 1, to, maxGap, sections);
+        if (last - along + 1 >= minLength)
+            stretches.push_back(walker.Stretch(along, last, sections));
+        sections.clear();
+        along = last;
     }
-    close();
     return stretches;
 }
 

@@ -60,6 +60,11 @@ DrawingClass DetectRobust(const imaging::Canvas& page, int margin, BinaryMatrix&
     }
 
     const PaperSurvey survey = SurveyPaper(page.Raster());
+    if (!survey.paperFound) {
+        // Noise, or a page of ink: no lines to confirm or correct the exact result with.
+        CopyCorners(exactCorners, corners);
+        return exact;
+    }
     const bool useInk = survey.lightInk || !survey.blackOnWhite;
     BinaryMatrix ink;
     if (useInk) BuildInkMatrix(page.Raster(), survey, ink);

@@ -9,22 +9,26 @@ namespace analysis {
 
 namespace {
 
-constexpr int kRunGap = 2;              // pixels of paper a run along a rule may skip
-constexpr int kMinPiece = 16;           // pixels: the shortest run that may be part of a rule
-constexpr int kPieceGap = 3;            // pieces this close are one
-constexpr int kEndReach = 3;            // columns either side of a piece's end looked at
-constexpr int kMinStem = 6;             // rows a vertical line at a piece's end must run
-constexpr int kEdgeSlack = 6;           // pixels a piece may stop short of the block's edge
-constexpr double kRuleRowShare = 0.5;   // of the fullest row: a row of the rule itself
-constexpr int kMinRuleGap = 3;          // rules closer than this are one rule
-constexpr double kDividerShare = 0.9;   // rows of a band a divider (give or take a pixel) covers
-constexpr double kCoreShare = 0.5;      // rows of a band a divider's own columns cover
-constexpr int kDividerExcess = 3;       // pixels a divider may be thicker than the rules
-constexpr double kClosingShare = 0.85;  // of a cell's width a rule below it covers to close it
-constexpr double kSureShare = 0.2;      // of the block's width: a piece this long is surely a rule
-constexpr double kRowRunShare = 0.05;   // of the block's width: a run that may start a rule
-constexpr double kCleanShare = 0.6;     // of a rule's length with paper next to it
-constexpr int kMinOverrun = 3;          // rows past a rule that make a divider a crossing stroke
+constexpr int kRunGap = 2;               // pixels of paper a run along a rule may skip
+constexpr int kMinPiece = 16;            // pixels: the shortest run that may be part of a rule
+constexpr int kPieceGap = 3;             // pieces this close are one
+constexpr int kEndReach = 3;             // columns either side of a piece's end looked at
+constexpr int kMinStem = 6;              // rows a vertical line at a piece's end must run
+constexpr int kStemSlack = 3;            // rows a divider may stop short of the next rule
+constexpr int kEdgeSlack = 6;            // pixels a piece may stop short of the block's edge
+constexpr double kRuleRowShare = 0.5;    // of the fullest row: a row of the rule itself
+constexpr int kMinRuleGap = 3;           // rules closer than this are one rule
+constexpr double kDividerShare = 0.9;    // rows of a band a divider (give or take a pixel) covers
+constexpr int kSameDivider = 2;          // pixels between a divider's centres in two bands
+constexpr double kCoreShare = 0.5;       // rows of a band a divider's own columns cover
+constexpr int kDividerExcess = 3;        // pixels a divider may be thicker than the rules
+constexpr double kClosingShare = 0.85;   // of a cell's width a rule below it covers to close it
+constexpr double kGroupRowShare = 0.15;  // of the fullest row: a row of the same rule
+constexpr int kGroupMargin = 2;  // rows either side of a rule's rows that a line's jitter reaches
+constexpr double kSureShare = 0.2;     // of the block's width: a piece this long is surely a rule
+constexpr double kRowRunShare = 0.05;  // of the block's width: a run that may start a rule
+constexpr double kCleanShare = 0.6;    // of a rule's length with paper next to it
+constexpr int kMinOverrun = 3;         // rows past a rule that make a divider a crossing stroke
 
 struct Interval {
     int from, to;
@@ -52,13 +56,22 @@ class BlockFrame {
     double U(QPointF p) const { return (p.x() - ox_) * c_ + (p.y() - oy_) * s_; }
     double V(QPointF p) const { return -(p.x() - ox_) * s_ + (p.y() - oy_) * c_; }
 
-    // The row v from u0 to u1 as 0/1 bytes.
+    // The row v from u0 to u1 as 0/1 bytes, read along the block's lean (nearest pixels).
     void ReadRow(int v, int u0, int u1, std::vector<std::uint8_t>& out) const {
-        out.assign(static_cast<size_t>(u1 - u0 + 1), 0);
-        for (int u = u0; u <= u1; ++u) {
-            const int x = X(u, v), y = Y(u, v);
-            if (x >= 0 && y >= 0 && x < ink_.Width() && y < ink_.Height())
-                out[u - u0] = ink_.Row(y)[x];
+        const int n = u1 - u0 + 1;
+        out.resize(static_cast<size_t>(std::max(n, 0)));
+        const auto floor = [](double value) {
+            const int i = static_cast<int>(value);
+            return i - (value < i ? 1 : 0);
+        };
+        double x = ox_ + u0 * c_ - v * s_ + 0.5, y = oy_ + u0 * s_ + v * c_ + 0.5;
+        const unsigned width = static_cast<unsigned>(ink_.Width());
+        const unsigned height = static_cast<unsigned>(ink_.Height());
+        for (int i = 0; i < n; ++i, x += c_, y += s_) {
+            const int px = floor(x), py = floor(y);
+            out[i] = static_cast<unsigned>(px) < width && static_cast<unsigned>(py) < height
+                         ? ink_.Row(py)[px]
+                         : 0;
         }
     }
     bool InkAt(int u, int v) const {
@@ -90,19 +103,21 @@ std::vector<Interval> LongRuns(const std::vector<std::uint8_t>& row, int u0) {
     return runs;
 }
 
-// Rows of ink next to a piece's end: a vertical line there runs up or down from the rule.
-bool MeetsVertical(const BlockFrame& frame, int u, int top, int bottom) {
-    const auto stem = [&](int v, int step) {
-        int rows = 0;
-        for (; rows < kMinStem; ++rows, v += step) {
+// A vertical line at a piece's end that runs from the rule up to row `above` or down to row
+// `below` (the next rules): a divider, not the stroke of a character, which stops in the open.
+bool MeetsVertical(const BlockFrame& frame, int u, int top, int bottom, int above, int below) {
+    const auto reaches = [&](int from, int target, int step) {
+        const int needed = std::max(kMinStem, std::abs(target - from) + 1 - kStemSlack);
+        int v = from;
+        for (int rows = 0; rows < needed; ++rows, v += step) {
             bool any = false;
             for (int du = -kEndReach; du <= kEndReach && !any; ++du)
                 any = frame.InkAt(u + du, v);
-            if (!any) break;
+            if (!any) return false;
         }
-        return rows;
+        return true;
     };
-    return stem(top - 1, -1) >= kMinStem || stem(bottom + 1, 1) >= kMinStem;
+    return reaches(top - 1, above, -1) || reaches(bottom + 1, below, 1);
 }
 
 // The piece cut back at either end to where `ends(u)` holds (a stroke running on from a rule's
@@ -126,7 +141,7 @@ double CleanShare(const BlockFrame& frame, const Interval& piece, int top, int b
     return double(clean) / piece.Length();
 }
 
-// A few rows with long runs of ink, and the row on either side: a rule, or text, or a stroke.
+// A few rows with long runs of ink, and two rows either side: a rule, or text, or a stroke.
 struct Group {
     int first, last;               // rows (v)
     int u0;                        // the first column of the rows read
@@ -136,24 +151,44 @@ struct Group {
 
 std::vector<Group> FindGroups(const BlockFrame& frame, int v0, int v1, int uA, int uB) {
     const int longRun = std::max(kMinPiece, static_cast<int>(kRowRunShare * (uB - uA + 1)));
-    std::vector<bool> candidate(static_cast<size_t>(v1 - v0 + 1), false);
+    // How much of each row long runs cover.
+    std::vector<int> covered(static_cast<size_t>(v1 - v0 + 1), 0);
     std::vector<std::uint8_t> line;
     for (int v = v0; v <= v1; ++v) {
         frame.ReadRow(v, uA, uB, line);
         for (const Interval& r : LongRuns(line, uA))
-            candidate[v - v0] = candidate[v - v0] || r.Length() >= longRun;
+            covered[v - v0] += r.Length() >= longRun ? r.Length() : 0;
     }
-    std::vector<Group> groups;
-    const int n = static_cast<int>(candidate.size());
+    // Runs of rows with long runs, one row without allowed inside (a line's jitter); within
+    // each, the rows near its fullest: a rule, without the text that stands next to it.
+    std::vector<std::pair<int, int>> spans;
+    const int n = static_cast<int>(covered.size());
     for (int i = 0; i < n;) {
-        if (!candidate[i]) {
+        if (covered[i] == 0) {
             ++i;
             continue;
         }
-        int j = i;  // rows i .. j, one row without a long run allowed inside (a line's jitter)
-        while (j + 1 < n && (candidate[j + 1] || (j + 2 < n && candidate[j + 2])))
+        int j = i;
+        while (j + 1 < n && (covered[j + 1] > 0 || (j + 2 < n && covered[j + 2] > 0)))
             ++j;
-        Group group{v0 + i - 1, v0 + j + 1, uA, {}, {}};
+        const int fullest = *std::max_element(covered.begin() + i, covered.begin() + j + 1);
+        for (int k = i; k <= j;) {
+            if (covered[k] < kGroupRowShare * fullest) {
+                ++k;
+                continue;
+            }
+            int m = k;
+            while (m + 1 <= j && (covered[m + 1] >= kGroupRowShare * fullest ||
+                                  (m + 2 <= j && covered[m + 2] >= kGroupRowShare * fullest)))
+                ++m;
+            spans.push_back({k, m});
+            k = m + 1;
+        }
+        i = j + 1;
+    }
+    std::vector<Group> groups;
+    for (const auto& [i, j] : spans) {
+        Group group{v0 + i - kGroupMargin, v0 + j + kGroupMargin, uA, {}, {}};
         std::vector<int> any(static_cast<size_t>(uB - uA + 1), 0);
         for (int v = group.first; v <= group.last; ++v) {
             frame.ReadRow(v, uA, uB, line);
@@ -175,7 +210,6 @@ std::vector<Group> FindGroups(const BlockFrame& frame, int v0, int v1, int uA, i
         if (start >= 0 && last - start + 1 >= kMinPiece)
             group.pieces.push_back({start + uA, last + uA});
         groups.push_back(std::move(group));
-        i = j + 1;
     }
     return groups;
 }
@@ -249,9 +283,15 @@ std::vector<Core> FindDividers(const BlockFrame& frame, int vt, int vb, int u0, 
         int j = i;
         while (j + 1 < size && near[j + 1] >= kDividerShare * n)
             ++j;
+        // The divider's own columns: those inked over most rows, or for a line that wanders by
+        // a pixel, the columns it keeps to most.
+        int most = 0;
+        for (int k = i; k <= j; ++k)
+            most = std::max(most, own[k]);
+        const double core = std::min(kCoreShare * n, kCoreShare * most);
         int first = -1, last = -1;
         for (int k = i; k <= j; ++k) {
-            if (own[k] >= kCoreShare * n) {
+            if (own[k] >= core && own[k] > 0) {
                 if (first < 0) first = k;
                 last = k;
             }
@@ -355,7 +395,7 @@ std::vector<BandCells> Bands(const BlockFrame& frame, const Block& block,
     const auto continues = [](const BandCells* band, const Core& d) {
         if (!band) return false;
         for (const Core& e : band->dividers) {
-            if (std::abs(e.Centre() - d.Centre()) <= 1.5) return true;
+            if (std::abs(e.Centre() - d.Centre()) <= kSameDivider) return true;
         }
         return false;
     };
@@ -386,9 +426,15 @@ std::vector<BandCells> Bands(const BlockFrame& frame, const Block& block,
     return bands;
 }
 
-// The block's rules: first those that are surely rules (long, or from edge to edge), then
-// shorter pieces that run from divider to divider of the bands the first ones make.
-std::vector<Rule> Rules(const BlockFrame& frame, const Block& block) {
+// The block's rules and the bands between them.
+struct Rows {
+    std::vector<Rule> rules;
+    std::vector<BandCells> bands;
+};
+
+// First the rules that surely are rules (long, or from edge to edge), then shorter pieces that
+// run from divider to divider of the bands the first ones make.
+Rows Measure(const BlockFrame& frame, const Block& block) {
     const int v0 = static_cast<int>(std::floor(-block.tT / 2 - 3));
     const int v1 = static_cast<int>(std::ceil(block.vB + block.tB / 2 + 3));
     const std::vector<Group> groups = FindGroups(frame, v0, v1, block.uA, block.uB);
@@ -399,14 +445,31 @@ std::vector<Rule> Rules(const BlockFrame& frame, const Block& block) {
         std::vector<Interval> pieces;
     };
     std::vector<Doubt> doubtful;
+    // Rules from edge to edge first: a divider at the end of a shorter rule reaches one of them
+    // (or a shorter rule between, which the second stage below finds).
+    std::vector<std::pair<int, int>> spanning = {{v0, v0}, {v1, v1}};
     for (const Group& group : groups) {
+        const Rule rows = RuleOf(group, group.pieces);
+        for (const Interval& p : group.pieces) {
+            if (p.from <= block.uA + kEdgeSlack && p.to >= block.uB - kEdgeSlack &&
+                CleanShare(frame, p, rows.top, rows.bottom) >= kCleanShare)
+                spanning.push_back({group.first, group.last});
+        }
+    }
+    std::sort(spanning.begin(), spanning.end());
+    for (const Group& group : groups) {
+        int above = v0, below = v1;
+        for (const auto& [first, last] : spanning) {
+            if (last < group.first) above = std::max(above, last);
+            if (first > group.last) below = std::min(below, first);
+        }
         std::vector<Interval> sure, unsure;
         const Rule rows = RuleOf(group, group.pieces);
         for (const Interval& p : group.pieces) {
             if (CleanShare(frame, p, rows.top, rows.bottom) < kCleanShare) continue;
             const std::optional<Interval> ended = Trimmed(p, [&](int u) {
                 return u <= block.uA + kEdgeSlack || u >= block.uB - kEdgeSlack ||
-                       MeetsVertical(frame, u, group.first, group.last);
+                       MeetsVertical(frame, u, group.first, group.last, above, below);
             });
             if (!ended) continue;
             const bool fromEdge = ended->from <= block.uA + kEdgeSlack;
@@ -434,7 +497,7 @@ std::vector<Rule> Rules(const BlockFrame& frame, const Block& block) {
     while (rules.size() > 1 && rules[rules.size() - 2].top >= block.vB - block.tB / 2 - 4)
         rules.pop_back();
 
-    const std::vector<BandCells> bands = Bands(frame, block, rules);
+    std::vector<BandCells> bands = Bands(frame, block, rules);
     std::vector<Rule> more;
     for (const Doubt& doubt : doubtful) {
         // The dividers of the band the pieces lie in, or of the bands on either side of the rule
@@ -452,9 +515,11 @@ std::vector<Rule> Rules(const BlockFrame& frame, const Block& block) {
         }
         if (!pieces.empty()) more.push_back(RuleOf(*doubt.group, pieces));
     }
+    if (more.empty()) return {std::move(rules), std::move(bands)};
     for (Rule& rule : more)
         AddRule(rules, std::move(rule));
-    return rules;
+    bands = Bands(frame, block, rules);
+    return {std::move(rules), std::move(bands)};
 }
 
 }  // namespace
@@ -481,15 +546,16 @@ void BuildTitleBlockGrid(const BinaryMatrix& ink, const Outline& outline,
     block.right = {static_cast<int>(std::lround(block.uR - (block.tR - 1) / 2)),
                    static_cast<int>(std::lround(block.uR + (block.tR - 1) / 2))};
 
-    const std::vector<Rule> rules = Rules(frame, block);
-    std::vector<BandCells> bands = Bands(frame, block, rules);
+    Rows rows = Measure(frame, block);
+    const std::vector<Rule>& rules = rows.rules;
+    std::vector<BandCells>& bands = rows.bands;
     if (bands.empty()) return;
 
     // A divider that runs on through the next band is one line: give it one width.
     for (size_t b = 0; b + 1 < bands.size(); ++b) {
         for (Core& p : bands[b].dividers) {
             for (Core& q : bands[b + 1].dividers) {
-                if (std::abs(p.Centre() - q.Centre()) > 1.5) continue;
+                if (std::abs(p.Centre() - q.Centre()) > kSameDivider) continue;
                 const Core joined{std::min(p.from, q.from), std::max(p.to, q.to)};
                 p = q = joined;
             }
@@ -541,7 +607,7 @@ void BuildTitleBlockGrid(const BinaryMatrix& ink, const Outline& outline,
                 const size_t next = m + 1;
                 size_t below = cells[next].size();
                 for (size_t d = 0; d < cells[next].size(); ++d) {
-                    if (cells[next][d].left == cells[k][c].left) below = d;
+                    if (std::abs(spans[next][d].from - span.from) <= kSameDivider) below = d;
                 }
                 if (below == cells[next].size()) break;
                 group.push_back({next, below});
