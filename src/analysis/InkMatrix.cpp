@@ -31,11 +31,11 @@ constexpr int kColourful = 60;          // channel spread of coloured ink
 constexpr double kDisagreeing = 0.002;  // share of samples where luminance and contrast differ
 constexpr double kColouredInk = 0.01;   // share of the ink that may be coloured on a black page
 constexpr qint64 kMinPixelsForTwoThreads = 1 << 20;
-constexpr int kRedExcess = 35;      // red this much above green and blue is a seal's red
-constexpr int kMinRedSamples = 20;  // survey samples of it that make the ink matrix look
-constexpr int kMinPaperLevel = 96;      // grey level: darker paper is no paper
-constexpr double kPaperShare = 0.5;     // of the page within 40 grey levels of the paper's
-constexpr double kMaxPaperNoise = 25;   // grey levels: noisier paper is no paper
+constexpr int kRedExcess = 35;         // red this much above green and blue is a seal's red
+constexpr int kMinRedSamples = 20;     // survey samples of it that make the ink matrix look
+constexpr int kMinPaperLevel = 96;     // grey level: darker paper is no paper
+constexpr double kPaperShare = 0.5;    // of the page within 40 grey levels of the paper's
+constexpr double kMaxPaperNoise = 25;  // grey levels: noisier paper is no paper
 constexpr double kMaxRedShare = 0.02;  // of the page: more seal red than this is no seal
 constexpr double kSealSize = 0.03;  // of the page's shorter side: a red mark this large is a seal
 constexpr int kMaxBridge = 300;     // pixels of seal over a line that are the line's ink
@@ -114,8 +114,7 @@ PaperLevels MeasurePaperLevels(const QImage& image, int globalLevel) {
 
 // Ink where the paper is darker than `paper` by the threshold in any channel, for pixels from
 // `from` to `to` - 1 of a row.
-void BinariseRange(const QRgb* in, std::uint8_t* out, int from, int to, QRgb paper,
-                   int threshold) {
+void BinariseRange(const QRgb* in, std::uint8_t* out, int from, int to, QRgb paper, int threshold) {
     int x = from;
 #if defined(__SSE2__)
     // Per channel the paper less the pixel (saturated at 0); ink where any channel reaches the
@@ -225,13 +224,13 @@ std::vector<QRect> FindSeals(BinaryMatrix& ink) {
     std::vector<size_t> order(marks.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return marks[a].box.left() < marks[b].box.left();
-    });
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return marks[a].box.left() < marks[b].box.left(); });
     for (size_t a = 0; a < order.size(); ++a) {
         const QRect near =
             marks[order[a]].box.adjusted(-kSealJoin, -kSealJoin, kSealJoin, kSealJoin);
-        for (size_t b = a + 1; b < order.size() && marks[order[b]].box.left() <= near.right(); ++b) {
+        for (size_t b = a + 1; b < order.size() && marks[order[b]].box.left() <= near.right();
+             ++b) {
             if (near.intersects(marks[order[b]].box)) parent[root(order[b])] = root(order[a]);
         }
     }
@@ -253,9 +252,9 @@ std::vector<QRect> FindSeals(BinaryMatrix& ink) {
 
 // Seal painted over a line is the line's ink. Along a row (then along a column), a run of seal
 // between ink at both ends is bridged (made ink) when the line goes on past the seal at one end
-// (kBridgeHold pixels of ink before any paper) and, at the other end, either goes on too or meets a
-// line across it (a divider under a seal down to the rule above). The rest of the seals is paper: a
-// seal's side between two rules across it is not bridged.
+// (it comes out as kBridgeHold pixels of ink in a row before any paper) and, at the other end,
+// either goes on too or meets a line across it (a divider under a seal down to the rule above). The
+// rest of the seals is paper: a seal's side between two rules across it is not bridged.
 void BridgeSeals(BinaryMatrix& ink, const std::vector<QRect>& seals) {
     constexpr std::uint8_t kBridged = 4;
     const int w = ink.Width(), h = ink.Height();
@@ -266,12 +265,14 @@ void BridgeSeals(BinaryMatrix& ink, const std::vector<QRect>& seals) {
     // Walks the line from (x0, y0) in direction (dx, dy) over `steps` pixels.
     const auto bridge = [&](int x0, int y0, int dx, int dy, int steps) {
         const auto at = [&](int i) { return value(x0 + i * dx, y0 + i * dy); };
-        // The line goes on: before any paper, kBridgeHold pixels of ink in a row (seal lettering
-        // over a line leaves it in short pieces; a rule across is only a few pixels thick).
+        // The line goes on: past the seal (and anything else not paper) it comes out as
+        // kBridgeHold pixels of ink in a row before any paper. Seal lettering over a line leaves
+        // it in short pieces under the seal; a rule across a seal's side holds only a few pixels
+        // before more seal or the paper beyond.
         const auto goesOn = [&](int from, int step) {
             if (!isInk(at(from))) return false;
             int run = 0;
-            for (int k = 0; k < 3 * kBridgeHold; ++k) {
+            for (int k = 0; k < kMaxBridge; ++k) {
                 const std::uint8_t v = at(from + k * step);
                 if (v == 0) return false;
                 run = isInk(v) ? run + 1 : 0;

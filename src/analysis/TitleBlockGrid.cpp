@@ -25,10 +25,11 @@ constexpr int kDividerExcess = 3;        // pixels a divider may be thicker than
 constexpr double kClosingShare = 0.85;   // of a cell's width a rule below it covers to close it
 constexpr double kGroupRowShare = 0.15;  // of the fullest row: a row of the same rule
 constexpr int kGroupMargin = 2;  // rows either side of a rule's rows that a line's jitter reaches
-constexpr double kSureShare = 0.2;     // of the block's width: a piece this long is surely a rule
-constexpr double kRowRunShare = 0.05;  // of the block's width: a run that may start a rule
-constexpr double kCleanShare = 0.6;    // of a rule's length with paper next to it
-constexpr int kMinOverrun = 3;         // rows past a rule that make a divider a crossing stroke
+constexpr double kSureShare = 0.2;      // of the block's width: a piece this long is surely a rule
+constexpr double kRowRunShare = 0.05;   // of the block's width: a run that may start a rule
+constexpr double kCleanShare = 0.6;     // of a rule's length with paper next to it
+constexpr int kMinOverrun = 3;          // rows past a rule that make a divider a crossing stroke
+constexpr double kOverrunShare = 0.25;  // and the share of the next band's height they must reach
 
 struct Interval {
     int from, to;
@@ -390,7 +391,8 @@ std::vector<BandCells> Bands(const BlockFrame& frame, const Block& block,
                 any = frame.InkAt(u, v);
             if (!any) break;
         }
-        return rows >= kMinOverrun && rows < kDividerShare * limit;
+        return rows >= std::max<double>(kMinOverrun, kOverrunShare * limit) &&
+               rows < kDividerShare * limit;
     };
     const auto continues = [](const BandCells* band, const Core& d) {
         if (!band) return false;
