@@ -47,26 +47,8 @@ struct Outcome {
     double ms = 0;
 };
 
-// Where a straight pixel of the drawing lies on the page the analysis ended with: on the page,
-// then through the turn the pipeline gave it.
-struct PageMapping {
-    const samples::FieldTruth& truth;
-    int width = 0, height = 0;  // of the page before the turn
-    double turn = 0;
-
-    QPointF Map(QPointF straight) const {
-        const QPointF onPage = samples::MapToPage(truth, straight);
-        if (turn == 0) return onPage;
-        const imaging::RotationGeometry g = imaging::ComputeRotation(width, height, turn);
-        const QPointF p0 = g.corners[0], p1 = g.corners[1], p2 = g.corners[2];
-        const QPointF centre = onPage + QPointF(0.5, 0.5);
-        return p0 + (p1 - p0) * (centre.x() / width) + (p2 - p0) * (centre.y() / height) -
-               QPointF(0.5, 0.5);
-    }
-};
-
-QString CheckGrid(const analysis::CellGrid& grid, const samples::TitleBlockTruth& block,
-                  const PageMapping& mapping) {
+QString CheckGrid(const analysis::CellGrid& grid, const samples::FieldPage& page, double turn) {
+    const samples::TitleBlockTruth& block = page.truth.block;
     if (grid.rows != block.rows || grid.columns != block.columns)
         return QStringLiteral("grid %1 x %2, drawn %3 x %4")
             .arg(grid.rows)
@@ -75,25 +57,18 @@ QString CheckGrid(const analysis::CellGrid& grid, const samples::TitleBlockTruth
             .arg(block.columns);
     for (int r = 0; r < block.rows; ++r) {
         for (int c = 0; c < block.columns; ++c) {
-            const QRect& inside = block.Cell(r, c);
+            const std::optional<samples::CellEdges> drawn = samples::ExpectedCell(page, turn, r, c);
             analysis::CellRect cell;
             const bool found = analysis::LookupCell(grid, r + 1, c + 1, cell);
-            if (found != !inside.isEmpty())
+            if (found != drawn.has_value())
                 return QStringLiteral("cell %1,%2 %3")
                     .arg(r + 1)
                     .arg(c + 1)
                     .arg(found ? QStringLiteral("not drawn") : QStringLiteral("missing"));
             if (!found) continue;
-            // The grid's edges lie 2 pixels inside the cell's left and top, 1 inside its right
-            // and bottom.
-            const double midX = (inside.left() + inside.right()) / 2.0;
-            const double midY = (inside.top() + inside.bottom()) / 2.0;
-            const double left = mapping.Map({inside.left() + 2.0, midY}).x();
-            const double right = mapping.Map({inside.right() - 1.0, midY}).x();
-            const double top = mapping.Map({midX, inside.top() + 2.0}).y();
-            const double bottom = mapping.Map({midX, inside.bottom() - 1.0}).y();
-            const double off = std::max({std::abs(cell.left - left), std::abs(cell.right - right),
-                                         std::abs(cell.top - top), std::abs(cell.bottom - bottom)});
+            const double off =
+                std::max({std::abs(cell.left - drawn->left), std::abs(cell.right - drawn->right),
+                          std::abs(cell.top - drawn->top), std::abs(cell.bottom - drawn->bottom)});
             if (off > kCellTolerance)
                 return QStringLiteral("cell %1,%2 off by %3 px (%4 %5 %6 %7, drawn %8 %9 %10 %11)")
                     .arg(r + 1)
@@ -103,10 +78,10 @@ QString CheckGrid(const analysis::CellGrid& grid, const samples::TitleBlockTruth
                     .arg(cell.top)
                     .arg(cell.right)
                     .arg(cell.bottom)
-                    .arg(left, 0, 'f', 0)
-                    .arg(top, 0, 'f', 0)
-                    .arg(right, 0, 'f', 0)
-                    .arg(bottom, 0, 'f', 0);
+                    .arg(drawn->left, 0, 'f', 0)
+                    .arg(drawn->top, 0, 'f', 0)
+                    .arg(drawn->right, 0, 'f', 0)
+                    .arg(drawn->bottom, 0, 'f', 0);
         }
     }
     return {};
@@ -154,8 +129,7 @@ Outcome Evaluate(const samples::FieldPage& page, AnalysisMode mode) {
         } catch (const analysis::MatrixReadError&) {
             grid.Clear();
         }
-        reason = CheckGrid(grid, page.truth.block,
-                           {page.truth, page.image.width(), page.image.height(), turn});
+        reason = CheckGrid(grid, page, turn);
     }
     outcome.ms = timer.nsecsElapsed() / 1e6;
     outcome.handled = reason.isEmpty();

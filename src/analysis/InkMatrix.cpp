@@ -31,7 +31,9 @@ constexpr int kColourful = 60;          // channel spread of coloured ink
 constexpr double kDisagreeing = 0.002;  // share of samples where luminance and contrast differ
 constexpr double kColouredInk = 0.01;   // share of the ink that may be coloured on a black page
 constexpr qint64 kMinPixelsForTwoThreads = 1 << 20;
-constexpr int kRedExcess = 35;         // red this much above green and blue is a seal's red
+constexpr int kRedExcess = 35;         // grey levels red lies above green and blue in a seal's red
+constexpr int kPaleRedExcess = 12;     // in the pale edge of its strokes, where the excess also
+constexpr double kRedShare = 0.5;      // makes this share of the pixel's contrast
 constexpr int kMinRedSamples = 20;     // survey samples of it that make the ink matrix look
 constexpr int kMinPaperLevel = 96;     // grey level: darker paper is no paper
 constexpr double kPaperShare = 0.5;    // of the page within 40 grey levels of the paper's
@@ -46,16 +48,20 @@ constexpr int kMeetReach = 4;       // pixels past a bridge in which a line acro
 // Marks of the ink matrix while it is built: seal red, and then seal.
 constexpr std::uint8_t kRed = 2, kSeal = 3;
 
-inline bool SealRed(QRgb p) {
-    return qRed(p) - std::max(qGreen(p), qBlue(p)) >= kRedExcess;
-}
-
 inline int Luminance(QRgb p) {
     return (299 * qRed(p) + 587 * qGreen(p) + 114 * qBlue(p) + 500) / 1000;
 }
 
 inline int Contrast(QRgb paper, QRgb p) {
     return std::max({qRed(paper) - qRed(p), qGreen(paper) - qGreen(p), qBlue(paper) - qBlue(p)});
+}
+
+// Red ink as a seal's is red, two seals over each other and the pale edge of its strokes
+// included; not brown or orange ink.
+inline bool SealRed(QRgb paper, QRgb p) {
+    const int excess = qRed(p) - std::max(qGreen(p), qBlue(p));
+    return excess >= kRedExcess ||
+           (excess >= kPaleRedExcess && excess >= kRedShare * Contrast(paper, p));
 }
 
 const QImage& Readable(const QImage& page, QImage& converted) {
@@ -163,7 +169,7 @@ void BinariseRows(const QImage& image, const PaperSurvey& survey, const PaperLev
                 for (int x = bx * kBlock; x < end; ++x) {
                     const QRgb p = in[x];
                     const std::uint8_t ink = (qRed(p) <= rt) | (qGreen(p) <= gt) | (qBlue(p) <= bt);
-                    out[x] = ink != 0 && SealRed(p) ? kRed : ink;
+                    out[x] = ink != 0 && SealRed(qRgb(r, g, b), p) ? kRed : ink;
                 }
             } else {
                 BinariseRange(in, out, bx * kBlock, end, qRgb(r, g, b), survey.threshold);
@@ -426,7 +432,7 @@ PaperSurvey SurveyPaper(const QImage& source) {
         const int spread =
             std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)});
         coloured += spread >= kColourful ? 1 : 0;
-        red += SealRed(p) ? 1 : 0;
+        red += SealRed(survey.paper, p) ? 1 : 0;
     }
     const double all = static_cast<double>(samples.size());
     survey.lightInk = disagreeing > std::max(30.0, kDisagreeing * all);

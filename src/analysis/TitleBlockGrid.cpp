@@ -380,14 +380,15 @@ std::vector<BandCells> Bands(const BlockFrame& frame, const Block& block,
         }
         return false;
     };
-    // Rows of ink beyond the rule at one end, straight on from a divider: a stroke that crosses
-    // the rule goes on for a while, a divider stops there or runs through the whole band.
+    // Rows of ink beyond the rule at one end, in the divider's own columns: a steep stroke that
+    // crosses the band and the rule goes on for a while, a divider stops there or runs through
+    // the whole band (a stroke that only meets the divider at the rule soon leaves its columns).
     const auto overruns = [&](const Core& d, int from, int step, const BandCells* band) {
         const int limit = band ? band->bottom - band->top + 1 : kMinStem;
         int rows = 0;
         for (int v = from; rows < limit; v += step, ++rows) {
             bool any = false;
-            for (int u = d.from - 1; u <= d.to + 1 && !any; ++u)
+            for (int u = d.from; u <= d.to && !any; ++u)
                 any = frame.InkAt(u, v);
             if (!any) break;
         }

@@ -6,6 +6,7 @@
 #include "samples/FloorPlan.h"
 
 #include "imaging/FontTable.h"
+#include "imaging/Rotation.h"
 #include "imaging/Rounding.h"
 
 #include <QFontMetricsF>
@@ -593,6 +594,28 @@ FieldPage DrawFieldPage(FieldKind kind, std::uint32_t seed, const FieldPageOptio
 
 QPointF MapToPage(const FieldTruth& truth, QPointF straightPixel) {
     return truth.toPage.map(straightPixel + QPointF(0.5, 0.5)) - QPointF(0.5, 0.5);
+}
+
+std::optional<CellEdges> ExpectedCell(const FieldPage& page, double turnDegrees, int row,
+                                      int column) {
+    const TitleBlockTruth& block = page.truth.block;
+    if (row < 0 || column < 0 || row >= block.rows || column >= block.columns) return std::nullopt;
+    const QRect& inside = block.Cell(row, column);
+    if (inside.isEmpty()) return std::nullopt;
+    const int w = page.image.width(), h = page.image.height();
+    const imaging::RotationGeometry g = imaging::ComputeRotation(w, h, turnDegrees);
+    // A page pixel goes where RotateCanvas takes the source point at its centre.
+    const auto map = [&](QPointF straight) {
+        const QPointF onPage = MapToPage(page.truth, straight);
+        if (turnDegrees == 0) return onPage;
+        const QPointF p0 = g.corners[0], p1 = g.corners[1], p2 = g.corners[2];
+        const QPointF centre = onPage + QPointF(0.5, 0.5);
+        return p0 + (p1 - p0) * (centre.x() / w) + (p2 - p0) * (centre.y() / h) - QPointF(0.5, 0.5);
+    };
+    const double midX = (inside.left() + inside.right()) / 2.0;
+    const double midY = (inside.top() + inside.bottom()) / 2.0;
+    return CellEdges{map({inside.left() + 2.0, midY}).x(), map({midX, inside.top() + 2.0}).y(),
+                     map({inside.right() - 1.0, midY}).x(), map({midX, inside.bottom() - 1.0}).y()};
 }
 
 }  // namespace samples

@@ -21,6 +21,7 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace samples {
@@ -71,5 +72,15 @@ FieldPage DrawFieldPage(FieldKind kind, std::uint32_t seed, const FieldPageOptio
 
 // Where the straight pixel (x, y) lies on the page, in page pixel coordinates.
 QPointF MapToPage(const FieldTruth& truth, QPointF straightPixel);
+
+// The edges a cell grid should give for the title block's cell at row, column (from 0) on the
+// page as the analysis ends with it: turned by `turnDegrees` with imaging::RotateCanvas (0 when
+// the page stays as it is). Left and top lie 2 pixels inside the cell, right and bottom 1 pixel,
+// where BuildCellGrid puts them. nullopt for a cell the block does not have.
+struct CellEdges {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+std::optional<CellEdges> ExpectedCell(const FieldPage& page, double turnDegrees, int row,
+                                      int column);
 
 }  // namespace samples
