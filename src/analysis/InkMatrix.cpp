@@ -36,7 +36,9 @@ constexpr int kPaleRedExcess = 12;     // in the pale edge of its strokes, where
 constexpr double kRedShare = 0.5;      // makes this share of the pixel's contrast
 constexpr int kMinRedSamples = 20;     // survey samples of it that make the ink matrix look
 constexpr int kMinPaperLevel = 96;     // grey level: darker paper is no paper
-constexpr double kPaperShare = 0.5;    // of the page within 40 grey levels of the paper's
+constexpr int kPaperReach = 40;        // grey levels from the paper's level that are paper
+constexpr int kPaperColourReach = 8;   // grey levels within which pixels give the paper's colour
+constexpr double kPaperShare = 0.5;    // of the page within kPaperReach of the paper's level
 constexpr double kMaxPaperNoise = 25;  // grey levels: noisier paper is no paper
 constexpr double kMaxRedShare = 0.02;  // of the page: more seal red than this is no seal
 constexpr double kSealSize = 0.03;  // of the page's shorter side: a red mark this large is a seal
@@ -370,7 +372,7 @@ PaperSurvey SurveyPaper(const QImage& source) {
     const QImage& page = Readable(source, converted);
     const qint64 pixels = static_cast<qint64>(page.width()) * page.height();
     if (pixels == 0) return survey;
-    const int step = std::max(1, static_cast<int>(std::sqrt(pixels / kSurveySamples)));
+    const int step = std::max(1, static_cast<int>(std::ceil(std::sqrt(pixels / kSurveySamples))));
 
     std::array<int, 256> histogram{};
     std::vector<QRgb> samples;
@@ -395,13 +397,16 @@ PaperSurvey SurveyPaper(const QImage& source) {
             level = v;
         }
     }
+    // The paper's colour, and its noise from the median distance to its level.
     double r = 0, g = 0, b = 0;
-    int near = 0;
-    std::vector<int> deviations;
+    int near = 0, close = 0;
+    std::array<int, kPaperReach + 1> deviations{};
     for (QRgb p : samples) {
-        const int d = Luminance(p) - level;
-        if (std::abs(d) <= 40) deviations.push_back(std::abs(d));
-        if (std::abs(d) <= 8) {
+        const int d = std::abs(Luminance(p) - level);
+        if (d > kPaperReach) continue;
+        ++deviations[d];
+        ++close;
+        if (d <= kPaperColourReach) {
             r += qRed(p);
             g += qGreen(p);
             b += qBlue(p);
@@ -412,13 +417,15 @@ PaperSurvey SurveyPaper(const QImage& source) {
                        ? qRgb(static_cast<int>(r / near + 0.5), static_cast<int>(g / near + 0.5),
                               static_cast<int>(b / near + 0.5))
                        : qRgb(level, level, level);
-    if (!deviations.empty()) {
-        const auto middle = deviations.begin() + static_cast<long>(deviations.size() / 2);
-        std::nth_element(deviations.begin(), middle, deviations.end());
-        survey.noise = 1.4826 * *middle;
+    for (int d = 0, counted = 0; d <= kPaperReach; ++d) {
+        counted += deviations[d];
+        if (2 * counted > close) {
+            survey.noise = 1.4826 * d;
+            break;
+        }
     }
     survey.paperFound = level >= kMinPaperLevel && survey.noise <= kMaxPaperNoise &&
-                        deviations.size() >= kPaperShare * static_cast<double>(samples.size());
+                        close >= kPaperShare * static_cast<double>(samples.size());
     survey.threshold = std::clamp(static_cast<int>(std::lround(3.5 * survey.noise + 14)),
                                   kMinThreshold, kMaxThreshold);
 

@@ -94,7 +94,6 @@ class AngleScore {
 
   private:
     double Sum(const std::vector<Vote>& votes, double t) {
-        std::fill(bins_.begin(), bins_.end(), 0);
         double score = 0;
         for (const Vote& v : votes) {
             const double rho = v.across + v.along * t;
@@ -104,6 +103,12 @@ class AngleScore {
                 score += 2.0 * bins_[i] + 1;
                 ++bins_[i];
             }
+        }
+        // Empty the bins again by the votes that filled them (far fewer than bins on a page
+        // without lines).
+        for (const Vote& v : votes) {
+            const auto i = static_cast<size_t>((v.across + v.along * t - low_) / bin_);
+            if (i < bins_.size()) bins_[i] = 0;
         }
         return score;
     }

@@ -6,6 +6,7 @@
 #include "analysis/TitleBlockGrid.h"
 #include "imaging/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,6 +18,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kCornerTolerance = 4;        // pixels an exact corner may lie from the outline's
 constexpr double kMaxLeanMismatch = 0.03;  // degrees the corners' lean may miss the edges'
 constexpr double kCornerPixels = 1.5;      // pixels of rounding the corners' lean may show
+constexpr int kMinPageSide = 100;          // pixels: a narrower page holds no frame or table
 constexpr int kGridTolerance = 2;          // pixels an exact cell may lie from the measured one
 constexpr QRgb kOutlineColour = 0xFFFF0000u;
 
@@ -59,6 +61,11 @@ DrawingClass DetectRobust(const imaging::Canvas& page, int margin, BinaryMatrix&
         exactCorners.Clear();
     }
 
+    if (std::min(matrix.Width(), matrix.Height()) < kMinPageSide) {
+        // Too narrow to hold a frame or a table: there is nothing to confirm or correct.
+        CopyCorners(exactCorners, corners);
+        return exact;
+    }
     const PaperSurvey survey = SurveyPaper(page.Raster());
     if (!survey.paperFound) {
         // Noise, or a page of ink: no lines to confirm or correct the exact result with.
