@@ -12,9 +12,9 @@
 // outline of the same class with its corners within a few pixels of the exact ones, and the
 // corners' lean is the lean of the outline's edges as far as whole pixels allow (a lean the
 // corners cannot explain is not confirmed). A cell grid is confirmed when the grid the rules
-// and dividers give has the same shape and every cell within a pixel or two. Confirmed results
-// are returned unchanged, bit for bit, with the luminance matrix on a page of black ink on
-// white paper.
+// and dividers give has the same shape and every cell within two pixels. Confirmed results are
+// returned unchanged, bit for bit, with the luminance matrix on a page of black ink on white
+// paper.
 //
 // Coordinates: canvas pixels, y down; angles in degrees. Everything here is reentrant.
 #pragma once
@@ -38,9 +38,12 @@ enum class AnalysisMode { Exact, Robust };
 // FindFrameCorners (throws MatrixReadError as it does). Robust: never throws; the corners of a
 // frame or table found from the page's lines are its outer corners, stored with the offsets
 // FindFrameCorners uses (2 pixels out in x, 1 in y), and carry the lean of its long edges
-// (processing::SkewAngle of corners 0 and 3 gives it); the matrix is the luminance matrix where
-// the exact result is confirmed on black-on-white paper, and the ink matrix otherwise. A page
-// without any outline gives what the exact detection gave, or NotClassified where it failed.
+// (processing::SkewAngle of corners 0 and 3 gives it). The matrix is the luminance matrix on a
+// page of black ink on white paper (the ink matrix there only when lines too light for the
+// luminance threshold decided the result), and the ink matrix on a colour or scanned page, in
+// which seals are not ink. A page without any outline, too small to hold one or without paper to
+// measure contrast against gives what the exact detection gave, or NotClassified where it
+// failed.
 DrawingClass DetectPage(AnalysisMode mode, const imaging::Canvas& page, int margin,
                         BinaryMatrix& matrix, CornerPoints& corners,
                         const std::function<void()>& yield = {});
