@@ -1,11 +1,15 @@
 // The analysis of an A1 frame-class page at 200 dpi (6622 x 4677): binarisation, detection and the
-// cell grid, next to a plain pass over the same pixels and to decoding the page's PNG file.
+// cell grid, next to a plain pass over the same pixels and to decoding the page's PNG file; then
+// the robust analysis of the same page, and of pathological pages (all black, noise, a page one
+// pixel wide, a page ten pixels high) next to decoding each of them.
 //
 // Aims: binarisation at most 2 x the plain pass and under 0.1 x the PNG decode; the whole analysis
-// of the page (detection with its binarisation, then the grid) under 0.25 x the PNG decode.
+// of the page (detection with its binarisation, then the grid) under 0.25 x the PNG decode, in
+// either mode; the robust analysis of a pathological page at most 2 x its decode.
 #include "analysis/BinaryMatrix.h"
 #include "analysis/CellGrid.h"
 #include "analysis/FrameDetection.h"
+#include "analysis/PageAnalysis.h"
 #include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
 #include "samples/SampleSet.h"
@@ -17,6 +21,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -30,6 +36,43 @@ QImage FramePage() {
             return samples::DrawSamplePage(page);
     }
     return {};
+}
+
+// Detection and, on a frame page, the cell grid, as the pipeline runs them.
+void Analyse(analysis::AnalysisMode mode, const imaging::Canvas& canvas,
+             analysis::BinaryMatrix& matrix, analysis::CornerPoints& corners,
+             analysis::CellGrid& grid) {
+    corners.Clear();
+    if (analysis::DetectPage(mode, canvas, kMargin, matrix, corners) ==
+        analysis::DrawingClass::FrameClass)
+        analysis::MeasureCellGrid(mode, matrix, corners, grid);
+}
+
+struct Pathological {
+    const char* name;
+    QImage page;
+};
+
+std::vector<Pathological> PathologicalPages() {
+    QImage black(kWidth, kHeight, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QImage noise(kWidth, kHeight, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
+        for (int x = 0; x < kWidth; ++x)
+            row[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+    }
+    QImage tall(1, 20000, QImage::Format_RGB32);
+    tall.fill(Qt::white);
+    for (int y = 0; y < tall.height(); y += 7)
+        tall.setPixel(0, y, 0xFF000000u);
+    QImage wide(32000, 10, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    for (int x = 0; x < wide.width(); ++x)
+        wide.setPixel(x, 4, 0xFF000000u);
+    return {
+        {"all black, A1", black}, {"noise, A1", noise}, {"1 x 20000", tall}, {"32000 x 10", wide}};
 }
 
 }  // namespace
@@ -97,6 +140,14 @@ int main(int argc, char** argv) {
         kRuns, [&] { analysis::FindFrameCornersInMatrix(blankMatrix, kMargin, corners); },
         [&] { corners.Clear(); });
 
+    analysis::CornerPoints robustCorners;
+    analysis::CellGrid robustGrid;
+    const double exactMode = bench::BestMs(
+        kRuns, [&] { Analyse(analysis::AnalysisMode::Exact, canvas, matrix, corners, grid); });
+    const double robustMode = bench::BestMs(kRuns, [&] {
+        Analyse(analysis::AnalysisMode::Robust, canvas, matrix, robustCorners, robustGrid);
+    });
+
     bench::Report("PNG decode (ReadImageFile)", decode,
                   QStringLiteral("%1 bytes").arg(bench::FileSize(png)));
     bench::Report("plain pass summing the pixels", plainPass, QStringLiteral("sum %1").arg(sum));
@@ -112,5 +163,35 @@ int main(int argc, char** argv) {
         "\nbinarisation: %.2f x the plain pass (aim <= 2), %.3f x the PNG decode (aim < 0.1)\n",
         binarise / plainPass, binarise / decode);
     std::printf("whole analysis: %.3f x the PNG decode (aim < 0.25)\n", whole / decode);
+
+    std::printf("\nDetectPage and MeasureCellGrid in either mode\n");
+    bench::Report("exact mode", exactMode,
+                  QStringLiteral("%1 x %2 cells").arg(grid.rows).arg(grid.columns));
+    bench::Report("robust mode", robustMode,
+                  QStringLiteral("%1 x %2 cells").arg(robustGrid.rows).arg(robustGrid.columns));
+    std::printf("robust analysis: %.3f x the PNG decode (aim <= 0.25), %.2f x the exact mode\n",
+                robustMode / decode, robustMode / exactMode);
+
+    std::printf("\nrobust analysis of pathological pages, next to their PNG decode (aim <= 2)\n");
+    for (const Pathological& p : PathologicalPages()) {
+        const QString file = dir.filePath(QStringLiteral("pathological.png"));
+        imaging::SaveImageFile(p.page, file);
+        QImage read;
+        const double pageDecode = bench::BestMs(3, [&] { imaging::ReadImageFile(file, read); });
+        imaging::Canvas page;
+        page.SetPicture(p.page);
+        analysis::BinaryMatrix m;
+        analysis::CornerPoints c;
+        analysis::CellGrid g;
+        analysis::DrawingClass found = analysis::DrawingClass::NotClassified;
+        const double analyse = bench::BestMs(3, [&] {
+            c.Clear();
+            found = analysis::DetectPage(analysis::AnalysisMode::Robust, page, kMargin, m, c);
+            if (found == analysis::DrawingClass::FrameClass)
+                analysis::MeasureCellGrid(analysis::AnalysisMode::Robust, m, c, g);
+        });
+        std::printf("%-16s decode %8.1f ms  robust analysis %8.1f ms  %.2f x  class %d\n", p.name,
+                    pageDecode, analyse, analyse / pageDecode, static_cast<int>(found));
+    }
     return 0;
 }

@@ -1,0 +1,154 @@
+#include "analysis/PageAnalysis.h"
+
+#include "analysis/InkMatrix.h"
+#include "analysis/LongLines.h"
+#include "analysis/PageStructure.h"
+#include "analysis/TitleBlockGrid.h"
+#include "imaging/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace analysis {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kCornerTolerance = 4;        // pixels an exact corner may lie from the outline's
+constexpr double kMaxLeanMismatch = 0.03;  // degrees the corners' lean may miss the edges'
+constexpr double kCornerPixels = 1.5;      // pixels of rounding the corners' lean may show
+constexpr int kMinPageSide = 100;          // pixels: a narrower page holds no frame or table
+constexpr int kGridTolerance = 2;          // pixels an exact cell may lie from the measured one
+constexpr QRgb kOutlineColour = 0xFFFF0000u;
+
+double LeanOf(const CornerPoints& corners) {
+    const QPoint p0 = corners[0], p3 = corners[3];
+    if (p3.x() == p0.x()) return 0;
+    return std::atan(double(p0.y() - p3.y()) / (p3.x() - p0.x())) * 180 / kPi;
+}
+
+void CopyCorners(const CornerPoints& from, CornerPoints& to) {
+    for (int i = 0; i < 4; ++i)
+        to[i] = from[i];
+}
+
+// Whether the exact result stands: same class, corners on the outline, and a lean that the
+// outline's edges explain up to the rounding of whole pixels.
+bool Confirms(DrawingClass exact, const CornerPoints& exactCorners, const PageStructure& found,
+              const CornerPoints& foundCorners) {
+    if (exact != found.drawingClass) return false;
+    if (exact != DrawingClass::FrameClass && exact != DrawingClass::TableClass) return false;
+    for (int i = 0; i < 4; ++i) {
+        const QPoint d = exactCorners[i] - foundCorners[i];
+        if (std::abs(d.x()) > kCornerTolerance || std::abs(d.y()) > kCornerTolerance) return false;
+    }
+    const double width = exactCorners[3].x() - exactCorners[0].x();
+    if (width <= 0) return false;
+    const double allowed = std::min(kMaxLeanMismatch, std::atan(kCornerPixels / width) * 180 / kPi);
+    return std::abs(LeanOf(exactCorners) - std::atan(-found.slope) * 180 / kPi) <= allowed;
+}
+
+DrawingClass DetectRobust(const imaging::Canvas& page, int margin, BinaryMatrix& matrix,
+                          CornerPoints& corners, const std::function<void()>& yield) {
+    BuildBinaryMatrix(page, matrix, yield);
+    CornerPoints exactCorners;
+    DrawingClass exact = DrawingClass::NotClassified;
+    try {
+        exact = FindFrameCornersInMatrix(matrix, margin, exactCorners);
+    } catch (const MatrixReadError&) {
+        exact = DrawingClass::NotClassified;
+        exactCorners.Clear();
+    }
+
+    if (std::min(matrix.Width(), matrix.Height()) < kMinPageSide) {
+        // Too narrow to hold a frame or a table: there is nothing to confirm or correct.
+        CopyCorners(exactCorners, corners);
+        return exact;
+    }
+    const PaperSurvey survey = SurveyPaper(page.Raster());
+    if (!survey.paperFound) {
+        // Noise, or a page of ink: no lines to confirm or correct the exact result with.
+        CopyCorners(exactCorners, corners);
+        return exact;
+    }
+    const bool useInk = survey.lightInk || !survey.blackOnWhite;
+    BinaryMatrix ink;
+    if (useInk) BuildInkMatrix(page.Raster(), survey, ink);
+    const BinaryMatrix& lines = useInk ? ink : matrix;
+    const PageStructure found =
+        AnalysePageStructure(lines, FindLongLines(lines, MinLineLength(lines)));
+
+    CornerPoints foundCorners;
+    if (found.drawingClass != DrawingClass::NotClassified)
+        StoreCorners(found.outline, found.slope, foundCorners);
+    const bool standing = found.drawingClass == DrawingClass::NotClassified ||
+                          Confirms(exact, exactCorners, found, foundCorners);
+    if (standing) {
+        CopyCorners(exactCorners, corners);
+        if (!survey.blackOnWhite) matrix = std::move(ink);
+        return exact;
+    }
+    CopyCorners(foundCorners, corners);
+    if (useInk) matrix = std::move(ink);
+    return found.drawingClass;
+}
+
+void OutlineCells(const CellGrid& grid, imaging::Canvas& canvas) {
+    const imaging::FillStyle fill = canvas.GetFillStyle();
+    canvas.SetFillStyle(imaging::FillStyle::Transparent);
+    for (const Cell& cell : grid.cells) {
+        if (cell.left > 0)
+            canvas.Line(cell.left, std::abs(cell.top), cell.right, std::abs(cell.bottom),
+                        kOutlineColour);
+    }
+    canvas.SetFillStyle(fill);
+}
+
+void MeasureRobust(const BinaryMatrix& matrix, const CornerPoints& corners, CellGrid& grid) {
+    CellGrid exact;
+    try {
+        BuildCellGrid(matrix, corners, exact);
+    } catch (const MatrixReadError&) {
+        exact.Clear();
+    }
+    CellGrid own;
+    if (const std::optional<Outline> outline = OutlineFromCorners(matrix, corners)) {
+        const LongLines lines = FindLongLines(matrix, MinLineLength(matrix));
+        BuildTitleBlockGrid(matrix, *outline, FindTitleBlock(matrix, lines, *outline), own);
+    }
+    grid =
+        own.Empty() || GridsAgree(exact, own, kGridTolerance) ? std::move(exact) : std::move(own);
+}
+
+}  // namespace
+
+DrawingClass DetectPage(AnalysisMode mode, const imaging::Canvas& page, int margin,
+                        BinaryMatrix& matrix, CornerPoints& corners,
+                        const std::function<void()>& yield) {
+    if (mode == AnalysisMode::Exact) return FindFrameCorners(page, margin, matrix, corners, yield);
+    try {
+        return DetectRobust(page, margin, matrix, corners, yield);
+    } catch (const std::exception&) {
+        // Out of memory on a huge page, or a read outside the matrix: nothing was found.
+        for (int i = 0; i < 4; ++i)
+            corners[i] = QPoint();
+        return DrawingClass::NotClassified;
+    }
+}
+
+void MeasureCellGrid(AnalysisMode mode, const BinaryMatrix& matrix, const CornerPoints& corners,
+                     CellGrid& grid, imaging::Canvas* outline) {
+    if (mode == AnalysisMode::Exact) {
+        BuildCellGrid(matrix, corners, grid, outline);
+        return;
+    }
+    try {
+        MeasureRobust(matrix, corners, grid);
+    } catch (const std::exception&) {
+        grid.Clear();
+    }
+    if (outline != nullptr) OutlineCells(grid, *outline);
+}
+
+}  // namespace analysis

@@ -1,0 +1,77 @@
+// The outline of a page found from its long lines, and where the title block lies in it.
+//
+// The outline is a rectangle of four long lines whose ends meet. Among the rectangles a page
+// holds (a trim line around the sheet, the frame, boxes inside it), the frame is the largest one
+// that covers at least half the page each way and holds a title block:
+//   - a table along its bottom: a rule from its left edge to its right edge in its lower half;
+//   - a strip along its right edge: a vertical line in its right part from its top edge to its
+//     bottom edge;
+//   - a block in its bottom-right corner: a rule in its lower half that reaches its right edge,
+//     starting well right of its left edge, with a vertical line from that rule's left end down
+//     to its bottom edge.
+// (looked for in that order).
+// A rectangle with a rule from edge to edge in its upper half is a table (a catalogue page), and
+// so is the largest rectangle when none holds a title block. Ink outside the frame (stamps, trim
+// lines, countersign boxes) and boxes inside it that touch its edges do not matter.
+//
+// Coordinates: pixels, y down; the corners are the outer corner pixels of the outline.
+#pragma once
+
+#include "analysis/BinaryMatrix.h"
+#include "analysis/FrameDetection.h"
+#include "analysis/LongLines.h"
+
+#include <optional>
+
+namespace analysis {
+
+struct Outline {
+    Line top, bottom, left, right;  // the four edges (centre lines, thickness)
+    // Outer corner pixels: where the outer sides of the edges meet.
+    QPointF topLeft, topRight, bottomLeft, bottomRight;
+    double Width() const { return topRight.x() - topLeft.x(); }
+    double Height() const { return bottomLeft.y() - topLeft.y(); }
+};
+
+enum class TitleBlockLayout { None, BottomTable, CornerBlock, EdgeStrip };
+
+// The title block inside an outline: its top boundary (a rule; the outline's top edge for a
+// strip) and its left boundary (the outline's left edge for a bottom table). Its bottom and
+// right boundaries are the outline's.
+struct TitleBlockPlace {
+    TitleBlockLayout layout = TitleBlockLayout::None;
+    Line top;
+    Line left;
+};
+
+struct PageStructure {
+    // FrameClass or TableClass; NotClassified when the page holds no rectangle of long lines.
+    DrawingClass drawingClass = DrawingClass::NotClassified;
+    Outline outline;
+    TitleBlockPlace block;  // on a frame page
+    double slope = 0;       // the outline's: its horizontal edges run y = a + slope x
+};
+
+// The shortest line the page analysis looks at, for a matrix of this size.
+int MinLineLength(const BinaryMatrix& matrix);
+
+// Finds the outline and the title block of the page from its long lines.
+PageStructure AnalysePageStructure(const BinaryMatrix& ink, const LongLines& lines);
+
+// The outline whose edges run through the stored corners 0-3 (corner pixels pushed 2 out in x
+// and 1 in y), traced on the matrix; nullopt when an edge is not there.
+std::optional<Outline> OutlineFromCorners(const BinaryMatrix& ink, const CornerPoints& corners);
+
+// Where the title block lies inside `outline`.
+TitleBlockPlace FindTitleBlock(const BinaryMatrix& ink, const LongLines& lines,
+                               const Outline& outline);
+
+// The slope of the outline's edges (weighted by their lengths; vertical edges count mirrored).
+double OutlineSlope(const Outline& outline);
+
+// The outline's corners stored as FindFrameCorners stores corners (top-left 2 left and 1 up of
+// its pixel, and so on), with corner 3 placed so that the lean of corners 0 and 3 is the lean
+// of `slope` as nearly as whole pixels allow.
+void StoreCorners(const Outline& outline, double slope, CornerPoints& corners);
+
+}  // namespace analysis

@@ -1,0 +1,262 @@
+// The page analysis in both modes, taken through the steps the pipeline takes: detection; on a
+// frame or table page leaning 0.1 to under 5 degrees, the turn and a second detection; on a
+// frame page the cell grid.
+//   - Robust mode handles a page of every field kind as it was drawn.
+//   - Where the exact result is right (the sample set, clean field pages), robust mode returns it
+//     unchanged: class, corners, matrix and grid.
+//   - Exact mode is FindFrameCorners and BuildCellGrid.
+//   - Robust mode never throws, whatever the page, and is reentrant.
+#include "analysis/PageAnalysis.h"
+#include "imaging/Canvas.h"
+#include "imaging/Rotation.h"
+#include "processing/Deskew.h"
+#include "samples/FieldPages.h"
+#include "samples/SampleSet.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <thread>
+
+namespace {
+
+using analysis::AnalysisMode;
+using analysis::DrawingClass;
+using samples::FieldKind;
+
+constexpr int kMargin = 5;
+
+struct Outcome {
+    DrawingClass drawingClass = DrawingClass::NotClassified;
+    analysis::CornerPoints corners;
+    analysis::BinaryMatrix matrix;
+    analysis::CellGrid grid;
+    double turn = 0;  // degrees the page was turned before the second detection
+};
+
+Outcome Analyse(AnalysisMode mode, const QImage& image) {
+    imaging::Canvas canvas, scratch;
+    canvas.SetPicture(image);
+    Outcome out;
+    out.drawingClass = analysis::DetectPage(mode, canvas, kMargin, out.matrix, out.corners);
+    if (out.drawingClass != DrawingClass::FrameClass &&
+        out.drawingClass != DrawingClass::TableClass)
+        return out;
+    const double lean = processing::SkewAngle(out.corners);
+    if (processing::NeedsDeskew(lean)) {
+        out.turn = lean;
+        imaging::RotateCanvas(canvas, lean, scratch);
+        canvas.TakePictureFrom(scratch);
+        out.corners.Clear();
+        analysis::DetectPage(mode, canvas, kMargin, out.matrix, out.corners);
+    }
+    if (out.drawingClass == DrawingClass::FrameClass)
+        analysis::MeasureCellGrid(mode, out.matrix, out.corners, out.grid);
+    return out;
+}
+
+bool SameMatrix(const analysis::BinaryMatrix& a, const analysis::BinaryMatrix& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y) {
+        if (std::memcmp(a.Row(y), b.Row(y), static_cast<size_t>(a.Width())) != 0) return false;
+    }
+    return true;
+}
+
+void ExpectSameCells(const analysis::CellGrid& a, const analysis::CellGrid& b) {
+    ASSERT_EQ(a.rows, b.rows);
+    ASSERT_EQ(a.columns, b.columns);
+    for (size_t i = 0; i < a.cells.size(); ++i) {
+        const analysis::Cell &p = a.cells[i], &q = b.cells[i];
+        EXPECT_TRUE(p.left == q.left && p.top == q.top && p.right == q.right &&
+                    p.bottom == q.bottom)
+            << "cell " << i;
+    }
+}
+
+void ExpectSameOutcome(const Outcome& exact, const Outcome& robust) {
+    EXPECT_EQ(robust.drawingClass, exact.drawingClass);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(robust.corners[i], exact.corners[i]) << "corner " << i;
+    EXPECT_EQ(robust.turn, exact.turn);
+    EXPECT_TRUE(SameMatrix(robust.matrix, exact.matrix));
+    ExpectSameCells(exact.grid, robust.grid);
+}
+
+// Whether the analysis found what the generator drew; the reason when not.
+std::string Mismatch(const samples::FieldPage& page, const Outcome& out) {
+    const samples::FieldTruth& truth = page.truth;
+    if (static_cast<int>(out.drawingClass) != truth.drawingClass)
+        return "class " + std::to_string(static_cast<int>(out.drawingClass));
+    const double leanLeft = truth.leanDegrees - out.turn;
+    if (std::abs(leanLeft) > 0.05) return "lean left " + std::to_string(leanLeft);
+    if (truth.drawingClass != 8) return {};
+    if (out.grid.rows != truth.block.rows || out.grid.columns != truth.block.columns)
+        return "grid " + std::to_string(out.grid.rows) + " x " + std::to_string(out.grid.columns);
+    for (int r = 0; r < truth.block.rows; ++r) {
+        for (int c = 0; c < truth.block.columns; ++c) {
+            const std::optional<samples::CellEdges> drawn =
+                samples::ExpectedCell(page, out.turn, r, c);
+            analysis::CellRect cell;
+            const std::string at = "cell " + std::to_string(r + 1) + "," + std::to_string(c + 1);
+            if (analysis::LookupCell(out.grid, r + 1, c + 1, cell) != drawn.has_value())
+                return at + (drawn ? " missing" : " not drawn");
+            if (drawn &&
+                std::max({std::abs(cell.left - drawn->left), std::abs(cell.top - drawn->top),
+                          std::abs(cell.right - drawn->right),
+                          std::abs(cell.bottom - drawn->bottom)}) > 3)
+                return at + " more than 3 pixels off";
+        }
+    }
+    return {};
+}
+
+// Small pages keep the table quick; the kinds are the same at every resolution.
+const samples::FieldPageOptions kSmallPages{100};
+
+struct KindCase {
+    FieldKind kind;
+    std::uint32_t seed;
+};
+
+class FieldKindTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(FieldKindTest, RobustModeFindsTheClassLeanAndCellsDrawn) {
+    const samples::FieldPage page =
+        samples::DrawFieldPage(GetParam().kind, GetParam().seed, kSmallPages);
+    SCOPED_TRACE(page.truth.description.toStdString());
+    EXPECT_EQ(Mismatch(page, Analyse(AnalysisMode::Robust, page.image)), "");
+}
+
+std::vector<KindCase> KindCases() {
+    std::vector<KindCase> cases;
+    for (FieldKind kind : samples::AllFieldKinds()) {
+        for (std::uint32_t seed : {1u, 2u})
+            cases.push_back({kind, seed});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldPages, FieldKindTest, ::testing::ValuesIn(KindCases()),
+                         [](const ::testing::TestParamInfo<KindCase>& info) {
+                             std::string name = samples::FieldKindName(info.param.kind);
+                             for (char& ch : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             }
+                             return name + "_" + std::to_string(info.param.seed);
+                         });
+
+TEST(PageAnalysisModes, SampleSetGivesTheExactResultInBothModes) {
+    const samples::SampleSet set = samples::DescribeSampleSet();
+    for (const samples::SamplePage& sample : set.pages) {
+        SCOPED_TRACE(sample.fileName.toStdString());
+        const QImage image = samples::DrawSamplePage(sample);
+        const Outcome exact = Analyse(AnalysisMode::Exact, image);
+        ExpectSameOutcome(exact, Analyse(AnalysisMode::Robust, image));
+
+        // Exact mode is the exact routines themselves.
+        imaging::Canvas canvas;
+        canvas.SetPicture(image);
+        analysis::BinaryMatrix matrix;
+        analysis::CornerPoints corners;
+        analysis::CornerPoints direct;
+        analysis::BinaryMatrix directMatrix;
+        EXPECT_EQ(analysis::DetectPage(AnalysisMode::Exact, canvas, kMargin, matrix, corners),
+                  analysis::FindFrameCorners(canvas, kMargin, directMatrix, direct));
+        EXPECT_EQ(corners.points, direct.points);
+        EXPECT_TRUE(SameMatrix(matrix, directMatrix));
+        if (exact.drawingClass == DrawingClass::FrameClass) {
+            analysis::CellGrid built;
+            analysis::BuildCellGrid(exact.matrix, exact.corners, built);
+            ExpectSameCells(built, exact.grid);
+        }
+    }
+}
+
+TEST(PageAnalysisModes, CleanFieldPagesGiveTheExactResultWhereItIsRight) {
+    int compared = 0;
+    for (FieldKind kind : {FieldKind::Clean, FieldKind::TablePage}) {
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            const samples::FieldPage page = samples::DrawFieldPage(kind, seed, kSmallPages);
+            SCOPED_TRACE(page.truth.description.toStdString());
+            const Outcome exact = Analyse(AnalysisMode::Exact, page.image);
+            if (!Mismatch(page, exact).empty()) continue;
+            ++compared;
+            ExpectSameOutcome(exact, Analyse(AnalysisMode::Robust, page.image));
+        }
+    }
+    // Most clean pages are pages the exact analysis gets right; the check above must have run.
+    EXPECT_GE(compared, 6);
+}
+
+// Pages that give the analysis nothing to hold on to.
+std::vector<std::pair<const char*, QImage>> PathologicalPages() {
+    QImage black(600, 400, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QImage noise(600, 400, QImage::Format_RGB32);
+    std::mt19937 random(3);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, 0xFF000000u | (random() & 0xFFFFFFu));
+    }
+    QImage tall(1, 20000, QImage::Format_RGB32);
+    tall.fill(Qt::black);
+    QImage wide(32000, 10, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    QImage tiny(30, 20, QImage::Format_RGB32);
+    tiny.fill(Qt::white);
+    QPainter(&tiny).drawRect(2, 2, 25, 15);
+    return {{"empty", QImage()}, {"all black", black}, {"noise", noise},
+            {"1 x 20000", tall}, {"32000 x 10", wide}, {"30 x 20 with a box", tiny}};
+}
+
+TEST(PageAnalysisModes, RobustModeNeverThrows) {
+    for (const auto& [name, image] : PathologicalPages()) {
+        SCOPED_TRACE(name);
+        imaging::Canvas canvas;
+        canvas.SetPicture(image);
+        analysis::BinaryMatrix matrix;
+        analysis::CornerPoints corners;
+        DrawingClass found = DrawingClass::FrameClass;
+        EXPECT_NO_THROW(
+            found = analysis::DetectPage(AnalysisMode::Robust, canvas, kMargin, matrix, corners));
+        EXPECT_NE(found, DrawingClass::FrameClass);
+        // Corners from nowhere, or pointing outside the page.
+        analysis::CornerPoints outside;
+        outside[0] = {-50, -50};
+        outside[1] = {90000, 90000};
+        outside[2] = {-50, 90000};
+        outside[3] = {90000, -50};
+        for (const analysis::CornerPoints& given : {corners, outside}) {
+            analysis::CellGrid grid;
+            EXPECT_NO_THROW(analysis::MeasureCellGrid(AnalysisMode::Robust, matrix, given, grid));
+        }
+    }
+}
+
+TEST(PageAnalysisModes, RobustModeRunsOnSeveralThreadsAtOnce) {
+    const std::vector<FieldKind> kinds = {FieldKind::Skewed, FieldKind::Crossings,
+                                          FieldKind::Scanned, FieldKind::CornerBlock};
+    std::vector<QImage> pages;
+    for (FieldKind kind : kinds)
+        pages.push_back(samples::DrawFieldPage(kind, 3, kSmallPages).image);
+    std::vector<Outcome> alone;
+    for (const QImage& page : pages)
+        alone.push_back(Analyse(AnalysisMode::Robust, page));
+    std::vector<Outcome> together(pages.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < pages.size(); ++i)
+        threads.emplace_back([&, i] { together[i] = Analyse(AnalysisMode::Robust, pages[i]); });
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(samples::FieldKindName(kinds[i]));
+        ExpectSameOutcome(alone[i], together[i]);
+    }
+}
+
+}  // namespace
