@@ -96,6 +96,7 @@ int RunAnalyze(const Invocation& invocation) {
     const bool json = invocation.IsSet(QStringLiteral("json"));
     const bool deskew = invocation.IsSet(QStringLiteral("deskew"));
     const bool read = invocation.IsSet(QStringLiteral("read"));
+    const bool exact = invocation.IsSet(QStringLiteral("exact"));
     std::unique_ptr<reading::TextReader> reader;
     if (read) {
         reader = std::make_unique<reading::TextReader>();
@@ -108,7 +109,7 @@ int RunAnalyze(const Invocation& invocation) {
     processing::PassWorkspace workspace;
     for (const QString& path : invocation.Arguments()) {
         const QString name = QFileInfo(path).fileName();
-        const PageAnalysis report = processing::AnalysePageFile(path, deskew, workspace);
+        const PageAnalysis report = processing::AnalysePageFile(path, deskew, exact, workspace);
         if (!report.read) {
             failed = true;
             if (json) {

@@ -116,6 +116,10 @@ const std::vector<CommandSpec>& CommandTable() {
            {},
            QStringLiteral("straighten a frame- or table-class page leaning 0.1 to under 5 "
                           "degrees first, as a pass does, and report the straightened page")},
+          {QStringLiteral("exact"),
+           {},
+           QStringLiteral("the exact analysis (corner and grid walks only) instead of the robust "
+                          "one, which keeps the exact result where the page's lines confirm it")},
           {QStringLiteral("read"),
            {},
            QStringLiteral("read each page's drawing number and title (the drawing's own cells, "

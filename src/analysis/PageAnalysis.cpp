@@ -1,5 +1,7 @@
 #include "analysis/PageAnalysis.h"
 
+#include "analysis/MatrixStep.h"
+
 #include "analysis/InkMatrix.h"
 #include "analysis/LongLines.h"
 #include "analysis/PageStructure.h"
@@ -54,9 +56,7 @@ DrawingClass DetectRobust(const imaging::Canvas& page, int margin, BinaryMatrix&
     BuildBinaryMatrix(page, matrix, yield);
     CornerPoints exactCorners;
     DrawingClass exact = DrawingClass::NotClassified;
-    try {
-        exact = FindFrameCornersInMatrix(matrix, margin, exactCorners);
-    } catch (const MatrixReadError&) {
+    if (!RunMatrixStep([&] { exact = FindFrameCornersInMatrix(matrix, margin, exactCorners); })) {
         exact = DrawingClass::NotClassified;
         exactCorners.Clear();
     }
@@ -107,11 +107,7 @@ void OutlineCells(const CellGrid& grid, imaging::Canvas& canvas) {
 
 void MeasureRobust(const BinaryMatrix& matrix, const CornerPoints& corners, CellGrid& grid) {
     CellGrid exact;
-    try {
-        BuildCellGrid(matrix, corners, exact);
-    } catch (const MatrixReadError&) {
-        exact.Clear();
-    }
+    if (!RunMatrixStep([&] { BuildCellGrid(matrix, corners, exact); })) exact.Clear();
     CellGrid own;
     if (const std::optional<Outline> outline = OutlineFromCorners(matrix, corners)) {
         const LongLines lines = FindLongLines(matrix, MinLineLength(matrix));

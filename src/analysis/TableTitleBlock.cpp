@@ -1,5 +1,7 @@
 #include "analysis/TableTitleBlock.h"
 
+#include "analysis/MatrixStep.h"
+
 #include "analysis/WhiteBox.h"
 #include "imaging/Canvas.h"
 #include "imaging/Rounding.h"
@@ -221,19 +223,20 @@ QString EditTableTitleBlock(imaging::Canvas& canvas, imaging::Canvas& scratch,
                             const BinaryMatrix& matrix, const CornerPoints& corners,
                             const TableEditOptions& options, const CompilerCellSource* frame) {
     QString flags = QStringLiteral("000");
-    try {
+    bool complete = true;
+    const bool inside = RunMatrixStep([&] {
         if (options.replaceTopLeftLine &&
-            !ReplaceTopLeftLine(canvas, matrix, corners, options.topLeftLineText, flags))
-            return QString();
+            !ReplaceTopLeftLine(canvas, matrix, corners, options.topLeftLineText, flags)) {
+            complete = false;
+            return;
+        }
         if (options.keepOnlyCompilerItem)
             KeepOnlyCompilerItem(canvas, scratch, matrix, corners, frame, flags);
         if (options.tableNumberInitialToJ &&
             !ReplaceNumberInitial(canvas, matrix, corners, options.keepOnlyCompilerItem, flags))
-            return QString();
-    } catch (const MatrixReadError&) {
-        return QString();
-    }
-    return flags;
+            complete = false;
+    });
+    return inside && complete ? flags : QString();
 }
 
 }  // namespace analysis

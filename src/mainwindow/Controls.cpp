@@ -8,6 +8,7 @@
 #include "mainwindow/UsageText.h"
 #include "processing/ProcessingOptions.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
@@ -398,6 +399,21 @@ Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canva
     SetColour(c.usageText, {QPalette::Text}, kRed);
     c.usageText->setFixedSize(kUsageTextSize);
     c.usageText->hide();
+
+    c.exactAnalysisAction = new QAction(QStringLiteral("精确识别（原算法，不处理倾斜较大、细线、彩色和扫描图纸）"),
+                                        c.autoDetectBox);
+    c.exactAnalysisAction->setObjectName(QStringLiteral("exactAnalysisAction"));
+    c.exactAnalysisAction->setCheckable(true);
+    c.autoDetectBox->addAction(c.exactAnalysisAction);
+    c.autoDetectBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+    c.packResultsAction = new QAction(QStringLiteral("合成PDF（OK子目录中的图片）"), c.drawingList);
+    c.packResultsAction->setObjectName(QStringLiteral("packResultsAction"));
+    c.catalogueResultsAction =
+        new QAction(QStringLiteral("生成图纸目录（OK子目录中的图片）"), c.drawingList);
+    c.catalogueResultsAction->setObjectName(QStringLiteral("catalogueResultsAction"));
+    c.drawingList->addAction(c.packResultsAction);
+    c.drawingList->addAction(c.catalogueResultsAction);
+    c.drawingList->setContextMenuPolicy(Qt::ActionsContextMenu);
     return c;
 }
 

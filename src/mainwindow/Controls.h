@@ -11,6 +11,7 @@
 
 #include <array>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -100,6 +101,12 @@ struct Controls {
     QLineEdit* currentPageEdit = nullptr;
     QLabel* totalPagesLabel = nullptr;  // its tool tip shows the page-number template
     QLineEdit* totalPagesEdit = nullptr;
+
+    // Context menus, which leave the layout as it is: the analysis switch on the class-detection
+    // box; binding the results into one PDF and writing their catalogue on the drawing list.
+    QAction* exactAnalysisAction = nullptr;  // checkable
+    QAction* packResultsAction = nullptr;
+    QAction* catalogueResultsAction = nullptr;
 
     Preview* preview = nullptr;
     QTextEdit* usageText = nullptr;  // stands in front of everything once shown

@@ -4,6 +4,7 @@
 #include "mainwindow/Dialogs.h"
 #include "processing/ProcessingOptions.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -65,6 +66,9 @@ void OptionBinding::ShowRecord() {
                 static_cast<QPushButton*>(row.control)
                     ->setChecked(*std::get<processing::ProcessingMode*>(row.value) == row.mode);
                 break;
+            case Shown::MenuTick:
+                row.action->setChecked(*std::get<bool*>(row.value));
+                break;
             case Shown::ListEntry:
             case Shown::ToolTip:
                 break;
@@ -114,6 +118,12 @@ void OptionBinding::Connect(const OptionControl& row) {
         case Shown::ModeChoice:
             connect(static_cast<QPushButton*>(row.control), &QPushButton::clicked, this,
                     [this, &row] { ModeChosen(row.mode); });
+            break;
+        case Shown::MenuTick:
+            connect(row.action, &QAction::toggled, this, [this, &row](bool checked) {
+                *std::get<bool*>(row.value) = checked;
+                emit rerunRequested();
+            });
             break;
         case Shown::ListEntry:  // edited through the session, which checks the entry
         case Shown::ToolTip:

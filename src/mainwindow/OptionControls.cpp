@@ -29,6 +29,8 @@ std::vector<OptionControl> OptionControls(const Controls& c, processing::Process
         {field("mode"), c.pageNumberModeButton, Shown::ModeChoice, &o.mode,
          ProcessingMode::PageNumbers},
         {field("autoDetectClass"), c.autoDetectBox, Shown::Ticked, &o.autoDetectClass},
+        {field("exactAnalysis"), c.autoDetectBox, Shown::MenuTick, &o.exactAnalysis, {}, 0,
+         c.exactAnalysisAction},
         {field("autoSave"), c.autoSaveBox, Shown::Ticked, &o.autoSave},
 
         {field("deskewFrame"), c.frameDeskewBox, Shown::Ticked, &o.deskewFrame},

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+class QAction;
 class QWidget;
 
 namespace mainwindow {
@@ -26,6 +27,7 @@ enum class Shown {
     ModeChoice,  // a mode button, pressed when the field is `mode`
     ListEntry,   // row `row` of a region list
     ToolTip,     // the tool tip of a control that edits something else
+    MenuTick,    // a checkable action in the control's context menu, ticked when the field is true
 };
 
 struct OptionControl {
@@ -36,6 +38,7 @@ struct OptionControl {
     std::variant<bool*, QString*, processing::ProcessingMode*> value;
     processing::ProcessingMode mode{};  // Shown::ModeChoice: the mode the button selects
     int row = 0;                        // Shown::ListEntry: the entry's row in the list
+    QAction* action = nullptr;          // Shown::MenuTick: the action
 };
 
 // The table for `controls` and the fields of `options`; the pointers stay valid as long as both

@@ -29,6 +29,10 @@ const Field kFields[] = {
     {"autoDetectClass", &O::autoDetectClass,
      "detect the frame or table of each page; off, a pass only shows the page"},
     {"autoSave", &O::autoSave, "write results into the folder OK"},
+    {"exactAnalysis", &O::exactAnalysis,
+     "the exact analysis (corner and grid walks only); off, the robust analysis, which copes "
+     "with skewed, thin, coloured and scanned pages and keeps the exact result where the page "
+     "confirms it"},
     {"deskewFrame", &O::deskewFrame, "straighten a leaning frame-class page"},
     {"deleteTopRightTable", &O::deleteTopRightTable,
      "erase the small table in the frame's top-right corner"},

@@ -7,11 +7,13 @@
 
 namespace processing {
 
-PageAnalysis AnalysePageFile(const QString& path, bool straighten, PassWorkspace& workspace) {
+PageAnalysis AnalysePageFile(const QString& path, bool straighten, bool exact,
+                             PassWorkspace& workspace) {
     const QFileInfo info(path);
     PassInput input;
     input.folder = info.path();
     input.file = info.fileName();
+    input.options.exactAnalysis = exact;
     PassContext pass(input, workspace, nullptr);
     PageAnalysis analysis;
     analysis.read = pass.Load();

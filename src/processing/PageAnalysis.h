@@ -22,7 +22,9 @@ struct PageAnalysis {
 
 // Loads the page file, detects its frame or table, straightens a frame- or table-class page that
 // leans 0.1 to under 5 degrees when `straighten` is set (and detects again: the class found first
-// stands), and measures the table under a frame, exactly as a pass does.
-PageAnalysis AnalysePageFile(const QString& path, bool straighten, PassWorkspace& workspace);
+// stands), and measures the table under a frame, exactly as a pass does, with the exact or the
+// robust analysis.
+PageAnalysis AnalysePageFile(const QString& path, bool straighten, bool exact,
+                             PassWorkspace& workspace);
 
 }  // namespace processing

@@ -1,13 +1,14 @@
 #include "processing/Pass.h"
 
 #include "analysis/FrameDetection.h"
+#include "analysis/PageAnalysis.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Rotation.h"
 #include "imaging/Rounding.h"
 #include "processing/Deskew.h"
 #include "processing/DrawingFolder.h"
 #include "processing/PassContext.h"
-#include "processing/PassStep.h"
+#include "analysis/MatrixStep.h"
 #include "processing/StatusTexts.h"
 
 #include <QFileInfo>
@@ -72,9 +73,9 @@ analysis::DrawingClass PassContext::Detect() {
     QElapsedTimer timer;
     timer.start();
     analysis::DrawingClass drawingClass = analysis::DrawingClass::NotClassified;
-    RunPassStep([&] {
-        drawingClass = analysis::FindFrameCorners(workspace.page, kDetectionMargin,
-                                                  workspace.matrix, report.corners);
+    analysis::RunMatrixStep([&] {
+        drawingClass = analysis::DetectPage(Mode(), workspace.page, kDetectionMargin,
+                                            workspace.matrix, report.corners);
     });
     report.seconds.analysis += Seconds(timer);
     return drawingClass;
@@ -102,8 +103,8 @@ void PassContext::MeasureGrid(imaging::Canvas* outline) {
     QElapsedTimer timer;
     timer.start();
     report.gridMeasured = true;
-    RunPassStep(
-        [&] { analysis::BuildCellGrid(workspace.matrix, report.corners, report.grid, outline); });
+    analysis::RunMatrixStep(
+        [&] { analysis::MeasureCellGrid(Mode(), workspace.matrix, report.corners, report.grid, outline); });
     report.seconds.analysis += Seconds(timer);
 }
 
@@ -113,6 +114,10 @@ std::optional<analysis::CellRect> PassContext::LookUp(const QString& entry) cons
     if (!named || !analysis::LookupCell(report.grid, named->row, named->column, cell))
         return std::nullopt;
     return cell;
+}
+
+analysis::AnalysisMode PassContext::Mode() const {
+    return options.exactAnalysis ? analysis::AnalysisMode::Exact : analysis::AnalysisMode::Robust;
 }
 
 bool PassContext::IsStandardFrame() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/CellGrid.h"
+#include "analysis/PageAnalysis.h"
 #include "processing/Pass.h"
 
 #include <QElapsedTimer>
@@ -41,6 +42,8 @@ class PassContext final {
     // table has no such cell.
     std::optional<analysis::CellRect> LookUp(const QString& entry) const;
 
+    // The analysis the options ask for.
+    analysis::AnalysisMode Mode() const;
     // The page is the designated standard frame.
     bool IsStandardFrame() const;
 

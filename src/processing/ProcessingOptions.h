@@ -19,6 +19,9 @@ enum class ProcessingMode : int {
 struct ProcessingOptions {
     ProcessingMode mode = ProcessingMode::SwapFrame;
     bool autoDetectClass = true;  // false: a pass only loads and shows the page
+    // The page analysis exactly as first designed (the corner walks and the grid walk); off, the
+    // robust analysis, which takes the exact result where the page's own lines confirm it.
+    bool exactAnalysis = false;
     bool autoSave = false;        // write results into OK
 
     // SwapFrame, frame class

@@ -6,7 +6,7 @@
 #include "imaging/ImageFile.h"
 #include "processing/DrawingFolder.h"
 #include "processing/PassContext.h"
-#include "processing/PassStep.h"
+#include "analysis/MatrixStep.h"
 #include "reading/NumberCheck.h"
 
 #include <algorithm>
@@ -103,7 +103,7 @@ void SwapTablePage(PassContext& pass) {
     const Outline table(report.corners);
     report.Highlight(Highlight::Mark, SpanOf(table.topLeft, table.bottomRight));
     QString editFlags;
-    RunPassStep([&] {
+    analysis::RunMatrixStep([&] {
         const ProcessingOptions& o = pass.options;
         const analysis::TableEditOptions edits{o.replaceTopLeftLine, o.topLeftLineText,
                                                o.keepOnlyCompilerItem, o.tableNumberInitialToJ};
@@ -180,7 +180,7 @@ void SwapFramePage(PassContext& pass) {
     // How far inside the frame the drawing starts: its left border's thickness, probed 100
     // pixels below the corner.
     int border = kMinBorder;
-    RunPassStep([&] {
+    analysis::RunMatrixStep([&] {
         int dark = 0;
         for (int x = frame.topLeft.x(); x <= frame.topLeft.x() + kBorderProbeLength; ++x)
             dark += pass.workspace.matrix.At(x, frame.topLeft.y() + kBorderProbeOffset);
@@ -213,7 +213,7 @@ void SwapFramePage(PassContext& pass) {
     }
 
     for (const int first : {4, 6, 8}) {
-        RunPassStep([&] {
+        analysis::RunMatrixStep([&] {
             const analysis::SourceRegionOptions fit{options.deleteTopRightTable,
                                                     options.frameNumberInitialToJ};
             analysis::FitSourceRegion(pass.workspace.page, pass.workspace.matrix, points, first,

@@ -1,5 +1,8 @@
 #include "reading/TextRegions.h"
 
+#include "analysis/MatrixStep.h"
+#include "analysis/PageAnalysis.h"
+
 #include "analysis/BinaryMatrix.h"
 #include "analysis/CellGrid.h"
 #include "imaging/Canvas.h"
@@ -133,7 +136,7 @@ QRect CellRectOf(const analysis::CellGrid& grid, const QString& entry) {
 void LocateOnFramePage(const BinaryMatrix& m, const analysis::CornerPoints& corners,
                        const RegionEntries& entries, TextRegions& regions) {
     analysis::CellGrid grid;
-    analysis::BuildCellGrid(m, corners, grid);
+    analysis::MeasureCellGrid(analysis::AnalysisMode::Robust, m, corners, grid);
     regions.title = CellRectOf(grid, entries.title);
     regions.number = CellRectOf(grid, entries.number);
     for (int row = 0; row < grid.rows; ++row) {
@@ -155,13 +158,15 @@ TextRegions LocateTextRegions(const imaging::Canvas& page, const RegionEntries& 
     TextRegions regions;
     BinaryMatrix matrix;
     analysis::CornerPoints corners;
-    try {
-        regions.drawingClass = analysis::FindFrameCorners(page, kMargin, matrix, corners);
+    regions.drawingClass = analysis::DetectPage(analysis::AnalysisMode::Robust, page, kMargin,
+                                                matrix, corners);
+    const bool located = analysis::RunMatrixStep([&] {
         if (regions.drawingClass == DrawingClass::FrameClass)
             LocateOnFramePage(matrix, corners, entries, regions);
         else if (regions.drawingClass == DrawingClass::TableClass)
             LocateOnTablePage(matrix, corners, regions);
-    } catch (const analysis::MatrixReadError&) {
+    });
+    if (!located) {
         const DrawingClass found = regions.drawingClass;
         regions = TextRegions();
         regions.drawingClass = found;

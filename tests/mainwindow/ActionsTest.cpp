@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -127,6 +128,13 @@ class ActionsTest final : public QObject {
                     bool* flag = std::get<bool*>(row.value);
                     const bool before = *flag;
                     static_cast<QCheckBox*>(row.control)->click();
+                    QVERIFY2(*flag == !before, field);
+                    break;
+                }
+                case mainwindow::Shown::MenuTick: {
+                    bool* flag = std::get<bool*>(row.value);
+                    const bool before = *flag;
+                    row.action->trigger();
                     QVERIFY2(*flag == !before, field);
                     break;
                 }

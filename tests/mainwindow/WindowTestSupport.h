@@ -9,6 +9,7 @@
 #include "processing/ProcessingOptions.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -76,6 +77,8 @@ inline QString ShownValue(const mainwindow::OptionControl& row) {
             return static_cast<QListWidget*>(row.control)->item(row.row)->text();
         case mainwindow::Shown::ToolTip:
             return row.control->toolTip();
+        case mainwindow::Shown::MenuTick:
+            return truth(row.action->isChecked());
     }
     return {};
 }

@@ -81,6 +81,9 @@ TEST_F(SessionTest, TopEdgeLeaningATenthOfADegreeIsStraightenedLessIsNot) {
     Write(QStringLiteral("b 573.png"), fixtures::DrawFramePage(page));
 
     Session& session = Open();
+    // The band's edge, as the corners give the lean: the page's own top edge is level but for a
+    // one-row step, which the robust analysis measures as level.
+    session.Options().exactAnalysis = true;
     for (int i = 0; i < 2; ++i) {
         session.SetSelectedIndex(i);
         view_.relayouts = 0;
