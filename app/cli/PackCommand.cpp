@@ -4,10 +4,8 @@
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 
-#include "imaging/ImageFile.h"
 #include "pack/BindFolder.h"
 #include "processing/PageTexts.h"
-#include "processing/Pass.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,16 +53,8 @@ int RunPack(const Invocation& invocation) {
     request.title = invocation.Value(QStringLiteral("title"));
     // Bookmarks read "number title" where the page can be read; reading costs a decode and the
     // reading of two cells per page, which --file-bookmarks saves.
-    std::shared_ptr<processing::PassWorkspace> reading;
-    if (!invocation.IsSet(QStringLiteral("file-bookmarks"))) {
-        reading = std::make_shared<processing::PassWorkspace>();
-        request.bookmarkName = [reading, folder = request.folder](const QString& file) {
-            if (!imaging::LoadImageFile(reading->page, QDir(folder).filePath(file)))
-                return QString();
-            return processing::NumberAndTitle(
-                processing::ReadDrawingTexts(reading->Reader(), reading->page));
-        };
-    }
+    if (!invocation.IsSet(QStringLiteral("file-bookmarks")))
+        request.bookmarkName = processing::NumberAndTitleOfPages(request.folder);
     return RunPackJob(command, request);
 }
 

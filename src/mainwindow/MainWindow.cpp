@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindow.h"
 
+#include "catalogue/CatalogueJob.h"
 #include "mainwindow/Dialogs.h"
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/OptionBinding.h"
@@ -7,11 +8,16 @@
 #include "mainwindow/SplitterHandle.h"
 #include "mainwindow/WindowLayout.h"
 #include "mainwindow/WindowSessionView.h"
+#include "pack/BindFolder.h"
 #include "pdfexport/ExportWindow.h"
+#include "processing/DrawingFolder.h"
+#include "processing/PageTexts.h"
 #include "processing/Session.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -65,6 +71,9 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
     connect(controls_.batchButton, &QPushButton::clicked, this, &MainWindow::BatchClicked);
     connect(controls_.exitButton, &QPushButton::clicked, this, &QWidget::close);
     connect(controls_.pdfExportButton, &QPushButton::clicked, this, &MainWindow::OpenPdfExport);
+    connect(controls_.packResultsAction, &QAction::triggered, this, &MainWindow::PackResults);
+    connect(controls_.catalogueResultsAction, &QAction::triggered, this,
+            &MainWindow::CatalogueResults);
     connect(controls_.preview, &Preview::pointerReadout, controls_.pointerLabel, &QLabel::setText);
 
     // The keys of the window as a whole: another folder, the list read again, leaving.
@@ -87,7 +96,76 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
     LayOut();
     controls_.preview->PlaceWorkingCanvasAtStart();
     ShowFolderInTitle();
+    // The status line names the drawing number and title read on each frame-class page.
+    session_->SetReadText(true);
     session_->StartUp();
+}
+
+bool MainWindow::Busy() const {
+    return session_->PassRunning() || session_->BatchRunning();
+}
+
+void MainWindow::PackResults() {
+    if (Busy()) return;
+    const QString output = processing::OutputFolderOf(session_->WorkingFolder());
+    const QString name = QFileInfo(session_->WorkingFolder()).fileName();
+    pack::BindRequest request;
+    request.folder = output;
+    request.title = name;
+    request.output = QDir(output).filePath(name + QStringLiteral(".pdf"));
+    request.bookmarkName = processing::NumberAndTitleOfPages(output);
+    const pack::BindResult result =
+        pack::BindFolder(request, [this](const pack::BoundPage& page, int index, int count) {
+            controls_.statusLine->setText(
+                QStringLiteral("  合成PDF %1 / %2  %3").arg(index + 1).arg(count).arg(page.file));
+            QCoreApplication::processEvents();
+        });
+    QString text;
+    if (result.written) {
+        text = QStringLiteral("已合成PDF：%1\r\n共 %2 页")
+                   .arg(QDir::toNativeSeparators(result.output))
+                   .arg(result.BoundCount());
+    } else {
+        text = QStringLiteral("未能合成PDF：%1").arg(result.error);
+    }
+    for (const pack::BoundPage& page : result.pages) {
+        if (!page.bound) text += QStringLiteral("\r\n跳过 %1：%2").arg(page.file, page.reason);
+    }
+    controls_.statusLine->setText(QStringLiteral("  ") +
+                                  text.section(QStringLiteral("\r\n"), 0, 0));
+    dialogs_.ShowMessage(QStringLiteral("Morvane"), text);
+}
+
+void MainWindow::CatalogueResults() {
+    if (Busy()) return;
+    const QString output = processing::OutputFolderOf(session_->WorkingFolder());
+    const catalogue::CatalogueResult result = catalogue::MakeCatalogue(
+        catalogue::DefaultRequest(output),
+        [this](const catalogue::CatalogueRow* row, int index, int count) {
+            controls_.statusLine->setText(QStringLiteral("  图纸目录 %1 / %2  %3")
+                                              .arg(index + 1)
+                                              .arg(count)
+                                              .arg(row ? row->file : QString()));
+            QCoreApplication::processEvents();
+        });
+    QString text;
+    if (result.error.isEmpty()) {
+        int toCheck = 0;
+        for (const catalogue::CatalogueRow& row : result.rows)
+            toCheck += row.NeedsCheck();
+        text = QStringLiteral("已生成图纸目录（%1 张图纸，%2 张请核对）：")
+                   .arg(result.rows.size())
+                   .arg(toCheck);
+        for (const QString& path : result.written)
+            text += QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
+    } else {
+        text = QStringLiteral("未能生成图纸目录：%1").arg(result.error);
+    }
+    for (const catalogue::SkippedPage& page : result.skipped)
+        text += QStringLiteral("\r\n跳过 %1：%2").arg(page.file, page.reason);
+    controls_.statusLine->setText(QStringLiteral("  ") +
+                                  text.section(QStringLiteral("\r\n"), 0, 0));
+    dialogs_.ShowMessage(QStringLiteral("Morvane"), text);
 }
 
 bool MainWindow::OpenFolder(const QString& folder) {

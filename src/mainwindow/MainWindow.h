@@ -69,6 +69,11 @@ class MainWindow final : public QWidget {
 
   private:
     void BatchClicked();
+    // The results in OK bound into one PDF, and their catalogue written, with progress in the
+    // status line and a message naming what was written.
+    void PackResults();
+    void CatalogueResults();
+    bool Busy() const;
     void AskForFolder();
     void ShowFolderInTitle();
     void SplitterDragged(double offset);

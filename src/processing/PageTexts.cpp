@@ -1,6 +1,12 @@
 #include "processing/PageTexts.h"
 
+#include "imaging/ImageFile.h"
+#include "processing/Pass.h"
+
+#include <QDir>
 #include <QRegularExpression>
+
+#include <memory>
 
 namespace processing {
 
@@ -27,6 +33,14 @@ reading::PageText ReadDrawingTexts(reading::TextReader& reader, const imaging::C
 QString NumberAndTitle(const reading::PageText& text) {
     if (text.number.text.isEmpty() || text.title.text.isEmpty()) return {};
     return text.number.text + u' ' + text.title.text;
+}
+
+std::function<QString(const QString& file)> NumberAndTitleOfPages(const QString& folder) {
+    auto workspace = std::make_shared<PassWorkspace>();
+    return [workspace, folder](const QString& file) {
+        if (!imaging::LoadImageFile(workspace->page, QDir(folder).filePath(file))) return QString();
+        return NumberAndTitle(ReadDrawingTexts(workspace->Reader(), workspace->page));
+    };
 }
 
 }  // namespace processing

@@ -5,6 +5,8 @@
 #include "processing/ProcessingOptions.h"
 #include "reading/PageReading.h"
 
+#include <functional>
+
 namespace imaging {
 class Canvas;
 }
@@ -20,5 +22,10 @@ reading::PageText ReadDrawingTexts(reading::TextReader& reader, const imaging::C
 
 // "number title" when both were read, else an empty text.
 QString NumberAndTitle(const reading::PageText& text);
+
+// For naming the pages of a folder: a function from a page file's name in `folder` to its
+// "number title", empty when the page cannot be read. It keeps its own page buffers and text
+// reader between calls; call it on one thread.
+std::function<QString(const QString& file)> NumberAndTitleOfPages(const QString& folder);
 
 }  // namespace processing

@@ -15,11 +15,14 @@
 #include "samples/SampleSet.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -276,6 +279,35 @@ class CommandsTest final : public QObject {
         QCOMPARE(window_->isVisible(), !byLeaving);
         QVERIFY(dialogs_->messages.back().text.contains(QStringLiteral("已停止")));
         QVERIFY(c().statusLine->text().contains(QStringLiteral("已停止")));
+    }
+
+    void resultsAreBoundAndCataloguedFromTheListsMenu() {
+        QDir(processing::OutputFolderOf(samples_.path())).removeRecursively();
+        Open(samples_.path());
+        DesignateStandardFrame();
+        c().applyStandardFrameBox->click();
+        c().autoSaveBox->click();
+        c().drawingList->setCurrentRow(0);
+        c().batchButton->click();
+        // The status line names what a frame page reads.
+        Select(PageOfKind(samples::PageKind::Frame));
+        QVERIFY(c().statusLine->text().contains(QStringLiteral("图号：S-")));
+
+        const QDir ok(processing::OutputFolderOf(samples_.path()));
+        dialogs_->messages.clear();
+        c().packResultsAction->trigger();
+        const QString pdf = ok.filePath(QFileInfo(samples_.path()).fileName() + ".pdf");
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(dialogs_->messages.size(), size_t{1});
+        QVERIFY(dialogs_->messages[0].text.contains(QDir::toNativeSeparators(pdf)));
+
+        dialogs_->messages.clear();
+        c().catalogueResultsAction->trigger();
+        QVERIFY(QFile::exists(ok.filePath(QStringLiteral("图纸目录.csv"))));
+        QVERIFY(QFile::exists(ok.filePath(QStringLiteral("图纸目录.png"))));
+        QCOMPARE(dialogs_->messages.size(), size_t{1});
+        QVERIFY(dialogs_->messages[0].text.contains(QStringLiteral("图纸目录.csv")));
+        QDir(processing::OutputFolderOf(samples_.path())).removeRecursively();
     }
 
     void aRefusedDesignationSaysWhyInTheStatusLine() {
