@@ -85,6 +85,9 @@ void WindowSessionView::PassFinished(const PassReport& report) {
     c_.statusLine->setText(batchPosition_.isEmpty()
                                ? report.statusText
                                : QStringLiteral("  ") + batchPosition_ + report.statusText);
+    // A long line (a reason, a warning and what was read) is cut by the label: the tool tip
+    // holds it whole.
+    c_.statusLine->setToolTip(report.statusText.trimmed());
     if (report.hintText) c_.hintLabel->setText(*report.hintText);
     c_.drawingList->setEnabled(true);
     c_.drawingList->setFocus(Qt::OtherFocusReason);

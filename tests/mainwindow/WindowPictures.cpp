@@ -2,18 +2,40 @@
 // `morvane --screenshot` takes): the main window with its usage text shown, and the PDF export
 // window as it opens. scripts/screenshot runs it under Xvfb on a sample folder:
 //
-//   morvane-window-pictures FOLDER OUT_FOLDER    writes usage-text.png and export-window.png
+//   morvane-window-pictures FOLDER OUT_FOLDER
+//
+// writes usage-text.png, export-window.png and batch-in-progress.png (a frame-swap batch caught
+// at its fifth page, its button reading 停止 and the status line "5 / 10").
+#include "mainwindow/Dialogs.h"
+#include "mainwindow/DrawingList.h"
 #include "mainwindow/MainWindow.h"
+#include "processing/Session.h"
 #include "pdfexport/ExportWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
+
+// Boxes that answer at once: the batch's messages must not wait for a click.
+class SilentDialogs final : public mainwindow::Dialogs {
+  public:
+    void ShowMessage(const QString&, const QString&) override {}
+    std::optional<QString> AskText(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> AskFolder(const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    void Beep() override {}
+};
 
 bool Save(QWidget& window, const QString& path) {
     QApplication::processEvents();
@@ -44,5 +66,32 @@ int main(int argc, char** argv) {
     const auto exportWindow = std::make_unique<pdfexport::ExportWindow>(folder);
     exportWindow->show();
     if (!Save(*exportWindow, out.filePath(QStringLiteral("export-window.png")))) return 1;
-    return 0;
+    exportWindow->hide();
+
+    // A batch in progress, on a window whose boxes do not wait.
+    SilentDialogs silent;
+    mainwindow::MainWindow batchWindow(folder, &silent);
+    batchWindow.show();
+    const mainwindow::Controls& c = batchWindow.controls();
+    const int standard = batchWindow.session().Drawings().indexOf(QStringLiteral("竣工图框.png"));
+    if (standard < 0) {
+        std::fprintf(stderr, "morvane-window-pictures: no 竣工图框.png in %s\n", qPrintable(folder));
+        return 1;
+    }
+    c.drawingList->setCurrentRow(standard);
+    c.designateButton->click();
+    c.applyStandardFrameBox->click();
+    c.drawingList->setCurrentRow(0);
+    bool saved = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (saved || c.drawingList->currentRow() < 4 || !c.drawingList->isEnabled()) return;
+        saved = Save(batchWindow, out.filePath(QStringLiteral("batch-in-progress.png")));
+        c.batchButton->click();  // stop here
+    });
+    watch.start();
+    c.batchButton->click();
+    watch.stop();
+    return saved ? 0 : 1;
 }
