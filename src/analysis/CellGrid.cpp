@@ -155,6 +155,8 @@ void MarkMergedCells(const BinaryMatrix& matrix, CellGrid& grid) {
     }
 }
 
+}  // namespace
+
 void OutlineCells(const CellGrid& grid, imaging::Canvas& canvas) {
     // Outlines only: the cells' contents must stay visible.
     const imaging::FillStyle fill = canvas.GetFillStyle();
@@ -166,6 +168,8 @@ void OutlineCells(const CellGrid& grid, imaging::Canvas& canvas) {
     }
     canvas.SetFillStyle(fill);
 }
+
+namespace {
 
 void Build(const BinaryMatrix& matrix, const CornerPoints& corners, CellGrid& grid,
            imaging::Canvas* outline) {

@@ -62,6 +62,10 @@ struct CellRect {
 void BuildCellGrid(const BinaryMatrix& matrix, const CornerPoints& corners, CellGrid& grid,
                    imaging::Canvas* outline = nullptr);
 
+// Outlines every cell of the grid on the canvas in red with its box operation, fill transparent
+// (the content-edit mode shows the measured cells this way).
+void OutlineCells(const CellGrid& grid, imaging::Canvas& canvas);
+
 // The rectangle of the cell at row, column (from 1). True when the cell exists (left > 0);
 // otherwise false and an all-zero rectangle (also for an empty grid or an index out of range).
 bool LookupCell(const CellGrid& grid, int row, int column, CellRect& cell);

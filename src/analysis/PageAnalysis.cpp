@@ -22,7 +22,6 @@ constexpr double kMaxLeanMismatch = 0.03;  // degrees the corners' lean may miss
 constexpr double kCornerPixels = 1.5;      // pixels of rounding the corners' lean may show
 constexpr int kMinPageSide = 100;          // pixels: a narrower page holds no frame or table
 constexpr int kGridTolerance = 2;          // pixels an exact cell may lie from the measured one
-constexpr QRgb kOutlineColour = 0xFFFF0000u;
 
 double LeanOf(const CornerPoints& corners) {
     const QPoint p0 = corners[0], p3 = corners[3];
@@ -92,17 +91,6 @@ DrawingClass DetectRobust(const imaging::Canvas& page, int margin, BinaryMatrix&
     CopyCorners(foundCorners, corners);
     if (useInk) matrix = std::move(ink);
     return found.drawingClass;
-}
-
-void OutlineCells(const CellGrid& grid, imaging::Canvas& canvas) {
-    const imaging::FillStyle fill = canvas.GetFillStyle();
-    canvas.SetFillStyle(imaging::FillStyle::Transparent);
-    for (const Cell& cell : grid.cells) {
-        if (cell.left > 0)
-            canvas.Line(cell.left, std::abs(cell.top), cell.right, std::abs(cell.bottom),
-                        kOutlineColour);
-    }
-    canvas.SetFillStyle(fill);
 }
 
 void MeasureRobust(const BinaryMatrix& matrix, const CornerPoints& corners, CellGrid& grid) {

@@ -1,4 +1,5 @@
 #include "samples/FieldDefects.h"
+#include "samples/FieldRandom.h"
 
 #include "imaging/FontTable.h"
 
@@ -16,10 +17,6 @@ namespace samples {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-double Uniform(std::mt19937& random, double low, double high) {
-    return std::uniform_real_distribution<double>(low, high)(random);
-}
 
 int Clamp255(double value) {
     return std::clamp(static_cast<int>(std::lround(value)), 0, 255);

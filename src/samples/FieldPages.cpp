@@ -1,4 +1,5 @@
 #include "samples/FieldPages.h"
+#include "samples/FieldRandom.h"
 
 #include "samples/CataloguePage.h"
 #include "samples/DrawingSurface.h"
@@ -21,18 +22,6 @@ namespace samples {
 namespace {
 
 using imaging::RoundToInt;
-
-double Uniform(std::mt19937& random, double low, double high) {
-    return std::uniform_real_distribution<double>(low, high)(random);
-}
-
-int UniformInt(std::mt19937& random, int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(random);
-}
-
-bool Chance(std::mt19937& random, double p) {
-    return Uniform(random, 0, 1) < p;
-}
 
 constexpr double kMaxPixels = 18e6;  // larger pages take a lower resolution
 

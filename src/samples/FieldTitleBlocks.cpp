@@ -1,4 +1,5 @@
 #include "samples/FieldTitleBlocks.h"
+#include "samples/FieldRandom.h"
 
 #include "imaging/Rounding.h"
 
@@ -38,18 +39,6 @@ struct Part {
     std::vector<bool> keeps;  // internal base rule i (1 .. n - 1) at index i
     std::vector<Row> rows;
 };
-
-double Uniform(std::mt19937& random, double low, double high) {
-    return std::uniform_real_distribution<double>(low, high)(random);
-}
-
-int UniformInt(std::mt19937& random, int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(random);
-}
-
-bool Chance(std::mt19937& random, double p) {
-    return Uniform(random, 0, 1) < p;
-}
 
 // Widths that share `total` at random, none below `minimum` (fewer pieces when they do not fit).
 std::vector<int> Split(std::mt19937& random, int total, int pieces, int minimum) {

@@ -200,23 +200,6 @@ QImage RenderPdfPage(const QString& pdf, int page, QSize size) {
     return opaque;
 }
 
-double MeanDifference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.isNull()) return std::numeric_limits<double>::infinity();
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            sum += std::abs(qRed(p[col]) - qRed(q[col])) +
-                   std::abs(qGreen(p[col]) - qGreen(q[col])) +
-                   std::abs(qBlue(p[col]) - qBlue(q[col]));
-        }
-    }
-    return sum / (3.0 * x.width() * x.height());
-}
-
 QString QpdfCheckFindings(const QString& pdf) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);

@@ -38,8 +38,6 @@ bool WriteTestPng(const QString& path, const QImage& picture, const PngKind& kin
 // Renders a page (from 1) of the PDF at exactly `size` pixels onto white. Null when it cannot.
 QImage RenderPdfPage(const QString& pdf, int page, QSize size);
 
-// Mean absolute difference per colour sample, 0..255 (infinity when the sizes differ).
-double MeanDifference(const QImage& a, const QImage& b);
 
 // `qpdf --check` on the file: empty when it is clean, else what it printed.
 QString QpdfCheckFindings(const QString& pdf);

@@ -9,6 +9,8 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -148,7 +150,7 @@ TEST(PageFormats, EveryKindOfPageGivesItsPixelsBackAndKeepsItsColourKind) {
         ASSERT_TRUE(imaging::ReadImageFile(dir.filePath(page.file), expected));
         const QImage rendered =
             packtest::RenderPdfPage(result.output, static_cast<int>(i) + 1, kPageSize);
-        const double difference = packtest::MeanDifference(rendered, expected);
+        const double difference = testsupport::MeanAbsoluteDifference(rendered, expected);
         EXPECT_LT(difference, 1.0);
         std::printf("%-28s mean difference %.3f\n", c.file, difference);
     }

@@ -9,29 +9,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-// Mean absolute difference per pixel, averaged over the three colour channels, on 0..255.
-double MeanAbsoluteDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            sum += std::abs(qRed(p[col]) - qRed(q[col])) +
-                   std::abs(qGreen(p[col]) - qGreen(q[col])) +
-                   std::abs(qBlue(p[col]) - qBlue(q[col]));
-        }
-    }
-    return sum / (3.0 * x.width() * x.height());
-}
 
 TEST(PdfFidelity, PageAtZoom100MatchesPdftoppm) {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
@@ -56,7 +41,7 @@ TEST(PdfFidelity, PageAtZoom100MatchesPdftoppm) {
         ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         const QImage reference(prefix + QStringLiteral(".png"));
         ASSERT_EQ(reference.size(), ours.size());
-        const double difference = MeanAbsoluteDifference(ours, reference);
+        const double difference = testsupport::MeanAbsoluteDifference(ours, reference);
         std::printf("page %d, %d x %d pixels: mean absolute difference %.3f of 255 per pixel\n",
                     page, ours.width(), ours.height(), difference);
         RecordProperty(QStringLiteral("meanAbsoluteDifferencePage%1").arg(page).toStdString(),

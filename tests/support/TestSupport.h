@@ -21,4 +21,8 @@ CliResult RunCli(const QStringList& args, int timeoutMs = 300'000);
 // Number of pixels whose colours differ between two images of the same size (-1 if sizes differ).
 qint64 DifferingPixels(const QImage& a, const QImage& b);
 
+// Mean absolute difference per pixel, averaged over the three colour channels, on 0..255;
+// infinity when the sizes differ or an image is null.
+double MeanAbsoluteDifference(const QImage& a, const QImage& b);
+
 }  // namespace testsupport
