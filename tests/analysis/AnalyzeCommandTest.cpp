@@ -2,10 +2,12 @@
 #include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Rotation.h"
+#include "samples/SampleSet.h"
 
 #include "PageFixtures.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -126,6 +128,56 @@ TEST_F(AnalyzeCommand, RefusesBadArguments) {
         EXPECT_TRUE(result.err.contains(QStringLiteral("usage: morvane-cli analyze")));
         EXPECT_TRUE(result.out.isEmpty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnalyzeCommand, ExactAndRobustAgreeOnCleanPagesAndPartOnAStronglySkewedOne) {
+    // A level page of black lines: the page's lines confirm what the corner walks find. (The
+    // turned page is not: there the robust lean comes from the long edges.)
+    const QStringList clean = {Path("frame.png")};
+    for (const QString& deskew : {QString(), QStringLiteral("--deskew")}) {
+        QStringList args = {QStringLiteral("analyze"), QStringLiteral("--json")};
+        if (!deskew.isEmpty()) args << deskew;
+        const testsupport::CliResult robust = RunCli(args + clean);
+        const testsupport::CliResult exact = RunCli(args + QStringList{"--exact"} + clean);
+        ASSERT_EQ(robust.exitCode, 0);
+        EXPECT_EQ(robust.out.toStdString(), exact.out.toStdString());
+    }
+    // Turned 3 degrees the frame's top edge leaves the band the corner walks accept.
+    imaging::Canvas page, turned;
+    ASSERT_TRUE(imaging::LoadImageFile(page, Path("frame.png")));
+    imaging::RotateCanvas(page, 3.0, turned);
+    ASSERT_TRUE(imaging::SaveImageFile(turned.Image(), Path("steep.png")));
+    const QJsonObject robust = Parse(
+        RunCli({QStringLiteral("analyze"), QStringLiteral("--json"), QStringLiteral("--deskew"),
+                Path("steep.png")})
+            .out.trimmed());
+    const QJsonObject exact = Parse(
+        RunCli({QStringLiteral("analyze"), QStringLiteral("--json"), QStringLiteral("--deskew"),
+                QStringLiteral("--exact"), Path("steep.png")})
+            .out.trimmed());
+    EXPECT_EQ(robust.value(QStringLiteral("class")).toInt(), 8);
+    EXPECT_TRUE(robust.value(QStringLiteral("rotated")).toBool());
+    EXPECT_LE(std::abs(robust.value(QStringLiteral("angle")).toDouble()), 0.05);
+    EXPECT_NE(exact.value(QStringLiteral("class")).toInt(), 8);
+}
+
+TEST(AnalyzeCommandReading, ReadAddsTheNumberAndTitleOfEachPage) {
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(samples::MakeSampleSet(dir.path(), &error)) << error.toStdString();
+    const QString page = QDir(dir.path()).filePath(QStringLiteral("S-02 基础平面布置图.png"));
+    const testsupport::CliResult run =
+        RunCli({QStringLiteral("analyze"), QStringLiteral("--json"), QStringLiteral("--read"), page});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject object = QJsonDocument::fromJson(run.out.trimmed().toUtf8()).object();
+    EXPECT_EQ(object.value(QStringLiteral("number")).toString(), QStringLiteral("S-02"));
+    EXPECT_EQ(object.value(QStringLiteral("title")).toString(), QStringLiteral("基础平面布置图"));
+    EXPECT_GT(object.value(QStringLiteral("numberConfidence")).toInt(), 0);
+    EXPECT_GT(object.value(QStringLiteral("titleConfidence")).toInt(), 0);
 }
 
 }  // namespace

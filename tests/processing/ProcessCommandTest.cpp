@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -179,6 +180,39 @@ TEST_F(ProcessCommandTest, PagesWhoseNumberCellIsMissingAreSkippedWithTheCell) {
     EXPECT_EQ(run.out.count(QStringLiteral("未找到单元格 9,9")), 2 * 8);
     EXPECT_TRUE(run.out.contains(QStringLiteral("跳过 8 个文件")));
     EXPECT_FALSE(run.out.contains(QStringLiteral("(no report)")));
+}
+
+TEST_F(ProcessCommandTest, VerifyReadsTheWrittenNumberBackAndWarnsWithoutJ) {
+    const QString report = dir_.filePath(QStringLiteral("report.jsonl"));
+    for (const bool toJ : {true, false}) {
+        SCOPED_TRACE(toJ);
+        const testsupport::CliResult run = Process(
+            {QStringLiteral("--standard-frame"), kStandardFrame, QStringLiteral("--set"),
+             QStringLiteral("autoSave=on"), QStringLiteral("--set"),
+             QStringLiteral("applyStandardFrame=on"), QStringLiteral("--set"),
+             QStringLiteral("frameNumberInitialToJ=%1").arg(toJ ? "on" : "off"),
+             QStringLiteral("--verify"), QStringLiteral("--report"), report});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        int framePages = 0, warned = 0;
+        for (const QByteArray& line : file.readAll().trimmed().split('\n')) {
+            const QJsonObject object = QJsonDocument::fromJson(line).object();
+            if (object.value(QStringLiteral("class")).toInt() != 8 ||
+                object.value(QStringLiteral("outcome")).toString() != QStringLiteral("done"))
+                continue;
+            ++framePages;
+            // A warning, not a skip: the page is written all the same.
+            const QJsonArray warnings = object.value(QStringLiteral("warnings")).toArray();
+            if (!warnings.isEmpty()) {
+                ++warned;
+                EXPECT_TRUE(warnings[0].toString().contains(QStringLiteral("no J")));
+            }
+        }
+        EXPECT_EQ(framePages, 8);
+        EXPECT_EQ(warned, toJ ? 0 : 8);
+    }
+    QFile::remove(report);
 }
 
 TEST_F(ProcessCommandTest, BadArgumentsStopBeforeAnythingRuns) {
