@@ -97,7 +97,10 @@ void Canvas::CopyPixelsFrom(const QImage& picture) {
     }
     const bool reusable = image_.size() == picture.size() &&
                           image_.format() == QImage::Format_RGB32 && image_.isDetached();
-    if (!reusable) image_ = AllocatePage(picture.width(), picture.height());
+    if (!reusable) {
+        image_ = QImage();  // the old raster goes before the new one comes
+        image_ = AllocatePage(picture.width(), picture.height());
+    }
     if (image_.isNull()) return;
     const size_t rowBytes = static_cast<size_t>(picture.width()) * 4;
     for (int y = 0; y < picture.height(); ++y)
@@ -120,7 +123,9 @@ void Canvas::ResetDrawingState() {
 void Canvas::TakePictureFrom(Canvas& other) {
     const int width = Width(), height = Height();
     std::swap(image_, other.image_);
-    picture_ = image_;
+    // Keeping the taken raster as the picture too would share it, and the next drawing on the
+    // canvas would copy the whole page first.
+    picture_ = QImage();
     // `other` now holds this canvas's old raster: clear it in place, at its size.
     NewWhitePage(other.image_, width, height);
     other.currentX_ = other.currentY_ = 0;

@@ -63,7 +63,7 @@ class Canvas final {
 
     // Takes over the raster of `other` (and its size), leaving `other` cleared at the size this
     // canvas had. The same as SetPicture(other.Image()) followed by other.Cls(), without copying
-    // a page or allocating a new one.
+    // a page or allocating a new one; Picture() is then empty.
     void TakePictureFrom(Canvas& other);
 
     // Box form of a line: the rectangle (x1, y1)-(x2, y2), both corners included, outlined in

@@ -28,8 +28,9 @@ FileError ReadWithQt(QIODevice& device, QImage& image) {
     const QSize size = reader.size();
     if (size.isValid() && !IsAcceptablePageSize(size.width(), size.height()))
         return FileError::TooLarge;
-    QImage decoded =
-        size.isValid() && image.size() == size && image.isDetached() ? image : QImage();
+    const bool reusable = size.isValid() && image.size() == size && image.isDetached();
+    QImage decoded = reusable ? image : QImage();
+    if (!reusable) image = QImage();  // the old page goes before the new one comes
     if (!reader.read(&decoded) || decoded.isNull()) {
         return reader.error() == QImageReader::UnsupportedFormatError ? FileError::UnknownFormat
                                                                       : FileError::Damaged;

@@ -192,7 +192,10 @@ FileError ReadPng(QIODevice& device, QImage& image) {
         const bool reusable = !image.isNull() && image.width() == width &&
                               image.height() == height && image.format() == QImage::Format_RGB32 &&
                               image.isDetached();
-        if (!reusable) image = AllocatePage(width, height);
+        if (!reusable) {
+            image = QImage();  // the old page goes before the new one comes: one page at a time
+            image = AllocatePage(width, height);
+        }
         if (image.isNull()) error = FileError::OutOfMemory;
     }
     if (error == FileError::None) {

@@ -150,6 +150,9 @@ PassReason PassContext::Save(const QImage& picture) {
 
 void PassContext::SaveEditedPage() {
     // The saved width is a multiple of 4 pixels, rounded half to even (1002 -> 1000, 1006 -> 1008).
+    // Changing it copies the page; the scratch page (the page before a turn) is not needed any
+    // more and goes first, so that a large page is held at most twice.
+    workspace.scratch.SetSize(0, 0);
     imaging::Canvas& page = workspace.page;
     page.SetWidth(4 * imaging::RoundToInt(page.Width() / 4.0));
     page.Refresh();
