@@ -227,13 +227,16 @@ bool Session::EditRegionEntry(RegionList list, int index, const QString& answer)
     const std::optional<RegionEntryEdit> edit =
         EditRegionEntryText(*entry, answer, grid_.rows, grid_.columns);
     if (!edit) return false;
-    for (int i = 0; i < edit->beeps; ++i) {
-        view_.Beep(QStringLiteral("行列号超出表格（%1 行 %2 列），已改为最后一行或一列")
-                       .arg(grid_.rows)
-                       .arg(grid_.columns));
-    }
+    const int rows = grid_.rows, columns = grid_.columns;
     *entry = edit->entry;
     ProcessSelectedFile();
+    // After the pass, so that the reason stays in the status line.
+    for (int i = 0; i < edit->beeps; ++i) {
+        view_.Beep(QStringLiteral("行列号超出表格（%1 行 %2 列），已改为 %3")
+                       .arg(rows)
+                       .arg(columns)
+                       .arg(edit->entry.mid(analysis::kRegionLabelLength)));
+    }
     return true;
 }
 

@@ -177,6 +177,8 @@ class CommandsTest final : public QObject {
             QCOMPARE(c().drawingRegionList->item(0)->text(), edit.entry);
             QCOMPARE(session().Options().drawingFrameRegions[0], edit.entry);
             QCOMPARE(dialogs_->beeps, edit.beeps);
+            if (edit.beeps > 0)  // and the status line says why
+                QVERIFY(c().statusLine->text().contains(QStringLiteral("行列号超出表格")));
             QCOMPARE(counter_->passes, edit.passes);
             before = edit.entry;
         }
