@@ -1,0 +1,37 @@
+// The page analysis on small pages of arbitrary black and white pixels, up to 64 x 64: far below
+// the sizes the analysis is tuned for, so every search runs into the page's edges.
+//
+// Input: width - 1 and height - 1 (a byte each, modulo 64), the pass settings (AnalysisPass.h),
+// then the pixels row by row, one bit each (1 dark), lowest bit first; missing bits are light.
+#include "AnalysisPass.h"
+
+#include "imaging/Canvas.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzing::StartFuzzApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzing::FuzzBytes bytes(data, size);
+    const int width = 1 + bytes.U8() % 64;
+    const int height = 1 + bytes.U8() % 64;
+    const fuzzing::PassSettings settings = fuzzing::ReadPassSettings(bytes);
+
+    imaging::Canvas page;
+    page.SetSize(width, height);
+    const std::uint8_t* bits = bytes.Rest();
+    const std::size_t bitCount = bytes.Remaining() * 8;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(page.MutableRaster().scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            if (i < bitCount && (bits[i / 8] >> (i % 8) & 1)) row[x] = 0xFF000000u;
+        }
+    }
+    fuzzing::RunPass(page, settings);
+    return 0;
+}
