@@ -12,6 +12,10 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 namespace imaging {
 
 namespace {
@@ -19,6 +23,24 @@ namespace {
 // Qt's readers refuse images above an allocation limit (128 MB by default, less than an A1 page
 // at 200 dpi); the limit is set to the page bound instead, with room for the decoder's own copy.
 constexpr int kReaderAllocationLimitMb = static_cast<int>(kMaxPagePixels * 4 / (1024 * 1024)) + 64;
+
+// The decoded picture as a page: 32-bit pixels, transparency on white paper.
+bool ToPage(QImage decoded, QImage& image) {
+    if (decoded.isNull() || !IsAcceptablePageSize(decoded.width(), decoded.height())) return false;
+    if (decoded.format() == QImage::Format_RGB32) {
+        image = std::move(decoded);
+        return true;
+    }
+    if (!decoded.hasAlphaChannel()) {
+        image = decoded.convertToFormat(QImage::Format_RGB32);
+        return !image.isNull();
+    }
+    NewWhitePage(image, decoded.width(), decoded.height());
+    if (image.isNull()) return false;
+    QPainter painter(&image);
+    painter.drawImage(0, 0, decoded);
+    return true;
+}
 
 bool ReadWithQt(QIODevice& device, QImage& image) {
     QImageReader reader(&device);
@@ -28,22 +50,60 @@ bool ReadWithQt(QIODevice& device, QImage& image) {
     if (size.isValid() && !IsAcceptablePageSize(size.width(), size.height())) return false;
     QImage decoded =
         size.isValid() && image.size() == size && image.isDetached() ? image : QImage();
-    if (!reader.read(&decoded) || decoded.isNull()) return false;
-    if (!IsAcceptablePageSize(decoded.width(), decoded.height())) return false;
-    if (decoded.format() == QImage::Format_RGB32) {
-        image = std::move(decoded);
-        return true;
+    if (!reader.read(&decoded)) return false;
+    return ToPage(std::move(decoded), image);
+}
+
+// Bytes in memory read through an unbuffered device that remembers whether a read asked for more
+// than was left: the sign of a file that ends before its data does.
+class ShortReadWatch final : public QIODevice {
+  public:
+    explicit ShortReadWatch(const QByteArray& data) : data_(data) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    if (!decoded.hasAlphaChannel()) {
-        image = decoded.convertToFormat(QImage::Format_RGB32);
-        return !image.isNull();
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return data_.size(); }
+    bool RanShort() const { return ranShort_; }
+    void Forget() { ranShort_ = false; }
+
+  protected:
+    qint64 readData(char* out, qint64 wanted) override {
+        const qint64 from = std::min(pos(), qint64{data_.size()});
+        const qint64 n = std::min(wanted, data_.size() - from);
+        if (n < wanted) ranShort_ = true;
+        std::memcpy(out, data_.constData() + from, static_cast<size_t>(n));
+        return n;
     }
-    // Transparency shows white paper.
-    NewWhitePage(image, decoded.width(), decoded.height());
-    if (image.isNull()) return false;
-    QPainter painter(&image);
-    painter.drawImage(0, 0, decoded);
-    return true;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    const QByteArray& data_;
+    bool ranShort_ = false;
+};
+
+// Qt's BMP reader takes a file that ends before its pixel data as read, and leaves the rows it
+// did not get, and the pixels a run-length image skips, as whatever its buffer held (another
+// page's pixels, or memory never written). So the file is refused when a read of the decoding
+// comes up short, and the decoder gets an image of its own size and format, cleared to colour 0.
+bool ReadBmp(QIODevice& device, QImage& image) {
+    const QByteArray data = device.readAll();
+    ShortReadWatch watch(data);
+    QImageReader reader(&watch, "bmp");
+    reader.setAllocationLimit(kReaderAllocationLimitMb);
+    const QSize declared = reader.size();  // the height is negative for rows stored top down
+    const qint64 width = declared.width(), height = std::abs(qint64{declared.height()});
+    const QImage::Format format = reader.imageFormat();
+    if (!IsAcceptablePageSize(width, height) || format == QImage::Format_Invalid) return false;
+    QImage decoded(static_cast<int>(width), static_cast<int>(height), format);
+    if (decoded.isNull()) return false;
+    decoded.fill(0);
+    watch.Forget();
+    if (!reader.read(&decoded) || watch.RanShort()) return false;
+    return ToPage(std::move(decoded), image);
+}
+
+bool LooksLikeBmp(const QByteArray& head) {
+    return head.startsWith("BM");
 }
 
 }  // namespace
@@ -64,8 +124,11 @@ bool ReadImageFile(const QString& path, QImage& image) {
     QFile file(path);
     bool ok = false;
     if (file.open(QIODevice::ReadOnly)) {
-        if (LooksLikePng(file.peek(8))) {
+        const QByteArray head = file.peek(8);
+        if (LooksLikePng(head)) {
             ok = ReadPng(file, image);
+        } else if (LooksLikeBmp(head)) {
+            ok = ReadBmp(file, image);
         } else {
             ok = ReadWithQt(file, image);
         }
