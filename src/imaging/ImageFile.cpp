@@ -42,9 +42,8 @@ bool ToPage(QImage decoded, QImage& image) {
     return true;
 }
 
-bool ReadWithQt(QIODevice& device, QImage& image) {
-    QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
+bool ReadWithQt(QIODevice& device, const char* format, QImage& image) {
+    QImageReader reader(&device, format);
     reader.setAllocationLimit(kReaderAllocationLimitMb);
     const QSize size = reader.size();
     if (size.isValid() && !IsAcceptablePageSize(size.width(), size.height())) return false;
@@ -52,6 +51,17 @@ bool ReadWithQt(QIODevice& device, QImage& image) {
         size.isValid() && image.size() == size && image.isDetached() ? image : QImage();
     if (!reader.read(&decoded)) return false;
     return ToPage(std::move(decoded), image);
+}
+
+// The format Qt's reader is asked for, by the file's signature: JPEG, GIF or TIFF. Qt's other
+// readers (icons, web and X11 formats, ...) never see a page file: pages do not come in them, and
+// they have taken a file of 48 bytes as a request for 8 GB.
+const char* QtFormatOf(const QByteArray& head) {
+    if (head.startsWith("\xFF\xD8")) return "jpeg";
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) return "gif";
+    if (head.startsWith(QByteArrayView("II*\0", 4)) || head.startsWith(QByteArrayView("MM\0*", 4)))
+        return "tiff";
+    return nullptr;
 }
 
 // Bytes in memory read through an unbuffered device that remembers whether a read asked for more
@@ -129,8 +139,8 @@ bool ReadImageFile(const QString& path, QImage& image) {
             ok = ReadPng(file, image);
         } else if (LooksLikeBmp(head)) {
             ok = ReadBmp(file, image);
-        } else {
-            ok = ReadWithQt(file, image);
+        } else if (const char* format = QtFormatOf(head)) {
+            ok = ReadWithQt(file, format, image);
         }
     }
     if (!ok) image = QImage();

@@ -1,10 +1,12 @@
-// Image files that end early or declare more than they hold: each is refused, or reads to the
-// same page whatever buffer it is read into. Cases come from fuzzing the loader (scripts/fuzz).
+// Image files that end early, declare more than they hold or come in a format pages do not: each is
+// refused, or reads to the same page whatever buffer it is read into. Cases come from fuzzing the
+// loader (scripts/fuzz).
 #include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
 
 #include "support/TestSupport.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
@@ -132,6 +134,37 @@ TEST(MalformedImageFile, PixelsARunLengthBmpSkipsTakeTheFirstColour) {
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(reads.freshPage.pixel(x, y), expected[y][x]) << x << "," << y;
+    }
+}
+
+TEST(MalformedImageFile, FilesInOtherFormatsAreRefused) {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    const auto encoded = [&picture](const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        EXPECT_TRUE(buffer.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(picture.save(&buffer, format)) << format;
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"a sound XPM picture", encoded("xpm")},
+        {"a sound icon set", encoded("icns")},
+        // An icon set whose table of contents gives an entry the length 0, which the icon reader
+        // took for a request of 8 GB.
+        {"48 bytes of icon set",
+         QByteArray::fromHex("69636e7300000030544f4320000000106963703600000000"
+                             "b86370360000001889504e470d0a1a0a0000000d49484452")},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        imaging::Canvas canvas;
+        EXPECT_FALSE(imaging::LoadImageFile(canvas, Write(dir, "page.png", c.bytes))) << c.name;
+        EXPECT_EQ(canvas.Width(), 0) << c.name;
     }
 }
 
