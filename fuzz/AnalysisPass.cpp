@@ -25,6 +25,7 @@ namespace {
 
 using analysis::DrawingClass;
 
+// The pipeline's own constants, in pixels.
 constexpr int kDetectionMargin = 5;
 constexpr int kBorderProbeOffset = 100;
 constexpr int kBorderProbeLength = 100;
@@ -47,7 +48,7 @@ QString Entry(const char* label, int row, int column) {
     return QString::fromUtf8(label) + QStringLiteral("%1,%2").arg(row).arg(column);
 }
 
-// The row and column an entry names, for writing default settings back as bytes.
+// The row and column an entry names, for writing settings back as bytes.
 std::pair<std::int8_t, std::int8_t> Numbers(const QString& entry) {
     const std::optional<analysis::RegionCell> cell = analysis::ReadRegionSpec(entry);
     return {static_cast<std::int8_t>(cell ? cell->row : 0),
@@ -89,11 +90,18 @@ class Pass final {
           regions_(settings.standardRegions),
           measured_(settings.standardMeasured) {}
 
-    void Run() {
+    void Run(const std::optional<Detection>& given) {
         corners_.Clear();
         working_.SetFontName(QStringLiteral("Times New Roman"));
         scratch_.SetFontName(QStringLiteral("Times New Roman"));
-        const DrawingClass drawingClass = Detect();
+        DrawingClass drawingClass;
+        if (given) {
+            analysis::BuildBinaryMatrix(working_, matrix_);
+            corners_ = given->corners;
+            drawingClass = given->drawingClass;
+        } else {
+            drawingClass = Detect();
+        }
         if (mode_ == PassKind::EditContent) {
             EditContent(drawingClass);
         } else if (drawingClass == DrawingClass::TableClass) {
@@ -410,20 +418,21 @@ std::vector<std::uint8_t> PassSettingsBytes(const PassSettings& settings) {
     return out;
 }
 
-void RunPass(imaging::Canvas& page, const PassSettings& settings) {
+void RunPass(imaging::Canvas& page, const PassSettings& settings,
+             const std::optional<Detection>& given) {
     const QImage original = page.Image();
     if (settings.kind == PassKind::MeasureThenSwap) {
         imaging::Canvas frame;
         frame.SetPicture(original);
         Pass measure(frame, original, settings, true);
-        measure.Run();
+        measure.Run(given);
         PassSettings swap = settings;
         swap.standardRegions = measure.Regions();
         swap.standardMeasured = measure.Measured();
-        Pass(page, original, swap, false).Run();
+        Pass(page, original, swap, false).Run(given);
         return;
     }
-    Pass(page, original, settings, false).Run();
+    Pass(page, original, settings, false).Run(given);
 }
 
 void Require(bool condition, const char* expectation) {

@@ -12,6 +12,7 @@
 
 #include "FuzzBytes.h"
 
+#include "analysis/FrameDetection.h"
 #include "processing/ProcessingOptions.h"
 
 #include <QImage>
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace imaging {
@@ -55,9 +57,18 @@ PassSettings ReadPassSettings(FuzzBytes& bytes);
 // of texts (a text not in it is dropped), regions within 16 bits.
 std::vector<std::uint8_t> PassSettingsBytes(const PassSettings& settings);
 
+// What detection found on a page.
+struct Detection {
+    analysis::DrawingClass drawingClass = analysis::DrawingClass::NotClassified;
+    analysis::CornerPoints corners;
+};
+
 // Runs the pass on the page (which it edits, as the pipeline edits its working canvas). The
-// page also serves as the standard frame's image.
-void RunPass(imaging::Canvas& page, const PassSettings& settings);
+// page also serves as the standard frame's image. With `given`, the class and corners stand in
+// for what detection would find, so that the steps after it meet pages detection finds nothing
+// on (a straightening step still detects afresh).
+void RunPass(imaging::Canvas& page, const PassSettings& settings,
+             const std::optional<Detection>& given = std::nullopt);
 
 // Aborts with a message naming the broken expectation when the condition does not hold.
 void Require(bool condition, const char* expectation);

@@ -1,8 +1,13 @@
 // The page analysis on small pages of arbitrary black and white pixels, up to 64 x 64: far below
-// the sizes the analysis is tuned for, so every search runs into the page's edges.
+// the sizes the analysis is tuned for, so every search runs into the page's edges. Detection finds
+// nothing on such pages, so an input may also give the class and corners the later steps start
+// from.
 //
-// Input: width - 1 and height - 1 (a byte each, modulo 64), the pass settings (AnalysisPass.h),
-// then the pixels row by row, one bit each (1 dark), lowest bit first; missing bits are light.
+// Input: width - 1 and height - 1 (a byte each, modulo 64), the pass settings (AnalysisPass.h), a
+// class (a byte: 1 frame class, 2 table class, anything else detection's own), four corners as
+// detection stores them (top-left, bottom-right, bottom-left, top-right; x and y a signed byte
+// each), then the pixels row by row, one bit each (1 dark), lowest bit first; missing bits are
+// light.
 #include "AnalysisPass.h"
 
 #include "imaging/Canvas.h"
@@ -20,6 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int width = 1 + bytes.U8() % 64;
     const int height = 1 + bytes.U8() % 64;
     const fuzzing::PassSettings settings = fuzzing::ReadPassSettings(bytes);
+    const std::uint8_t drawingClass = bytes.U8();
+    fuzzing::Detection given;
+    given.drawingClass = drawingClass == 1   ? analysis::DrawingClass::FrameClass
+                         : drawingClass == 2 ? analysis::DrawingClass::TableClass
+                                             : analysis::DrawingClass::NotClassified;
+    for (int i = 0; i < 4; ++i) {
+        const int x = bytes.I8();
+        given.corners[i] = QPoint(x, bytes.I8());
+    }
 
     imaging::Canvas page;
     page.SetSize(width, height);
@@ -32,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (i < bitCount && (bits[i / 8] >> (i % 8) & 1)) row[x] = 0xFF000000u;
         }
     }
-    fuzzing::RunPass(page, settings);
+    if (given.drawingClass == analysis::DrawingClass::NotClassified) {
+        fuzzing::RunPass(page, settings);
+    } else {
+        fuzzing::RunPass(page, settings, given);
+    }
     return 0;
 }

@@ -7,9 +7,13 @@
 // corner and the whole page reduced, in that format, and every PNG of PNGS converted to it; written
 // by the program's own writer, plus a few variants of Qt's writers (progressive JPEG, LZW TIFF,
 // palette and one-bit BMP) for the readers' other paths.
+// OUT/image-other: the reduced pages and the PNGs in the other formats Qt writes and the loader
+// also reads by their content (ICO, CUR, ICNS, PBM, PGM, PPM, WBMP, WebP, XBM, XPM).
 // OUT/page: each sample page reduced to at most 640 x 480 pixels and written as the boxes that
-// draw it (PageAnalysisFuzzer.cpp), with the default options in each kind of pass.
-// OUT/matrix: 64 x 64 crops of the reduced pages at their corners and title blocks.
+// draw it (PageAnalysisFuzzer.cpp), rules at least 3 pixels thick, with the default options in
+// each kind of pass.
+// OUT/matrix: 64 x 64 crops of the reduced pages at their corners and title blocks, each with
+// detection's own class or a frame or table class given.
 //
 // Prints a line per corpus, and the classes detection gives the reduced pages.
 #include "AnalysisPass.h"
@@ -66,17 +70,17 @@ bool IsDarkPixel(QRgb pixel) {
     return qGray(pixel) < 128;
 }
 
-// The page as the page target's input: size, no lean, settings, then one box per run of dark
-// pixels, runs of equal extent in consecutive rows joined.
-Bytes PageInput(const QImage& page, const Bytes& settings) {
-    Bytes out;
-    Put16(out, page.width() - 64);
-    Put16(out, page.height() - 64);
-    out.push_back(0);
-    out.insert(out.end(), settings.begin(), settings.end());
-    struct Box {
-        int x, y, w, h;
-    };
+struct Box {
+    int x, y, w, h;
+};
+
+// Pixels a box is at least wide and high: the thinnest rule of a sample sheet at its own scale
+// (the cell grid needs dividers and frame edges that thick).
+constexpr int kMinStroke = 3;
+
+// One box per run of dark pixels, runs of equal extent in consecutive rows joined, each grown to
+// kMinStroke to the right and down where it is thinner.
+std::vector<Box> BoxesOf(const QImage& page) {
     std::vector<Box> boxes;
     std::map<std::pair<int, int>, size_t> open;  // run (from, to) of the row above -> its box
     for (int y = 0; y < page.height(); ++y) {
@@ -102,6 +106,33 @@ Bytes PageInput(const QImage& page, const Bytes& settings) {
         }
         open = std::move(next);
     }
+    for (Box& box : boxes) {
+        box.w = std::min(std::max(box.w, kMinStroke), page.width() - box.x);
+        box.h = std::min(std::max(box.h, kMinStroke), page.height() - box.y);
+    }
+    return boxes;
+}
+
+// The page the page target draws from the boxes.
+QImage Drawn(const QSize& size, const std::vector<Box>& boxes) {
+    QImage page(size, QImage::Format_RGB32);
+    page.fill(0xFFFFFFFFu);
+    for (const Box& box : boxes) {
+        for (int y = box.y; y < box.y + box.h; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(page.scanLine(y));
+            std::fill(row + box.x, row + box.x + box.w, 0xFF000000u);
+        }
+    }
+    return page;
+}
+
+// The page target's input: size, no lean, settings, boxes.
+Bytes PageInput(const QSize& size, const std::vector<Box>& boxes, const Bytes& settings) {
+    Bytes out;
+    Put16(out, size.width() - 64);
+    Put16(out, size.height() - 64);
+    out.push_back(0);
+    out.insert(out.end(), settings.begin(), settings.end());
     for (const Box& box : boxes) {
         Put16(out, box.x);
         Put16(out, box.y);
@@ -111,10 +142,15 @@ Bytes PageInput(const QImage& page, const Bytes& settings) {
     return out;
 }
 
-// A 64 x 64 crop as the matrix target's input.
-Bytes MatrixInput(const QImage& page, int left, int top, const Bytes& settings) {
+// A 64 x 64 crop as the matrix target's input, with the class given (0: detection's own) and
+// corners just inside the crop.
+Bytes MatrixInput(const QImage& page, int left, int top, const Bytes& settings,
+                  std::uint8_t drawingClass) {
     Bytes out{kCorner - 1, kCorner - 1};
     out.insert(out.end(), settings.begin(), settings.end());
+    out.push_back(drawingClass);
+    for (const int v : {1, 1, kCorner - 2, kCorner - 2, 1, kCorner - 2, kCorner - 2, 1})
+        out.push_back(static_cast<std::uint8_t>(v));
     Bytes bits(kCorner * kCorner / 8, 0);
     for (int y = 0; y < kCorner; ++y) {
         for (int x = 0; x < kCorner; ++x) {
@@ -190,6 +226,21 @@ void WriteVariants(const QImage& picture, const QDir& out, const QString& stem) 
           picture.convertToFormat(QImage::Format_Mono), "bmp", 0, false);
 }
 
+// The formats the loader reads besides the five it is meant for: a page file holding any of them
+// is decoded by its content, whatever its name.
+void WriteOtherFormats(const QImage& picture, const QDir& out, const QString& stem) {
+    for (const char* format :
+         {"ico", "cur", "icns", "pbm", "pgm", "ppm", "wbmp", "webp", "xbm", "xpm"}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (QImageWriter(&buffer, format).write(picture)) {
+            WriteBytes(out.filePath(QStringLiteral("image-other/") + stem + u'.' +
+                                    QString::fromLatin1(format)),
+                       buffer.data());
+        }
+    }
+}
+
 void WriteImageSeeds(const QImage& picture, const QDir& out, const QString& stem) {
     for (const ImageFamily& family : kFamilies) {
         const QString name = stem + QString::fromLatin1(family.ending);
@@ -213,8 +264,8 @@ int main(int argc, char** argv) {
     }
     const QDir samples(QString::fromLocal8Bit(argv[1]));
     const QDir out(QString::fromLocal8Bit(argv[2]));
-    for (const char* folder :
-         {"image-png", "image-jpeg", "image-bmp", "image-gif", "image-tiff", "page", "matrix"}) {
+    for (const char* folder : {"image-png", "image-jpeg", "image-bmp", "image-gif", "image-tiff",
+                               "image-other", "page", "matrix"}) {
         if (!out.mkpath(QString::fromLatin1(folder))) {
             std::fprintf(stderr, "fuzz_seed_corpus: cannot make %s in %s\n", folder, argv[2]);
             return 1;
@@ -234,12 +285,15 @@ int main(int argc, char** argv) {
         // The title-block corner at full size, and the whole page small.
         const QImage corner = page.copy(page.width() - 200, page.height() - 120, 200, 120);
         WriteImageSeeds(corner, out, stem + QStringLiteral("-corner"));
-        WriteImageSeeds(Reduced(page, (page.width() + 159) / 160), out,
-                        stem + QStringLiteral("-small"));
+        const QImage whole = Reduced(page, (page.width() + 159) / 160);
+        WriteImageSeeds(whole, out, stem + QStringLiteral("-small"));
+        WriteOtherFormats(whole, out, stem + QStringLiteral("-small"));
 
         const int factor = std::max((page.width() + kMaxPageWidth - 1) / kMaxPageWidth,
                                     (page.height() + kMaxPageHeight - 1) / kMaxPageHeight);
-        const QImage reduced = Reduced(page, factor);
+        const QImage small = Reduced(page, factor);
+        const std::vector<Box> boxes = BoxesOf(small);
+        const QImage reduced = Drawn(small.size(), boxes);
         const int w = reduced.width(), h = reduced.height();
 
         fuzzing::PassSettings settings;
@@ -263,7 +317,7 @@ int main(int argc, char** argv) {
             const Bytes settingsBytes = fuzzing::PassSettingsBytes(settings);
             const QString name = stem + u'-' + QString::fromLatin1(kind.name);
             WriteBytes(out.filePath(QStringLiteral("page/") + name),
-                       PageInput(reduced, settingsBytes));
+                       PageInput(reduced.size(), boxes, settingsBytes));
             const QPoint crops[] = {{0, 0},
                                     {w - kCorner, 0},
                                     {0, h - kCorner},
@@ -272,8 +326,9 @@ int main(int argc, char** argv) {
                                     {w - 3 * kCorner, h - 2 * kCorner}};
             int c = 0;
             for (const QPoint& at : crops) {
-                WriteBytes(out.filePath(QStringLiteral("matrix/%1-%2").arg(name).arg(c++)),
-                           MatrixInput(reduced, at.x(), at.y(), settingsBytes));
+                WriteBytes(out.filePath(QStringLiteral("matrix/%1-%2").arg(name).arg(c)),
+                           MatrixInput(reduced, at.x(), at.y(), settingsBytes, c % 3));
+                ++c;
             }
         }
     }
@@ -289,11 +344,12 @@ int main(int argc, char** argv) {
                 imaging::SaveImageFile(picture, out.filePath(QString::fromLatin1(family.folder) +
                                                              u'/' + stem + family.ending));
             }
+            WriteOtherFormats(picture, out, stem);
         }
     }
 
-    for (const char* folder :
-         {"image-png", "image-jpeg", "image-bmp", "image-gif", "image-tiff", "page", "matrix"}) {
+    for (const char* folder : {"image-png", "image-jpeg", "image-bmp", "image-gif", "image-tiff",
+                               "image-other", "page", "matrix"}) {
         std::printf("seeds %-10s %d files\n", folder,
                     FilesIn(QDir(out.filePath(QString::fromLatin1(folder)))));
     }
