@@ -94,7 +94,9 @@ class ShortReadWatch final : public QIODevice {
 // Qt's BMP reader takes a file that ends before its pixel data as read, and leaves the rows it
 // did not get, and the pixels a run-length image skips, as whatever its buffer held (another
 // page's pixels, or memory never written). So the file is refused when a read of the decoding
-// comes up short, and the decoder gets an image of its own size and format, cleared to colour 0.
+// comes up short, and the decoder gets an image of its own size and format; a palette image (the
+// only kind that can skip pixels) cleared to colour 0 first. Clearing the others would only cost
+// time: they are written whole or end short.
 bool ReadBmp(QIODevice& device, QImage& image) {
     const QByteArray data = device.readAll();
     ShortReadWatch watch(data);
@@ -106,7 +108,7 @@ bool ReadBmp(QIODevice& device, QImage& image) {
     if (!IsAcceptablePageSize(width, height) || format == QImage::Format_Invalid) return false;
     QImage decoded(static_cast<int>(width), static_cast<int>(height), format);
     if (decoded.isNull()) return false;
-    decoded.fill(0);
+    if (format == QImage::Format_Indexed8) decoded.fill(0);
     watch.Forget();
     if (!reader.read(&decoded) || watch.RanShort()) return false;
     return ToPage(std::move(decoded), image);
