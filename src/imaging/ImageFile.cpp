@@ -12,6 +12,10 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 namespace imaging {
 
 namespace {
@@ -20,21 +24,9 @@ namespace {
 // at 200 dpi); the limit is set to the page bound instead, with room for the decoder's own copy.
 constexpr int kReaderAllocationLimitMb = static_cast<int>(kMaxPagePixels * 4 / (1024 * 1024)) + 64;
 
-FileError ReadWithQt(QIODevice& device, QImage& image) {
-    QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(kReaderAllocationLimitMb);
-    if (!reader.canRead()) return FileError::UnknownFormat;
-    const QSize size = reader.size();
-    if (size.isValid() && !IsAcceptablePageSize(size.width(), size.height()))
-        return FileError::TooLarge;
-    const bool reusable = size.isValid() && image.size() == size && image.isDetached();
-    QImage decoded = reusable ? image : QImage();
-    if (!reusable) image = QImage();  // the old page goes before the new one comes
-    if (!reader.read(&decoded) || decoded.isNull()) {
-        return reader.error() == QImageReader::UnsupportedFormatError ? FileError::UnknownFormat
-                                                                      : FileError::Damaged;
-    }
+// The decoded picture as a page: 32-bit pixels, transparency on white paper.
+FileError ToPage(QImage decoded, QImage& image) {
+    if (decoded.isNull()) return FileError::Damaged;
     if (!IsAcceptablePageSize(decoded.width(), decoded.height())) return FileError::TooLarge;
     if (decoded.format() == QImage::Format_RGB32) {
         image = std::move(decoded);
@@ -44,12 +36,91 @@ FileError ReadWithQt(QIODevice& device, QImage& image) {
         image = decoded.convertToFormat(QImage::Format_RGB32);
         return image.isNull() ? FileError::OutOfMemory : FileError::None;
     }
-    // Transparency shows white paper.
     NewWhitePage(image, decoded.width(), decoded.height());
     if (image.isNull()) return FileError::OutOfMemory;
     QPainter painter(&image);
     painter.drawImage(0, 0, decoded);
     return FileError::None;
+}
+
+FileError ReadWithQt(QIODevice& device, const char* format, QImage& image) {
+    QImageReader reader(&device, format);
+    reader.setAllocationLimit(kReaderAllocationLimitMb);
+    const QSize size = reader.size();
+    if (size.isValid() && !IsAcceptablePageSize(size.width(), size.height()))
+        return FileError::TooLarge;
+    const bool reusable = size.isValid() && image.size() == size && image.isDetached();
+    QImage decoded = reusable ? image : QImage();
+    if (!reusable) image = QImage();  // the old page goes before the new one comes
+    if (!reader.read(&decoded) || decoded.isNull()) return FileError::Damaged;
+    return ToPage(std::move(decoded), image);
+}
+
+// The format Qt's reader is asked for, by the file's signature: JPEG, GIF or TIFF. Qt's other
+// readers (icons, web and X11 formats, ...) never see a page file: pages do not come in them, and
+// they have taken a file of 48 bytes as a request for 8 GB.
+const char* QtFormatOf(const QByteArray& head) {
+    if (head.startsWith("\xFF\xD8")) return "jpeg";
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) return "gif";
+    if (head.startsWith(QByteArrayView("II*\0", 4)) || head.startsWith(QByteArrayView("MM\0*", 4)))
+        return "tiff";
+    return nullptr;
+}
+
+// Bytes in memory read through an unbuffered device that remembers whether a read asked for more
+// than was left: the sign of a file that ends before its data does.
+class ShortReadWatch final : public QIODevice {
+  public:
+    explicit ShortReadWatch(const QByteArray& data) : data_(data) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return data_.size(); }
+    bool RanShort() const { return ranShort_; }
+    void Forget() { ranShort_ = false; }
+
+  protected:
+    qint64 readData(char* out, qint64 wanted) override {
+        const qint64 from = std::min(pos(), qint64{data_.size()});
+        const qint64 n = std::min(wanted, data_.size() - from);
+        if (n < wanted) ranShort_ = true;
+        std::memcpy(out, data_.constData() + from, static_cast<size_t>(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    const QByteArray& data_;
+    bool ranShort_ = false;
+};
+
+// Qt's BMP reader takes a file that ends before its pixel data as read, and leaves the rows it
+// did not get, and the pixels a run-length image skips, as whatever its buffer held (another
+// page's pixels, or memory never written). So the file is refused when a read of the decoding
+// comes up short, and the decoder gets an image of its own size and format; a palette image (the
+// only kind that can skip pixels) cleared to colour 0 first. Clearing the others would only cost
+// time: they are written whole or end short.
+FileError ReadBmp(QIODevice& device, QImage& image) {
+    const QByteArray data = device.readAll();
+    ShortReadWatch watch(data);
+    QImageReader reader(&watch, "bmp");
+    reader.setAllocationLimit(kReaderAllocationLimitMb);
+    const QSize declared = reader.size();  // the height is negative for rows stored top down
+    const qint64 width = declared.width(), height = std::abs(qint64{declared.height()});
+    const QImage::Format format = reader.imageFormat();
+    if (format == QImage::Format_Invalid) return FileError::Damaged;
+    if (!IsAcceptablePageSize(width, height)) return FileError::TooLarge;
+    image = QImage();  // the old page goes before the new one comes
+    QImage decoded(static_cast<int>(width), static_cast<int>(height), format);
+    if (decoded.isNull()) return FileError::OutOfMemory;
+    if (format == QImage::Format_Indexed8) decoded.fill(0);
+    watch.Forget();
+    if (!reader.read(&decoded) || watch.RanShort()) return FileError::Damaged;
+    return ToPage(std::move(decoded), image);
+}
+
+bool LooksLikeBmp(const QByteArray& head) {
+    return head.startsWith("BM");
 }
 
 }  // namespace
@@ -68,13 +139,15 @@ ImageFormat FormatForPath(const QString& path) {
 
 FileStatus ReadImageFile(const QString& path, QImage& image) {
     QFile file(path);
-    FileError error = FileError::None;
+    FileError error = FileError::UnknownFormat;
     if (!file.open(QIODevice::ReadOnly)) {
         error = ClassifyReadFailure(path);
-    } else if (LooksLikePng(file.peek(8))) {
+    } else if (const QByteArray head = file.peek(8); LooksLikePng(head)) {
         error = ReadPng(file, image);
-    } else {
-        error = ReadWithQt(file, image);
+    } else if (LooksLikeBmp(head)) {
+        error = ReadBmp(file, image);
+    } else if (const char* format = QtFormatOf(head)) {
+        error = ReadWithQt(file, format, image);
     }
     if (error != FileError::None) image = QImage();
     return error;
@@ -90,9 +163,16 @@ FileStatus LoadImageFile(Canvas& canvas, const QString& path) {
 }
 
 QSize ImageFileSize(const QString& path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.size();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray head = file.peek(8);
+    const char* format = LooksLikePng(head)   ? "png"
+                         : LooksLikeBmp(head) ? "bmp"
+                                              : QtFormatOf(head);
+    if (format == nullptr) return {};
+    QImageReader reader(&file, format);
+    const QSize size = reader.size();
+    return {size.width(), std::abs(size.height())};
 }
 
 FileStatus SaveImageFile(const QImage& picture, const QString& path) {

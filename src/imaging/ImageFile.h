@@ -1,8 +1,9 @@
 // Reading and writing image files: the program's only contact with image formats.
 //
-// LoadImageFile decodes a file (the format is recognised from its content) onto a canvas at its
-// pixel size, with transparent parts white. PNG goes through libpng straight into the canvas's
-// raster, reusing it when the page has the canvas's size; other formats through Qt's readers.
+// LoadImageFile decodes a PNG, JPEG, BMP, GIF or TIFF file (recognised by its signature, whatever
+// its name) onto a canvas at its pixel size, with transparent parts white; any other content is
+// refused. PNG goes through libpng straight into the canvas's raster, reusing it when the page has
+// the canvas's size; the other formats through Qt's readers.
 //
 // SaveImageFile picks the format from the last four characters of the target path, upper-cased:
 // ".JPG" or "JPEG" JPEG, ".GIF" GIF, ".TIF" TIFF, ".PNG" PNG, ".BMP" BMP; any other ending writes
@@ -26,8 +27,8 @@ enum class ImageFormat { None, Jpeg, Gif, Tiff, Png, Bmp };
 ImageFormat FormatForPath(const QString& path);
 
 // Loads the image file onto the canvas at its pixel size. True when the file was decoded. On any
-// failure (missing, unreadable, truncated or corrupt file, or an image above the size bound of
-// PageBuffer.h) the canvas ends 0 x 0 and cleared, and the status says why.
+// failure (missing, unreadable, truncated or corrupt file, another format, or an image above the
+// size bound of PageBuffer.h) the canvas ends 0 x 0 and cleared, and the status says why.
 FileStatus LoadImageFile(Canvas& canvas, const QString& path);
 
 // Decodes an image file into a white-backed Format_RGB32 image, reusing `image`'s buffer when it
