@@ -2,17 +2,19 @@
 
 #include "analysis/CellGrid.h"
 #include "analysis/CornerSearch.h"
-#include "analysis/FrameDetection.h"
-#include "analysis/SourceRegions.h"
+#include "analysis/MatrixStep.h"
+#include "analysis/PageAnalysis.h"
 #include "analysis/TableTitleBlock.h"
 #include "imaging/Canvas.h"
-#include "imaging/Rotation.h"
+#include "imaging/ImageFile.h"
 #include "imaging/Rounding.h"
-#include "processing/Deskew.h"
-#include "processing/PassStep.h"
+#include "processing/Pass.h"
 #include "processing/StandardFrame.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QImageWriter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,13 +27,7 @@ namespace {
 
 using analysis::DrawingClass;
 
-// The pipeline's own constants, in pixels.
 constexpr int kDetectionMargin = 5;
-constexpr int kBorderProbeOffset = 100;
-constexpr int kBorderProbeLength = 100;
-constexpr int kMinBorder = 3;
-constexpr int kMaxBorder = 30;
-constexpr QRgb kWhite = 0xFFFFFFFFu;
 
 // Texts of the top-left line and of the cell edits: empty, ordinary, wide, several lines.
 const char* const kTexts[] = {"",
@@ -55,10 +51,10 @@ std::pair<std::int8_t, std::int8_t> Numbers(const QString& entry) {
             static_cast<std::int8_t>(cell ? cell->column : 0)};
 }
 
-// The standard frame as the table-class edits see it: its compiled-by region and its image.
-class StandardFrameImage final : public analysis::CompilerCellSource {
+// The page itself as the standard frame that the table-class edit takes its compiled-by cell from.
+class PageAsStandardFrame final : public analysis::CompilerCellSource {
   public:
-    StandardFrameImage(const QImage& image, const QRect& region, bool measured)
+    PageAsStandardFrame(const QImage& image, const QRect& region, bool measured)
         : image_(image), region_(region), measured_(measured) {}
     bool Measured() const override { return measured_; }
     QRect CompilerRegion() const override { return region_; }
@@ -78,246 +74,74 @@ void RequireSound(const imaging::Canvas& canvas) {
             "a canvas keeps 32-bit pixels");
 }
 
-class Pass final {
-  public:
-    Pass(imaging::Canvas& working, const QImage& standardImage, const PassSettings& settings,
-         bool isStandardFrame)
-        : working_(working),
-          standardImage_(standardImage),
-          options_(settings.options),
-          mode_(settings.kind),
-          isStandardFrame_(isStandardFrame),
-          regions_(settings.standardRegions),
-          measured_(settings.standardMeasured) {}
-
-    void Run(const std::optional<Detection>& given) {
-        corners_.Clear();
-        working_.SetFontName(QStringLiteral("Times New Roman"));
-        scratch_.SetFontName(QStringLiteral("Times New Roman"));
-        DrawingClass drawingClass;
-        if (given) {
-            analysis::BuildBinaryMatrix(working_, matrix_);
-            corners_ = given->corners;
-            drawingClass = given->drawingClass;
-        } else {
-            drawingClass = Detect();
-        }
-        if (mode_ == PassKind::EditContent) {
-            EditContent(drawingClass);
-        } else if (drawingClass == DrawingClass::TableClass) {
-            SwapTableClass();
-        } else if (drawingClass == DrawingClass::FrameClass) {
-            SwapFrameClass();
-        }
-        RequireSound(working_);
-        RequireSound(scratch_);
-    }
-
-    const std::array<QRect, 4>& Regions() const { return regions_; }
-    bool Measured() const { return measured_; }
-
-  private:
-    DrawingClass Detect() {
-        DrawingClass drawingClass = DrawingClass::NotClassified;
-        processing::RunPassStep([&] {
-            drawingClass =
-                analysis::FindFrameCorners(working_, kDetectionMargin, matrix_, corners_);
-        });
-        Require(matrix_.Width() == working_.Width() && matrix_.Height() == working_.Height(),
-                "the matrix has the page's size");
-        // Where it may, detection scans rows instead of walking the diagonals pixel by pixel;
-        // both must find the same corners.
-        if (analysis::SearchStaysInside(matrix_, kDetectionMargin)) {
-            for (const analysis::Corner corner :
-                 {analysis::Corner::TopLeft, analysis::Corner::BottomRight,
-                  analysis::Corner::BottomLeft, analysis::Corner::TopRight}) {
-                Require(analysis::SearchCornerByRows(matrix_, kDetectionMargin, corner) ==
-                            analysis::SearchCornerByDiagonals(matrix_, kDetectionMargin, corner),
-                        "the row scan finds the corner the diagonal walk finds");
-            }
-        }
-        switch (drawingClass) {
-            case DrawingClass::FrameClass:
-            case DrawingClass::TableClass:
-            case DrawingClass::TopRuleOnly:
-            case DrawingClass::BottomRuleOnly:
-            case DrawingClass::NotClassified:
-                return drawingClass;
-        }
-        Require(false, "detection returns one of the classes");
-        return drawingClass;
-    }
-
-    bool DeskewStep() {
-        const double angle = processing::SkewAngle(corners_);
-        if (!processing::NeedsDeskew(angle)) return false;
-        imaging::RotateCanvas(working_, angle, scratch_);
-        working_.TakePictureFrom(scratch_);
-        corners_.Clear();
-        Detect();
-        return true;
-    }
-
-    void BuildGrid(imaging::Canvas* outline) {
-        const bool completed = processing::RunPassStep(
-            [&] { analysis::BuildCellGrid(matrix_, corners_, grid_, outline); });
-        Require(completed || grid_.Empty(), "a failed grid build leaves the grid empty");
-        Require(grid_.cells.size() == static_cast<size_t>(grid_.rows) * grid_.columns,
-                "the grid holds rows x columns cells");
-        Require(grid_.rows >= 0 && grid_.columns >= 0 && (grid_.rows == 0 || grid_.columns > 0),
-                "a grid with rows has columns");
-    }
-
-    bool LookupRegionCell(const QString& entry, analysis::CellRect& cell) const {
-        cell = analysis::CellRect();
-        const std::optional<analysis::RegionCell> named = analysis::ReadRegionSpec(entry);
-        const bool found = named && analysis::LookupCell(grid_, named->row, named->column, cell);
-        Require(found == (cell.left > 0), "a cell is found exactly when its left edge is > 0");
-        return found;
-    }
-
-    void SwapTableClass() {
-        if (options_.deskewTable) DeskewStep();
-        QString editFlags;
-        processing::RunPassStep([&] {
-            const analysis::TableEditOptions edits{
-                options_.replaceTopLeftLine, options_.topLeftLineText,
-                options_.keepOnlyCompilerItem, options_.tableNumberInitialToJ};
-            const StandardFrameImage frame(standardImage_, regions_[3], measured_);
-            editFlags =
-                analysis::EditTableTitleBlock(working_, scratch_, matrix_, corners_, edits, &frame);
-        });
-        Require(
-            editFlags.isEmpty() || (editFlags.size() == 3 &&
-                                    std::all_of(editFlags.begin(), editFlags.end(),
-                                                [](QChar c) { return c == u'0' || c == u'1'; })),
-            "the edits report three flags or nothing");
-    }
-
-    void SwapFrameClass() {
-        if (options_.deskewFrame) DeskewStep();
-        if (isStandardFrame_) {
-            MeasureStandardFrame();
+void RequireClass(DrawingClass drawingClass) {
+    switch (drawingClass) {
+        case DrawingClass::FrameClass:
+        case DrawingClass::TableClass:
+        case DrawingClass::TopRuleOnly:
+        case DrawingClass::BottomRuleOnly:
+        case DrawingClass::NotClassified:
             return;
-        }
-        BuildGrid(nullptr);
-
-        analysis::CellRect title;
-        const bool titleFound = LookupRegionCell(options_.drawingFrameRegions[0], title);
-        int border = kMinBorder;
-        processing::RunPassStep([&] {
-            const QPoint topLeft = corners_[0];
-            int dark = 0;
-            for (int x = topLeft.x(); x <= topLeft.x() + kBorderProbeLength; ++x)
-                dark += matrix_.At(x, topLeft.y() + kBorderProbeOffset);
-            border = std::min(kMinBorder + dark, kMaxBorder);
-        });
-        const QPoint topLeft = corners_[0], topRight = corners_[3];
-        corners_[4] = {topLeft.x() + border, topLeft.y() + border};
-        corners_[5] = {topRight.x() - border, title.top - border};
-        corners_[6] = {title.left + 3, title.top + 2};
-        corners_[7] = {title.right - 3, title.bottom - 2};
-        analysis::CellRect number;
-        const bool numberFound = LookupRegionCell(options_.drawingFrameRegions[1], number);
-        corners_[8] = {number.left + 3, number.top + 2};
-        corners_[9] = {number.right - 3, number.bottom - 2};
-        if (!titleFound || !numberFound || corners_[5].y() >= corners_[6].y() ||
-            corners_[5].y() >= corners_[8].y()) {
-            return;
-        }
-
-        for (const int first : {4, 6, 8}) {
-            processing::RunPassStep([&] {
-                const analysis::SourceRegionOptions fit{options_.deleteTopRightTable,
-                                                        options_.frameNumberInitialToJ};
-                analysis::FitSourceRegion(working_, matrix_, corners_, first, first + 1, fit);
-            });
-        }
-        if (measured_ && options_.applyStandardFrame) Compose();
     }
+    Require(false, "detection returns one of the classes");
+}
 
-    void MeasureStandardFrame() {
-        regions_ = {};
-        BuildGrid(nullptr);
-        analysis::CellRect cell;
-        LookupRegionCell(options_.standardFrameRegions[0], cell);
-        regions_[1] = processing::RegionOfCell(cell);
-        const QPoint topLeft = corners_[0], topRight = corners_[3];
-        regions_[0] =
-            QRect(topLeft.x() + 13, topLeft.y() + 13, std::abs(topRight.x() - topLeft.x() - 24),
-                  std::abs(cell.top - topLeft.y() - 22));
-        LookupRegionCell(options_.standardFrameRegions[2], cell);
-        regions_[2] = processing::RegionOfCell(cell);
-        LookupRegionCell(options_.standardFrameRegions[1], cell);
-        regions_[3] = processing::RegionOfCell(cell);
-        measured_ = true;
+// The working folder of the passes: in memory where the system has a memory file system. Removed
+// when the fuzzer ends.
+const QString& WorkFolder() {
+    static const QTemporaryDir dir(
+        (QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                   : QDir::tempPath()) +
+        QStringLiteral("/morvane-fuzz-XXXXXX"));
+    static const QString path = dir.path();
+    Require(dir.isValid(), "the working folder is made");
+    return path;
+}
+
+const QString kPageFile = QStringLiteral("page.bmp");
+const QString kStandardFile = QStringLiteral("标准图框.bmp");
+
+// BMP: the quickest file to write and read back, through the loader's own checks.
+void WritePage(const QImage& image, const QString& file) {
+    QImageWriter writer(QDir(WorkFolder()).filePath(file), "bmp");
+    Require(writer.write(image), "the page file is written");
+}
+
+// One pass over `file` on a workspace of its own, and what its report must hold.
+processing::PassReport Pass(const QString& file, const PassSettings& settings,
+                            const processing::StandardFrameSnapshot& standard) {
+    processing::PassWorkspace workspace;
+    processing::PassInput input;
+    input.folder = WorkFolder();
+    input.file = file;
+    input.options = settings.options;
+    input.standard = standard;
+    const processing::PassReport report = processing::RunPass(input, workspace);
+    RequireSound(workspace.page);
+    RequireSound(workspace.scratch);
+    RequireClass(report.drawingClass);
+    switch (report.outcome) {
+        case processing::PassOutcome::Skipped:
+            Require(!report.reason.Empty(), "a skipped pass says why");
+            break;
+        case processing::PassOutcome::Measured:
+            Require(file == standard.frame.fileName && report.standardRegions.has_value(),
+                    "only the standard frame is measured, and then has its regions");
+            break;
+        case processing::PassOutcome::Done:
+            break;
     }
-
-    void Compose() {
-        scratch_.SetPicture(standardImage_);
-        const QImage& page = working_.Raster();
-        for (int i = 0; i < 3; ++i) {
-            const QPoint a = corners_[4 + 2 * i], b = corners_[5 + 2 * i];
-            const QSize size(b.x() - a.x() + 1, b.y() - a.y() + 1);
-            const QRect to = processing::PasteRectangle(size, regions_[i]);
-            if (!to.isEmpty()) {
-                Require(regions_[i].contains(to), "a pasted region lies inside its target");
-                scratch_.PaintPicture(page, to.x(), to.y(), to.width(), to.height(), a.x(), a.y(),
-                                      size.width(), size.height());
-            }
-        }
+    Require(report.output.isEmpty() || (report.outcome == processing::PassOutcome::Done &&
+                                        settings.options.autoSave),
+            "only a finished pass with saving on writes a result");
+    if (!report.output.isEmpty()) {
+        QImage written;
+        Require(static_cast<bool>(imaging::ReadImageFile(report.output, written)),
+                "the written result reads back");
+        QFile::remove(report.output);
     }
-
-    void EditContent(DrawingClass drawingClass) {
-        if (drawingClass != DrawingClass::FrameClass) return;
-        DeskewStep();
-        BuildGrid(options_.editCells ? nullptr : &working_);
-        if (!options_.editCells) return;
-
-        const double fontSize = working_.FontSize();
-        working_.SetFontName(options_.editFontName);
-        working_.SetFontSize(imaging::LeadingNumber(options_.editFontSize));
-        working_.SetFontBold(options_.editFontBold);
-        bool edited = false;
-        for (int k = 0; k < 3; ++k) {
-            const QStringList parts = options_.cellEdits[k].trimmed().split(QLatin1Char(','));
-            if (parts.size() < 2) continue;
-            const std::optional<int> row = imaging::TryRoundToInt(imaging::LeadingNumber(parts[0]));
-            const std::optional<int> column =
-                imaging::TryRoundToInt(imaging::LeadingNumber(parts[1]));
-            analysis::CellRect cell;
-            if (!row || !column || !analysis::LookupCell(grid_, *row, *column, cell)) continue;
-
-            working_.SetFillStyle(imaging::FillStyle::Solid);
-            working_.Line(cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2, kWhite);
-            working_.SetFillStyle(imaging::FillStyle::Transparent);
-            edited = true;
-            if (parts.size() < 3) continue;
-
-            const QString text = parts[2].trimmed();
-            const int textWidth = imaging::RoundToInt(working_.TextWidth(text));
-            const int textHeight = imaging::RoundToInt(working_.TextHeight(text));
-            working_.SetCurrentX(cell.left + 2 + (cell.right - cell.left - textWidth - 4) / 2.0);
-            working_.SetCurrentY(cell.top + 2 + (cell.bottom - cell.top - textHeight - 4) / 2.0);
-            working_.Print(text);
-        }
-        working_.SetFontSize(fontSize);
-        // A saved page is cut to a multiple of 4 pixels wide.
-        if (edited) working_.SetWidth(4 * imaging::RoundToInt(working_.Width() / 4.0));
-    }
-
-    imaging::Canvas& working_;
-    imaging::Canvas scratch_;
-    const QImage standardImage_;
-    const processing::ProcessingOptions& options_;
-    const PassKind mode_;
-    const bool isStandardFrame_;
-    analysis::BinaryMatrix matrix_;
-    analysis::CornerPoints corners_;
-    analysis::CellGrid grid_;
-    std::array<QRect, 4> regions_;
-    bool measured_;
-};
+    return report;
+}
 
 }  // namespace
 
@@ -364,6 +188,9 @@ PassSettings ReadPassSettings(FuzzBytes& bytes) {
                                            : QStringLiteral("%1,%2").arg(row).arg(column);
     }
     o.editFontSize = QString::number(bytes.U8());
+    const std::uint8_t c = bytes.U8();
+    o.exactAnalysis = c & 1;
+    o.autoSave = c & 2;
     for (QRect& region : s.standardRegions) {
         const int x = bytes.I16(), y = bytes.I16();
         const int w = bytes.U16() % 32768, h = bytes.U16() % 32768;
@@ -408,6 +235,8 @@ std::vector<std::uint8_t> PassSettingsBytes(const PassSettings& settings) {
             static_cast<std::uint8_t>(parts.size() < 3 ? kTextCount : textIndex(parts[2])));
     }
     out.push_back(static_cast<std::uint8_t>(imaging::RoundToInt(o.editFontSize.toDouble())));
+    out.push_back(
+        static_cast<std::uint8_t>(o.exactAnalysis | o.autoSave << 1));
     for (const QRect& r : settings.standardRegions) {
         for (const int v : {r.x(), r.y(), r.width(), r.height()}) {
             out.push_back(static_cast<std::uint8_t>(v & 0xFF));
@@ -418,21 +247,89 @@ std::vector<std::uint8_t> PassSettingsBytes(const PassSettings& settings) {
     return out;
 }
 
-void RunPass(imaging::Canvas& page, const PassSettings& settings,
-             const std::optional<Detection>& given) {
-    const QImage original = page.Image();
+void RunPass(const imaging::Canvas& page, const PassSettings& settings) {
+    WritePage(page.Raster(), kPageFile);
+    WritePage(page.Raster(), kStandardFile);
+    processing::StandardFrameSnapshot standard;
+    standard.frame.fileName = kStandardFile;
     if (settings.kind == PassKind::MeasureThenSwap) {
-        imaging::Canvas frame;
-        frame.SetPicture(original);
-        Pass measure(frame, original, settings, true);
-        measure.Run(given);
-        PassSettings swap = settings;
-        swap.standardRegions = measure.Regions();
-        swap.standardMeasured = measure.Measured();
-        Pass(page, original, swap, false).Run(given);
-        return;
+        // As the session takes a measurement from its pass.
+        const processing::PassReport measured = Pass(kStandardFile, settings, standard);
+        standard.frame.measured = measured.standardRegions.has_value();
+        standard.frame.regions = measured.standardRegions.value_or(std::array<QRect, 4>{});
+        if (!standard.frame.measured) standard.frame.failure = measured.reason;
+    } else {
+        standard.frame.regions = settings.standardRegions;
+        standard.frame.measured = settings.standardMeasured;
     }
-    Pass(page, original, settings, false).Run(given);
+    Pass(kPageFile, settings, standard);
+}
+
+void AnalysePage(const imaging::Canvas& page, const PassSettings& settings,
+                 const std::optional<Detection>& given) {
+    const analysis::AnalysisMode mode = settings.options.exactAnalysis
+                                            ? analysis::AnalysisMode::Exact
+                                            : analysis::AnalysisMode::Robust;
+    analysis::BinaryMatrix matrix;
+    analysis::CornerPoints corners;
+    DrawingClass found = DrawingClass::NotClassified;
+    analysis::RunMatrixStep(
+        [&] { found = analysis::DetectPage(mode, page, kDetectionMargin, matrix, corners); });
+    RequireClass(found);
+
+    // Where it may, detection scans rows instead of walking the diagonals pixel by pixel; both
+    // must find the same corners.
+    analysis::BinaryMatrix luminance;
+    analysis::BuildBinaryMatrix(page, luminance);
+    Require(luminance.Width() == page.Width() && luminance.Height() == page.Height(),
+            "the matrix has the page's size");
+    if (analysis::SearchStaysInside(luminance, kDetectionMargin)) {
+        for (const analysis::Corner corner :
+             {analysis::Corner::TopLeft, analysis::Corner::BottomRight,
+              analysis::Corner::BottomLeft, analysis::Corner::TopRight}) {
+            Require(analysis::SearchCornerByRows(luminance, kDetectionMargin, corner) ==
+                        analysis::SearchCornerByDiagonals(luminance, kDetectionMargin, corner),
+                    "the row scan finds the corner the diagonal walk finds");
+        }
+    }
+    if (!given) return;
+
+    // The table and the table-class edit, from the corners given.
+    analysis::CellGrid grid;
+    const bool completed = analysis::RunMatrixStep(
+        [&] { analysis::MeasureCellGrid(mode, luminance, given->corners, grid); });
+    Require(completed || grid.Empty(), "a failed grid measurement leaves the grid empty");
+    Require(grid.cells.size() == static_cast<size_t>(grid.rows) * grid.columns,
+            "the grid holds rows x columns cells");
+    Require(grid.rows >= 0 && grid.columns >= 0 && (grid.rows == 0 || grid.columns > 0),
+            "a grid with rows has columns");
+    for (const QString& entry : settings.options.drawingFrameRegions) {
+        analysis::CellRect cell;
+        const std::optional<analysis::RegionCell> named = analysis::ReadRegionSpec(entry);
+        const bool found = named && analysis::LookupCell(grid, named->row, named->column, cell);
+        Require(found == (cell.left > 0), "a cell is found exactly when its left edge is > 0");
+    }
+    if (given->drawingClass != DrawingClass::TableClass) return;
+
+    imaging::Canvas canvas, scratch;
+    canvas.SetPicture(page.Raster());
+    const processing::ProcessingOptions& o = settings.options;
+    const analysis::TableEditOptions edits{o.replaceTopLeftLine, o.topLeftLineText,
+                                           o.keepOnlyCompilerItem, o.tableNumberInitialToJ};
+    const PageAsStandardFrame frame(page.Raster(), settings.standardRegions[3],
+                                    settings.standardMeasured);
+    QString flags;
+    analysis::RunMatrixStep([&] {
+        flags = analysis::EditTableTitleBlock(canvas, scratch, luminance, given->corners, edits,
+                                              &frame);
+    });
+    Require(flags.isEmpty() ||
+                (flags.size() == 3 && std::all_of(flags.begin(), flags.end(), [](QChar c) {
+                     return c == u'0' || c == u'1';
+                 })),
+            "the edits report three flags or nothing");
+    RequireSound(canvas);
+    RequireSound(scratch);
 }
 
 void Require(bool condition, const char* expectation) {

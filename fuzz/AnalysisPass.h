@@ -1,13 +1,15 @@
-// One pass of the per-file pipeline over a page, reduced to its analysis calls, for the fuzz
-// targets. The calls come in the pipeline's order and with its arguments (processing/Session.cpp
-// and its branches): detection with a margin of 5, straightening of a leaning page, the cell
-// grid, the region lookups, the border probe, the fitting of the three regions and their
-// composition on the standard frame for a frame-class page, the in-place edits of a table-class
-// page, the cell edits of the content mode, and the measuring of a standard frame.
+// The pass and the page analysis for the fuzz targets.
 //
-// A read outside the matrix ends a step as it does in the pipeline. Anything else (another
-// exception, a result that breaks its documented form) aborts the process, so that the fuzzer
-// reports it with the input that caused it.
+// RunPass runs the program's own pass (processing/Pass.h) over a page written to a working folder
+// in memory, in the mode and with the options the input's settings give, after measuring the page
+// as the standard frame when the settings ask for it. AnalysePage runs the analysis steps on a
+// page directly: detection in the mode the options choose, the corner searches against each
+// other, and, from corners an input gives (pages too small for detection to find anything), the
+// cell grid and the table-class edit.
+//
+// A read outside the matrix ends a step as it does in the pass. Anything else (another
+// exception, a result or a report that breaks its documented form) aborts the process, so that
+// the fuzzer reports it with the input that caused it.
 #pragma once
 
 #include "FuzzBytes.h"
@@ -45,11 +47,11 @@ struct PassSettings {
 };
 
 // The number of bytes ReadPassSettings takes from the input.
-constexpr std::size_t kPassSettingsBytes = 54;
+constexpr std::size_t kPassSettingsBytes = 55;
 
 // Settings from the next kPassSettingsBytes of the input: mode and switches, the region entries
-// and cell edits as row and column numbers (out-of-range ones included), the edit font size and
-// the standard frame's regions.
+// and cell edits as row and column numbers (out-of-range ones included), the edit font size, the
+// standard frame's regions, and the analysis mode and saving.
 PassSettings ReadPassSettings(FuzzBytes& bytes);
 
 // The bytes that ReadPassSettings reads back as these settings, for the seeds. Only what the
@@ -63,12 +65,12 @@ struct Detection {
     analysis::CornerPoints corners;
 };
 
-// Runs the pass on the page (which it edits, as the pipeline edits its working canvas). The
-// page also serves as the standard frame's image. With `given`, the class and corners stand in
-// for what detection would find, so that the steps after it meet pages detection finds nothing
-// on (a straightening step still detects afresh).
-void RunPass(imaging::Canvas& page, const PassSettings& settings,
-             const std::optional<Detection>& given = std::nullopt);
+// Runs a pass over the page (with the page as the standard frame image) and checks its report.
+void RunPass(const imaging::Canvas& page, const PassSettings& settings);
+
+// Runs the analysis steps on the page; with `given`, also those that start from its corners.
+void AnalysePage(const imaging::Canvas& page, const PassSettings& settings,
+                 const std::optional<Detection>& given);
 
 // Aborts with a message naming the broken expectation when the condition does not hold.
 void Require(bool condition, const char* expectation);

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
 
     QImage fresh;
-    const bool read = imaging::ReadImageFile(path, fresh);
+    const imaging::FileStatus read = imaging::ReadImageFile(path, fresh);
     if (!read) {
         fuzzing::Require(fresh.isNull(), "a refused file gives a null image");
         return 0;
@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     imaging::Canvas canvas;
     canvas.SetSize(fresh.width(), fresh.height());
     canvas.MutableRaster().fill(0xFF000000u);
-    fuzzing::Require(imaging::LoadImageFile(canvas, path), "a page that read once reads again");
+    fuzzing::Require(static_cast<bool>(imaging::LoadImageFile(canvas, path)),
+                     "a page that read once reads again");
     const QImage& reused = canvas.Raster();
     fuzzing::Require(reused.size() == fresh.size() && reused.format() == fresh.format(),
                      "a page reads at the same size and format into a used canvas");

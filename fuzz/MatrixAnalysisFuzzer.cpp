@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (given.drawingClass == analysis::DrawingClass::NotClassified) {
-        fuzzing::RunPass(page, settings);
+        fuzzing::AnalysePage(page, settings, std::nullopt);
     } else {
-        fuzzing::RunPass(page, settings, given);
+        fuzzing::AnalysePage(page, settings, given);
     }
     return 0;
 }

@@ -1,4 +1,4 @@
-// The page analysis on pages of a few hundred pixels drawn with rules and boxes, large enough
+// The program's pass on pages of a few hundred pixels drawn with rules and boxes, large enough
 // for frames, tables and their cells to be found.
 //
 // Input: width and height (16 bits each: 64 + w % 577 by 64 + h % 417 pixels), a lean (a signed

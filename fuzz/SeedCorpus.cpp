@@ -7,8 +7,8 @@
 // corner and the whole page reduced, in that format, and every PNG of PNGS converted to it; written
 // by the program's own writer, plus a few variants of Qt's writers (progressive JPEG, LZW TIFF,
 // palette and one-bit BMP) for the readers' other paths.
-// OUT/image-other: the reduced pages and the PNGs in the other formats Qt writes and the loader
-// also reads by their content (ICO, CUR, ICNS, PBM, PGM, PPM, WBMP, WebP, XBM, XPM).
+// OUT/image-other: the reduced pages and the PNGs in the other formats Qt writes (ICO, CUR, ICNS,
+// PBM, PGM, PPM, WBMP, WebP, XBM, XPM), which the loader refuses.
 // OUT/page: each sample page reduced to at most 640 x 480 pixels and written as the boxes that
 // draw it (PageAnalysisFuzzer.cpp), rules at least 3 pixels thick, with the default options in
 // each kind of pass.
@@ -20,6 +20,7 @@
 
 #include "analysis/CellGrid.h"
 #include "analysis/FrameDetection.h"
+#include "analysis/PageAnalysis.h"
 #include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
 
@@ -176,24 +177,21 @@ analysis::DrawingClass Analyse(const QImage& page, processing::ProcessingOptions
     canvas.SetPicture(page);
     analysis::BinaryMatrix matrix;
     analysis::CornerPoints corners;
-    try {
-        const analysis::DrawingClass found = analysis::FindFrameCorners(canvas, 5, matrix, corners);
-        if (found != analysis::DrawingClass::FrameClass) return found;
-        analysis::CellGrid grid;
-        analysis::BuildCellGrid(matrix, corners, grid);
-        const auto has = [&grid](const QString& entry) {
-            const std::optional<analysis::RegionCell> named = analysis::ReadRegionSpec(entry);
-            analysis::CellRect cell;
-            return named && analysis::LookupCell(grid, named->row, named->column, cell);
-        };
-        if (!has(options.drawingFrameRegions[1]))
-            options.drawingFrameRegions[1] = QStringLiteral("图号区域行列号：1,10");
-        if (has(options.drawingFrameRegions[0]) && has(options.drawingFrameRegions[1]))
-            ++framesWithCells;
-        return found;
-    } catch (const analysis::MatrixReadError&) {
-        return analysis::DrawingClass::NotClassified;
-    }
+    const analysis::AnalysisMode mode = analysis::AnalysisMode::Robust;
+    const analysis::DrawingClass found = analysis::DetectPage(mode, canvas, 5, matrix, corners);
+    if (found != analysis::DrawingClass::FrameClass) return found;
+    analysis::CellGrid grid;
+    analysis::MeasureCellGrid(mode, matrix, corners, grid);
+    const auto has = [&grid](const QString& entry) {
+        const std::optional<analysis::RegionCell> named = analysis::ReadRegionSpec(entry);
+        analysis::CellRect cell;
+        return named && analysis::LookupCell(grid, named->row, named->column, cell);
+    };
+    if (!has(options.drawingFrameRegions[1]))
+        options.drawingFrameRegions[1] = QStringLiteral("图号区域行列号：1,10");
+    if (has(options.drawingFrameRegions[0]) && has(options.drawingFrameRegions[1]))
+        ++framesWithCells;
+    return found;
 }
 
 struct ImageFamily {
@@ -298,6 +296,7 @@ int main(int argc, char** argv) {
 
         fuzzing::PassSettings settings;
         settings.options.applyStandardFrame = true;
+        settings.options.autoSave = true;
         settings.options.topLeftLineText = QStringLiteral("竣工图");
         settings.standardMeasured = true;
         settings.standardRegions = {QRect(30, 30, w - 60, h - 200), QRect(w / 2, h - 90, 200, 40),

@@ -147,7 +147,7 @@ void BinariseRange(const QRgb* in, std::uint8_t* out, int from, int to, QRgb pap
               bt = qBlue(paper) - threshold;
     for (; x < to; ++x) {
         const QRgb p = in[x];
-        out[x] = (qRed(p) <= rt) | (qGreen(p) <= gt) | (qBlue(p) <= bt);
+        out[x] = int{qRed(p) <= rt} | int{qGreen(p) <= gt} | int{qBlue(p) <= bt};
     }
 }
 
@@ -170,7 +170,8 @@ void BinariseRows(const QImage& image, const PaperSurvey& survey, const PaperLev
             if (survey.redInk) {
                 for (int x = bx * kBlock; x < end; ++x) {
                     const QRgb p = in[x];
-                    const std::uint8_t ink = (qRed(p) <= rt) | (qGreen(p) <= gt) | (qBlue(p) <= bt);
+                    const std::uint8_t ink =
+                        int{qRed(p) <= rt} | int{qGreen(p) <= gt} | int{qBlue(p) <= bt};
                     out[x] = ink != 0 && SealRed(qRgb(r, g, b), p) ? kRed : ink;
                 }
             } else {

@@ -197,7 +197,8 @@ int Session::RunBatchOnWorkers(int first, int last, int jobs) {
     }
     const int baseOffset = options_.pageOffset;
     int reached = first;
-    for (const auto& [begin, end] : runs) {
+    for (const auto& run : runs) {
+        const int begin = run.first, end = run.second;  // a lambda below takes begin
         if (stopRequested_) break;
         std::vector<PassInput> inputs;
         for (int j = begin; j <= end; ++j)
