@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace analysis {
@@ -50,6 +52,9 @@ class BlockFrame {
         const double angle = std::atan(slope);
         c_ = std::cos(angle);
         s_ = std::sin(angle);
+        // With no lean the reads below land on whole pixels exactly: a row of the block is a
+        // piece of a row of the matrix.
+        level_ = s_ == 0 && c_ == 1;
     }
 
     int X(double u, double v) const { return static_cast<int>(std::lround(ox_ + u * c_ - v * s_)); }
@@ -61,6 +66,10 @@ class BlockFrame {
     void ReadRow(int v, int u0, int u1, std::vector<std::uint8_t>& out) const {
         const int n = u1 - u0 + 1;
         out.resize(static_cast<size_t>(std::max(n, 0)));
+        if (level_) {
+            ReadLevelRow(static_cast<int>(oy_) + v, static_cast<int>(ox_) + u0, out);
+            return;
+        }
         const auto floor = [](double value) {
             const int i = static_cast<int>(value);
             return i - (value < i ? 1 : 0);
@@ -76,29 +85,53 @@ class BlockFrame {
         }
     }
     bool InkAt(int u, int v) const {
-        const int x = X(u, v), y = Y(u, v);
+        const int x = level_ ? static_cast<int>(ox_) + u : X(u, v);
+        const int y = level_ ? static_cast<int>(oy_) + v : Y(u, v);
         return x >= 0 && y >= 0 && x < ink_.Width() && y < ink_.Height() && ink_.Row(y)[x] != 0;
     }
 
   private:
+    // Pixels x0 ... of matrix row y into `out`; paper outside the matrix.
+    void ReadLevelRow(int y, int x0, std::vector<std::uint8_t>& out) const {
+        std::fill(out.begin(), out.end(), std::uint8_t{0});
+        if (y < 0 || y >= ink_.Height()) return;
+        const long from = std::max(0L, -long{x0});
+        const long to = std::min(static_cast<long>(out.size()), long{ink_.Width()} - x0);
+        if (to > from)
+            std::copy(ink_.Row(y) + x0 + from, ink_.Row(y) + x0 + to, out.begin() + from);
+    }
+
     const BinaryMatrix& ink_;
     double ox_, oy_, c_ = 1, s_ = 0;
+    bool level_ = false;
 };
+
+// The first position from `i` on whose byte is not 0; the row's size when there is none. Blocks
+// are mostly paper, so the row is skipped eight bytes at a time.
+int NextInk(const std::vector<std::uint8_t>& row, int i) {
+    const int size = static_cast<int>(row.size());
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, row.data() + i, sizeof word);
+        if (word != 0) break;
+    }
+    while (i < size && row[i] == 0)
+        ++i;
+    return i;
+}
 
 // Runs of ink in a row, gaps of up to kRunGap bridged, at least kMinPiece long.
 std::vector<Interval> LongRuns(const std::vector<std::uint8_t>& row, int u0) {
     std::vector<Interval> runs;
+    const int size = static_cast<int>(row.size());
     int start = -1, last = -1;
-    for (int i = 0; i <= static_cast<int>(row.size()); ++i) {
-        const bool dark = i < static_cast<int>(row.size()) && row[i] != 0;
-        if (dark) {
-            if (start >= 0 && i - last - 1 > kRunGap) {
-                if (last - start + 1 >= kMinPiece) runs.push_back({start + u0, last + u0});
-                start = -1;
-            }
-            if (start < 0) start = i;
-            last = i;
+    for (int i = NextInk(row, 0); i < size; i = NextInk(row, i + 1)) {
+        if (start >= 0 && i - last - 1 > kRunGap) {
+            if (last - start + 1 >= kMinPiece) runs.push_back({start + u0, last + u0});
+            start = -1;
         }
+        if (start < 0) start = i;
+        last = i;
     }
     if (start >= 0 && last - start + 1 >= kMinPiece) runs.push_back({start + u0, last + u0});
     return runs;
@@ -269,9 +302,15 @@ std::vector<Core> FindDividers(const BlockFrame& frame, int vt, int vb, int u0, 
     for (int v = vt; v <= vb; ++v) {
         frame.ReadRow(v, u0, u1, line);
         const int size = static_cast<int>(line.size());
-        for (int i = 0; i < size; ++i) {
-            own[i] += line[i];
-            near[i] += (line[i] | (i > 0 ? line[i - 1] : 0) | (i + 1 < size ? line[i + 1] : 0));
+        const auto at = [&](int i) -> std::uint8_t { return i >= 0 && i < size ? line[i] : 0; };
+        // Only ink and its neighbours add anything; each column is counted once per row.
+        int counted = 0;
+        for (int j = NextInk(line, 0); j < size; j = NextInk(line, j + 1)) {
+            own[j] += line[j];
+            const int last = std::min(j + 1, size - 1);
+            for (int i = std::max(j - 1, counted); i <= last; ++i)
+                near[i] += at(i - 1) | at(i) | at(i + 1);
+            counted = last + 1;
         }
     }
     std::vector<Core> cores;
