@@ -5,6 +5,7 @@
 #include "imaging/Rounding.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace analysis {
 
@@ -42,6 +43,32 @@ void EraseTopRightTable(imaging::Canvas& canvas, BinaryMatrix& matrix, const QPo
     }
 }
 
+// The first column with ink in rows y1..y2 on a walk over the columns from `from` to `to` (either
+// way), as counting each column in turn finds it, and throwing where that count would read
+// outside the matrix; but read along the rows: a walk down the columns of a page-wide matrix
+// misses the cache at every pixel.
+std::optional<int> FirstInkColumn(const BinaryMatrix& matrix, int from, int to, int y1, int y2) {
+    const int step = from <= to ? 1 : -1;
+    if (y1 > y2) return std::nullopt;  // every count is 0
+    const int w = matrix.Width();
+    if (y1 < 0 || y1 >= matrix.Height() || from < 0 || from >= w) throw MatrixReadError(from, y1);
+    if (y2 >= matrix.Height()) throw MatrixReadError(from, matrix.Height());
+    const int last = std::clamp(to, 0, w - 1);  // the last column the walk reads inside
+    int found = last + step;                    // nearest to `from` so far
+    for (int y = y1; y <= y2; ++y) {
+        const std::uint8_t* row = matrix.Row(y);
+        for (int x = from; x != found; x += step) {
+            if (row[x] != 0) {
+                found = x;
+                break;
+            }
+        }
+    }
+    if (found != last + step) return found;
+    if (last != to) throw MatrixReadError(last + step, y1);  // the walk went on outside
+    return std::nullopt;
+}
+
 // Shrinks P-Q to the bounding box of its ink plus one light pixel on every side.
 void FitToInk(const BinaryMatrix& matrix, QPoint& p, QPoint& q) {
     for (int y = p.y(); y <= q.y(); ++y) {
@@ -56,17 +83,13 @@ void FitToInk(const BinaryMatrix& matrix, QPoint& p, QPoint& q) {
             break;
         }
     }
-    for (int x = p.x(); x <= q.x(); ++x) {
-        if (CountDarkInColumn(matrix, x, p.y(), q.y()) > 0) {
-            p.setX(x - 1);
-            break;
-        }
+    if (p.x() <= q.x()) {
+        if (const std::optional<int> x = FirstInkColumn(matrix, p.x(), q.x(), p.y(), q.y()))
+            p.setX(*x - 1);
     }
-    for (int x = q.x(); x >= p.x(); --x) {
-        if (CountDarkInColumn(matrix, x, p.y(), q.y()) > 0) {
-            q.setX(x + 1);
-            break;
-        }
+    if (q.x() >= p.x()) {
+        if (const std::optional<int> x = FirstInkColumn(matrix, q.x(), p.x(), p.y(), q.y()))
+            q.setX(*x + 1);
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using analysis::CornerPoints;
@@ -221,3 +223,71 @@ TEST_F(SourceRegionPage, LeavesNumbersWithoutASecondGroupOrOptionAlone) {
 }
 
 }  // namespace
+
+// The fit walks the columns along the rows for speed; it must find what counting each column in
+// turn finds, and throw where that would, also for rectangles reaching past the page.
+TEST(SourceRegionFit, FindsWhatWalkingTheColumnsFinds) {
+    const auto reference = [](const analysis::BinaryMatrix& m, QPoint& p, QPoint& q) {
+        for (int y = p.y(); y <= q.y(); ++y) {
+            if (analysis::CountDarkInRow(m, y, p.x(), q.x()) > 0) {
+                p.setY(y - 1);
+                break;
+            }
+        }
+        for (int y = q.y(); y >= p.y(); --y) {
+            if (analysis::CountDarkInRow(m, y, p.x(), q.x()) > 0) {
+                q.setY(y + 1);
+                break;
+            }
+        }
+        for (int x = p.x(); x <= q.x(); ++x) {
+            if (analysis::CountDarkInColumn(m, x, p.y(), q.y()) > 0) {
+                p.setX(x - 1);
+                break;
+            }
+        }
+        for (int x = q.x(); x >= p.x(); --x) {
+            if (analysis::CountDarkInColumn(m, x, p.y(), q.y()) > 0) {
+                q.setX(x + 1);
+                break;
+            }
+        }
+    };
+    std::mt19937 random(7);
+    const auto draw = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    imaging::Canvas canvas;
+    int throws = 0, fitted = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        analysis::BinaryMatrix m;
+        const int w = draw(1, 24), h = draw(1, 24);
+        m.Reset(w, h);
+        for (int dots = draw(0, 6); dots > 0; --dots)
+            m.Set(draw(0, w - 1), draw(0, h - 1), 1);
+        CornerPoints expected, found;
+        expected[6] = found[6] = QPoint(draw(-3, w + 2), draw(-3, h + 2));
+        expected[7] = found[7] = QPoint(draw(-3, w + 2), draw(-3, h + 2));
+        bool expectedThrow = false, foundThrow = false;
+        try {
+            reference(m, expected[6], expected[7]);
+        } catch (const analysis::MatrixReadError&) {
+            expectedThrow = true;
+        }
+        try {
+            analysis::FitSourceRegion(canvas, m, found, 6, 7, {});
+        } catch (const analysis::MatrixReadError&) {
+            foundThrow = true;
+        }
+        ASSERT_EQ(foundThrow, expectedThrow) << "trial " << trial;
+        if (expectedThrow) {
+            ++throws;
+            continue;
+        }
+        ASSERT_EQ(found[6], expected[6]) << "trial " << trial;
+        ASSERT_EQ(found[7], expected[7]) << "trial " << trial;
+        fitted += found[6] != QPoint() ? 1 : 0;
+    }
+    EXPECT_GT(throws, 100);  // both kinds of rectangle came up often
+    EXPECT_GT(fitted, 100);
+}
