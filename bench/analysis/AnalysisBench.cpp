@@ -43,9 +43,10 @@ void Analyse(analysis::AnalysisMode mode, const imaging::Canvas& canvas,
              analysis::BinaryMatrix& matrix, analysis::CornerPoints& corners,
              analysis::CellGrid& grid) {
     corners.Clear();
-    if (analysis::DetectPage(mode, canvas, kMargin, matrix, corners) ==
+    std::optional<analysis::LongLines> lines;
+    if (analysis::DetectPage(mode, canvas, kMargin, matrix, corners, {}, &lines) ==
         analysis::DrawingClass::FrameClass)
-        analysis::MeasureCellGrid(mode, matrix, corners, grid);
+        analysis::MeasureCellGrid(mode, matrix, corners, grid, nullptr, lines ? &*lines : nullptr);
 }
 
 struct Pathological {

@@ -88,9 +88,10 @@ QString CheckGrid(const analysis::CellGrid& grid, const samples::FieldPage& page
 }
 
 analysis::DrawingClass Detect(AnalysisMode mode, const imaging::Canvas& canvas,
-                              analysis::BinaryMatrix& matrix, analysis::CornerPoints& corners) {
+                              analysis::BinaryMatrix& matrix, analysis::CornerPoints& corners,
+                              std::optional<analysis::LongLines>& lines) {
     try {
-        return analysis::DetectPage(mode, canvas, kMargin, matrix, corners);
+        return analysis::DetectPage(mode, canvas, kMargin, matrix, corners, {}, &lines);
     } catch (const analysis::MatrixReadError&) {
         return analysis::DrawingClass::NotClassified;
     }
@@ -104,7 +105,8 @@ Outcome Evaluate(const samples::FieldPage& page, AnalysisMode mode) {
     canvas.SetPicture(page.image);
     analysis::BinaryMatrix matrix;
     analysis::CornerPoints corners;
-    const analysis::DrawingClass found = Detect(mode, canvas, matrix, corners);
+    std::optional<analysis::LongLines> lines;
+    const analysis::DrawingClass found = Detect(mode, canvas, matrix, corners, lines);
     const int drawn = page.truth.drawingClass;
     if (static_cast<int>(found) != drawn) {
         outcome.reason = QStringLiteral("class %1").arg(static_cast<int>(found));
@@ -117,7 +119,7 @@ Outcome Evaluate(const samples::FieldPage& page, AnalysisMode mode) {
         imaging::RotateCanvas(canvas, turn, scratch);
         canvas.TakePictureFrom(scratch);
         corners.Clear();
-        Detect(mode, canvas, matrix, corners);
+        Detect(mode, canvas, matrix, corners, lines);
     }
     const double left = page.truth.leanDegrees - turn;
     QString reason;
@@ -125,7 +127,8 @@ Outcome Evaluate(const samples::FieldPage& page, AnalysisMode mode) {
     if (reason.isEmpty() && drawn == 8) {
         analysis::CellGrid grid;
         try {
-            analysis::MeasureCellGrid(mode, matrix, corners, grid);
+            analysis::MeasureCellGrid(mode, matrix, corners, grid, nullptr,
+                                      lines ? &*lines : nullptr);
         } catch (const analysis::MatrixReadError&) {
             grid.Clear();
         }

@@ -51,7 +51,8 @@ bool Confirms(DrawingClass exact, const CornerPoints& exactCorners, const PageSt
 }
 
 DrawingClass DetectRobust(const imaging::Canvas& page, int margin, BinaryMatrix& matrix,
-                          CornerPoints& corners, const std::function<void()>& yield) {
+                          CornerPoints& corners, const std::function<void()>& yield,
+                          std::optional<LongLines>& matrixLines) {
     BuildBinaryMatrix(page, matrix, yield);
     CornerPoints exactCorners;
     DrawingClass exact = DrawingClass::NotClassified;
@@ -75,8 +76,12 @@ DrawingClass DetectRobust(const imaging::Canvas& page, int margin, BinaryMatrix&
     BinaryMatrix ink;
     if (useInk) BuildInkMatrix(page.Raster(), survey, ink);
     const BinaryMatrix& lines = useInk ? ink : matrix;
-    const PageStructure found =
-        AnalysePageStructure(lines, FindLongLines(lines, MinLineLength(lines)));
+    LongLines longLines = FindLongLines(lines, MinLineLength(lines));
+    const PageStructure found = AnalysePageStructure(lines, longLines);
+    // The lines go with the matrix they were found in, when it is the one given back.
+    const auto keepLines = [&](bool linesInMatrix) {
+        if (linesInMatrix) matrixLines = std::move(longLines);
+    };
 
     CornerPoints foundCorners;
     if (found.drawingClass != DrawingClass::NotClassified)
@@ -86,19 +91,22 @@ DrawingClass DetectRobust(const imaging::Canvas& page, int margin, BinaryMatrix&
     if (standing) {
         CopyCorners(exactCorners, corners);
         if (!survey.blackOnWhite) matrix = std::move(ink);
+        keepLines(useInk == !survey.blackOnWhite);
         return exact;
     }
     CopyCorners(foundCorners, corners);
     if (useInk) matrix = std::move(ink);
+    keepLines(true);
     return found.drawingClass;
 }
 
-void MeasureRobust(const BinaryMatrix& matrix, const CornerPoints& corners, CellGrid& grid) {
+void MeasureRobust(const BinaryMatrix& matrix, const CornerPoints& corners, CellGrid& grid,
+                   const LongLines* found) {
     CellGrid exact;
     if (!RunMatrixStep([&] { BuildCellGrid(matrix, corners, exact); })) exact.Clear();
     CellGrid own;
     if (const std::optional<Outline> outline = OutlineFromCorners(matrix, corners)) {
-        const LongLines lines = FindLongLines(matrix, MinLineLength(matrix));
+        const LongLines lines = found ? *found : FindLongLines(matrix, MinLineLength(matrix));
         BuildTitleBlockGrid(matrix, *outline, FindTitleBlock(matrix, lines, *outline), own);
     }
     grid =
@@ -109,10 +117,14 @@ void MeasureRobust(const BinaryMatrix& matrix, const CornerPoints& corners, Cell
 
 DrawingClass DetectPage(AnalysisMode mode, const imaging::Canvas& page, int margin,
                         BinaryMatrix& matrix, CornerPoints& corners,
-                        const std::function<void()>& yield) {
+                        const std::function<void()>& yield, std::optional<LongLines>* lines) {
+    std::optional<LongLines> found;
+    if (lines) lines->reset();
     if (mode == AnalysisMode::Exact) return FindFrameCorners(page, margin, matrix, corners, yield);
     try {
-        return DetectRobust(page, margin, matrix, corners, yield);
+        const DrawingClass drawingClass = DetectRobust(page, margin, matrix, corners, yield, found);
+        if (lines) *lines = std::move(found);
+        return drawingClass;
     } catch (const std::exception&) {
         // Out of memory on a huge page, or a read outside the matrix: nothing was found.
         for (int i = 0; i < 4; ++i)
@@ -122,13 +134,13 @@ DrawingClass DetectPage(AnalysisMode mode, const imaging::Canvas& page, int marg
 }
 
 void MeasureCellGrid(AnalysisMode mode, const BinaryMatrix& matrix, const CornerPoints& corners,
-                     CellGrid& grid, imaging::Canvas* outline) {
+                     CellGrid& grid, imaging::Canvas* outline, const LongLines* lines) {
     if (mode == AnalysisMode::Exact) {
         BuildCellGrid(matrix, corners, grid, outline);
         return;
     }
     try {
-        MeasureRobust(matrix, corners, grid);
+        MeasureRobust(matrix, corners, grid, lines);
     } catch (const std::exception&) {
         grid.Clear();
     }

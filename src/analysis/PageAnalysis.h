@@ -22,8 +22,10 @@
 #include "analysis/BinaryMatrix.h"
 #include "analysis/CellGrid.h"
 #include "analysis/FrameDetection.h"
+#include "analysis/LongLines.h"
 
 #include <functional>
+#include <optional>
 
 namespace imaging {
 class Canvas;
@@ -44,16 +46,23 @@ enum class AnalysisMode { Exact, Robust };
 // which seals are not ink. A page without any outline, too small to hold one or without paper to
 // measure contrast against gives what the exact detection gave, or NotClassified where it
 // failed.
+//
+// `lines`, when given, receives the long lines the robust detection found in the matrix it gives
+// back, so that MeasureCellGrid need not look for them again; it is empty after the exact mode,
+// or when the lines were found in another matrix.
 DrawingClass DetectPage(AnalysisMode mode, const imaging::Canvas& page, int margin,
                         BinaryMatrix& matrix, CornerPoints& corners,
-                        const std::function<void()>& yield = {});
+                        const std::function<void()>& yield = {},
+                        std::optional<LongLines>* lines = nullptr);
 
 // The cell grid in the chosen mode, with the contract of BuildCellGrid. Exact: exactly
 // BuildCellGrid (throws as it does). Robust: never throws; the title block inside the frame of
 // corners 0-3 (along the bottom, in the bottom-right corner or along the right edge) with its
 // cells numbered row, column from the block's top left; the exact grid where it agrees with the
 // block's rules and dividers; empty when neither finds a table. `outline` as for BuildCellGrid.
+// `lines`: what DetectPage gave for this matrix, unchanged since.
 void MeasureCellGrid(AnalysisMode mode, const BinaryMatrix& matrix, const CornerPoints& corners,
-                     CellGrid& grid, imaging::Canvas* outline = nullptr);
+                     CellGrid& grid, imaging::Canvas* outline = nullptr,
+                     const LongLines* lines = nullptr);
 
 }  // namespace analysis

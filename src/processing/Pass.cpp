@@ -1,6 +1,7 @@
 #include "processing/Pass.h"
 
 #include "analysis/FrameDetection.h"
+#include "analysis/MatrixStep.h"
 #include "analysis/PageAnalysis.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Rotation.h"
@@ -8,7 +9,6 @@
 #include "processing/Deskew.h"
 #include "processing/DrawingFolder.h"
 #include "processing/PassContext.h"
-#include "analysis/MatrixStep.h"
 #include "processing/StatusTexts.h"
 
 #include <QFileInfo>
@@ -75,7 +75,7 @@ analysis::DrawingClass PassContext::Detect() {
     analysis::DrawingClass drawingClass = analysis::DrawingClass::NotClassified;
     analysis::RunMatrixStep([&] {
         drawingClass = analysis::DetectPage(Mode(), workspace.page, kDetectionMargin,
-                                            workspace.matrix, report.corners);
+                                            workspace.matrix, report.corners, {}, &workspace.lines);
     });
     report.seconds.analysis += Seconds(timer);
     return drawingClass;
@@ -103,8 +103,11 @@ void PassContext::MeasureGrid(imaging::Canvas* outline) {
     QElapsedTimer timer;
     timer.start();
     report.gridMeasured = true;
-    analysis::RunMatrixStep(
-        [&] { analysis::MeasureCellGrid(Mode(), workspace.matrix, report.corners, report.grid, outline); });
+    const analysis::LongLines* lines = workspace.lines ? &*workspace.lines : nullptr;
+    analysis::RunMatrixStep([&] {
+        analysis::MeasureCellGrid(Mode(), workspace.matrix, report.corners, report.grid, outline,
+                                  lines);
+    });
     report.seconds.analysis += Seconds(timer);
 }
 

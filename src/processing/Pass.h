@@ -11,6 +11,7 @@
 #pragma once
 
 #include "analysis/BinaryMatrix.h"
+#include "analysis/LongLines.h"
 #include "imaging/Canvas.h"
 #include "processing/PassReport.h"
 #include "processing/ProcessingOptions.h"
@@ -20,6 +21,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace processing {
 
@@ -39,6 +41,8 @@ struct PassWorkspace {
     imaging::Canvas page;
     imaging::Canvas scratch;
     analysis::BinaryMatrix matrix;
+    // The long lines the last detection found in the matrix, for the cell grid.
+    std::optional<analysis::LongLines> lines;
 
     // The text reader, loaded the first time a pass reads (loading takes a good part of a
     // second; a workspace belongs to one thread, as a reader must).

@@ -134,9 +134,10 @@ QRect CellRectOf(const analysis::CellGrid& grid, const QString& entry) {
 }
 
 void LocateOnFramePage(const BinaryMatrix& m, const analysis::CornerPoints& corners,
-                       const RegionEntries& entries, TextRegions& regions) {
+                       const analysis::LongLines* lines, const RegionEntries& entries,
+                       TextRegions& regions) {
     analysis::CellGrid grid;
-    analysis::MeasureCellGrid(analysis::AnalysisMode::Robust, m, corners, grid);
+    analysis::MeasureCellGrid(analysis::AnalysisMode::Robust, m, corners, grid, nullptr, lines);
     regions.title = CellRectOf(grid, entries.title);
     regions.number = CellRectOf(grid, entries.number);
     for (int row = 0; row < grid.rows; ++row) {
@@ -158,11 +159,12 @@ TextRegions LocateTextRegions(const imaging::Canvas& page, const RegionEntries& 
     TextRegions regions;
     BinaryMatrix matrix;
     analysis::CornerPoints corners;
+    std::optional<analysis::LongLines> lines;
     regions.drawingClass = analysis::DetectPage(analysis::AnalysisMode::Robust, page, kMargin,
-                                                matrix, corners);
+                                                matrix, corners, {}, &lines);
     const bool located = analysis::RunMatrixStep([&] {
         if (regions.drawingClass == DrawingClass::FrameClass)
-            LocateOnFramePage(matrix, corners, entries, regions);
+            LocateOnFramePage(matrix, corners, lines ? &*lines : nullptr, entries, regions);
         else if (regions.drawingClass == DrawingClass::TableClass)
             LocateOnTablePage(matrix, corners, regions);
     });

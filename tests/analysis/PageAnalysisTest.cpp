@@ -214,6 +214,34 @@ std::vector<std::pair<const char*, QImage>> PathologicalPages() {
             {"1 x 20000", tall}, {"32000 x 10", wide}, {"30 x 20 with a box", tiny}};
 }
 
+// The grid measured from the lines detection found in the matrix is the grid measured from
+// lines looked for afresh; detection keeps no lines it found in another matrix than it gives back.
+TEST(PageAnalysisModes, LinesKeptFromDetectionMeasureTheSameGrid) {
+    int kept = 0;
+    for (const FieldKind kind : samples::AllFieldKinds()) {
+        for (const std::uint32_t seed : {1u, 2u}) {
+            const samples::FieldPage page = samples::DrawFieldPage(kind, seed, kSmallPages);
+            SCOPED_TRACE(page.truth.description.toStdString());
+            imaging::Canvas canvas;
+            canvas.SetPicture(page.image);
+            analysis::BinaryMatrix matrix;
+            analysis::CornerPoints corners;
+            std::optional<analysis::LongLines> lines;
+            if (analysis::DetectPage(AnalysisMode::Robust, canvas, kMargin, matrix, corners, {},
+                                     &lines) != DrawingClass::FrameClass ||
+                !lines)
+                continue;
+            ++kept;
+            analysis::CellGrid fromKept, afresh;
+            analysis::MeasureCellGrid(AnalysisMode::Robust, matrix, corners, fromKept, nullptr,
+                                      &*lines);
+            analysis::MeasureCellGrid(AnalysisMode::Robust, matrix, corners, afresh);
+            ExpectSameCells(fromKept, afresh);
+        }
+    }
+    EXPECT_GT(kept, 0);
+}
+
 TEST(PageAnalysisModes, RobustModeNeverThrows) {
     for (const auto& [name, image] : PathologicalPages()) {
         SCOPED_TRACE(name);
