@@ -1,6 +1,7 @@
 // morvane-cli: the program's work without its window, on the same core. The commands and their
 // options are in one table (CommandTable.cpp); this file only prepares Qt and runs it.
 #include "cli/CommandLine.h"
+#include "imaging/PageBuffer.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -30,6 +31,7 @@ void EnsureRuntimeFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    imaging::KeepFreedPageMemory();
     // Text rendering needs a GUI application object, but never a display.
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     EnsureRuntimeFolder();

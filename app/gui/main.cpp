@@ -11,6 +11,7 @@
 // which starts up as usual, designates the drawing given with --designate as the standard frame
 // and selects the one given with --select as a user would, saves a picture of the window and
 // quits.
+#include "imaging/PageBuffer.h"
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/MainWindow.h"
 #include "processing/DrawingFolder.h"
@@ -91,6 +92,7 @@ QString StartFolder(const QSettings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    imaging::KeepFreedPageMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication::setOrganizationName(QStringLiteral("Morvane"));

@@ -10,6 +10,7 @@
 // set's own (A3 at 150 dpi) or one of the page's size. The machine is shared: the plain and the
 // pass runs are interleaved and the best of each is kept.
 #include "imaging/ImageFile.h"
+#include "imaging/PageBuffer.h"
 #include "processing/DrawingFolder.h"
 #include "processing/Session.h"
 #include "samples/FrameSheet.h"
@@ -111,6 +112,7 @@ void Compare(const char* label, PageFile pageFile, bool fullSizeFrame) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    imaging::KeepFreedPageMemory();  // as the program does
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     std::printf("page %s (6622 x 4677), best of %d interleaved runs\n", qPrintable(kPage), kRuns);

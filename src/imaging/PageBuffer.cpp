@@ -1,8 +1,10 @@
 #include "imaging/PageBuffer.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <limits>
 
 namespace imaging {
 
@@ -24,6 +26,13 @@ QImage AllocatePage(int width, int height) {
     if (alignedEnd > alignedBegin)
         madvise(reinterpret_cast<void*>(alignedBegin), alignedEnd - alignedBegin, MADV_HUGEPAGE);
     return image;
+}
+
+void KeepFreedPageMemory() {
+    // No block gets memory of its own from the system (a failed heap growth still falls back to
+    // it), and the heap is never trimmed.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
 }
 
 void NewWhitePage(QImage& image, int width, int height) {

@@ -22,6 +22,13 @@ bool IsAcceptablePageSize(qint64 width, qint64 height);
 // acceptable or the memory is not there.
 QImage AllocatePage(int width, int height);
 
+// Has the allocator keep freed memory for the next buffer instead of handing every big buffer back
+// to the system: a page buffer (and a matrix of a page) is above the size it would otherwise keep,
+// so each page of a batch got memory the system had to clear first, a fifth of the batch's time.
+// Freed buffers stay with the process for the next page, at a tenth more peak memory. Called once,
+// first thing in main, before any thread starts.
+void KeepFreedPageMemory();
+
 // Makes `image` a white Format_RGB32 page of the given size, reusing its buffer when it already
 // has that size and format and is not shared. A 0 x 0 size gives a null image.
 void NewWhitePage(QImage& image, int width, int height);
