@@ -13,6 +13,8 @@
 #include "samples/FieldPages.h"
 #include "samples/SampleSet.h"
 
+#include "PageFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -67,16 +69,7 @@ bool SameMatrix(const analysis::BinaryMatrix& a, const analysis::BinaryMatrix& b
     return true;
 }
 
-void ExpectSameCells(const analysis::CellGrid& a, const analysis::CellGrid& b) {
-    ASSERT_EQ(a.rows, b.rows);
-    ASSERT_EQ(a.columns, b.columns);
-    for (size_t i = 0; i < a.cells.size(); ++i) {
-        const analysis::Cell &p = a.cells[i], &q = b.cells[i];
-        EXPECT_TRUE(p.left == q.left && p.top == q.top && p.right == q.right &&
-                    p.bottom == q.bottom)
-            << "cell " << i;
-    }
-}
+using fixtures::ExpectSameCells;
 
 void ExpectSameOutcome(const Outcome& exact, const Outcome& robust) {
     EXPECT_EQ(robust.drawingClass, exact.drawingClass);

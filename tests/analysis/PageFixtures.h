@@ -3,9 +3,12 @@
 #pragma once
 
 #include "analysis/BinaryMatrix.h"
+#include "analysis/CellGrid.h"
 #include "imaging/Canvas.h"
 
 #include <QRgb>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -60,6 +63,18 @@ inline Rows Transposed(const Rows& rows) {
             result[x][y] = rows[y][x];
     }
     return result;
+}
+
+// Expects two grids of the same shape with every cell at the same place.
+inline void ExpectSameCells(const analysis::CellGrid& a, const analysis::CellGrid& b) {
+    ASSERT_EQ(a.rows, b.rows);
+    ASSERT_EQ(a.columns, b.columns);
+    for (size_t i = 0; i < a.cells.size(); ++i) {
+        const analysis::Cell &p = a.cells[i], &q = b.cells[i];
+        EXPECT_TRUE(p.left == q.left && p.top == q.top && p.right == q.right &&
+                    p.bottom == q.bottom)
+            << "cell " << i;
+    }
 }
 
 }  // namespace fixtures

@@ -6,6 +6,8 @@
 #include "analysis/PageStructure.h"
 #include "analysis/TitleBlockGrid.h"
 
+#include "PageFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,15 +101,7 @@ TEST(TitleBlockGrid, LevelAndBarelyLeaningBlocksGiveTheCellsDrawn) {
             }
         }
 
-        const analysis::CellGrid leaning = Measure(m, d, 1e-9);
-        ASSERT_EQ(leaning.rows, level.rows);
-        ASSERT_EQ(leaning.columns, level.columns);
-        for (size_t i = 0; i < level.cells.size(); ++i) {
-            const analysis::Cell &p = level.cells[i], &q = leaning.cells[i];
-            EXPECT_TRUE(p.left == q.left && p.top == q.top && p.right == q.right &&
-                        p.bottom == q.bottom)
-                << "cell " << i;
-        }
+        fixtures::ExpectSameCells(Measure(m, d, 1e-9), level);
     }
 }
 

@@ -220,11 +220,7 @@ TEST(ImageFile, MissingCorruptOrTruncatedFilesGiveFalseAndAnEmptyCanvas) {
     file.close();
 
     const auto write = [&](const char* name, const QByteArray& content) {
-        const QString path = dir.filePath(QString::fromLatin1(name));
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(content);
-        return path;
+        return testsupport::WriteFile(dir.path(), QString::fromLatin1(name), content);
     };
     struct Case {
         QString path;

@@ -53,10 +53,8 @@ QByteArray EightBitRows() {
 }
 
 QString Write(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    const QString path = testsupport::WriteFile(dir.path(), QString::fromLatin1(name), bytes);
+    EXPECT_FALSE(path.isEmpty()) << name;
     return path;
 }
 

@@ -1,17 +1,25 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <cmath>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 
 namespace testsupport {
 
 QString SharedTestData() {
     const QString path = QStringLiteral(MORVANE_SHARED_TESTDATA);
     return QFileInfo(path).isDir() ? QDir(path).absolutePath() : QString();
+}
+
+QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes) {
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+    return path;
 }
 
 CliResult RunCli(const QStringList& args, int timeoutMs) {

@@ -10,6 +10,10 @@ namespace testsupport {
 // The shared test data folder; empty when it is not there.
 QString SharedTestData();
 
+// Writes the bytes into the file `name` of the folder; its path, or an empty text when the file
+// could not be written.
+QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes);
+
 // Result of running morvane-cli.
 struct CliResult {
     int exitCode = -1;
