@@ -260,6 +260,14 @@ class LayoutTest final : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
 
+    // Opens the window at `size` with the splitter at `fraction`.
+    void OpenAt(const QSize& size, double fraction) {
+        Open({});
+        window_->resize(size);
+        QCOMPARE(window_->size(), size);
+        if (fraction != window_->SplitterFraction()) DragSplitter(fraction);
+    }
+
     // Drags the splitter so that the pointer asks for `fraction`.
     void DragSplitter(double fraction, Qt::MouseButtons buttons = Qt::LeftButton) {
         const double offset = fraction * window_->width() + 5 - c().splitter->x();
@@ -298,10 +306,7 @@ class LayoutTest final : public QObject {
         QFETCH(QSize, size);
         QFETCH(double, fraction);
         QFETCH(bool, twoRows);
-        Open({});
-        window_->resize(size);
-        QCOMPARE(window_->size(), size);
-        if (fraction != window_->SplitterFraction()) DragSplitter(fraction);
+        OpenAt(size, fraction);
         QVERIFY(std::abs(window_->SplitterFraction() - fraction) < 1e-9);
 
         Measures m{};
@@ -391,10 +396,7 @@ class LayoutTest final : public QObject {
         QFETCH(QSize, size);
         QFETCH(double, fraction);
         QFETCH(bool, twoRows);
-        Open({});
-        window_->resize(size);
-        QCOMPARE(window_->size(), size);
-        if (fraction != window_->SplitterFraction()) DragSplitter(fraction);
+        OpenAt(size, fraction);
         QCOMPARE(c().preview->y(), twoRows ? 180 : 90);
 
         layoutcheck::Allowances allow;
