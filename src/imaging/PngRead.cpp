@@ -177,6 +177,11 @@ FileError ReadPng(QIODevice& device, QImage& image) {
     }
     png_set_read_fn(png, &reader, ReadFromMemory);
     png_set_user_limits(png, kMaxPageSide, kMaxPageSide);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's CRC already guards the compressed data; the stream's own checksum over the
+    // inflated bytes (every byte of the page once more) adds no protection worth its time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
 
     auto header = std::make_unique<Header>();
     FileError error = FileError::None;
