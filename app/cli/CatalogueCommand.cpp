@@ -41,6 +41,8 @@ int RunCatalogue(const Invocation& invocation) {
                            : QStringLiteral("; project %1").arg(result.projectName)));
     for (const QString& path : result.written)
         PrintLine(QStringLiteral("wrote %1").arg(path));
+    for (const QString& path : result.removed)
+        PrintLine(QStringLiteral("removed %1 (a page of an earlier, longer catalogue)").arg(path));
     return kExitOk;
 }
 

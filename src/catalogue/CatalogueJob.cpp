@@ -47,6 +47,22 @@ bool IsOwnPage(const QString& folder, const QString& name, const QString& base) 
            match.captured(1).compare(baseInfo.fileName(), Qt::CaseInsensitive) == 0;
 }
 
+// The pages NAME-k.png of `base` with k above `pages`: left by an earlier, longer catalogue.
+QStringList PagesAfter(const QString& base, int pages) {
+    const QFileInfo baseInfo(base);
+    const QRegularExpression page(
+        QStringLiteral("^%1-([0-9]+)\\.png$").arg(QRegularExpression::escape(baseInfo.fileName())),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    const QDir folder = baseInfo.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        const QRegularExpressionMatch match = page.match(name);
+        if (match.hasMatch() && match.captured(1).toLongLong() > pages)
+            found << folder.filePath(name);
+    }
+    return found;
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
@@ -132,6 +148,9 @@ CatalogueResult MakeCatalogue(
             return result;
         }
         result.written << path;
+    }
+    for (const QString& stale : PagesAfter(base, static_cast<int>(pages.size()))) {
+        if (QFile::remove(stale)) result.removed << stale;
     }
     return result;
 }

@@ -44,7 +44,10 @@ struct CatalogueResult {
     std::vector<SkippedPage> skipped;  // pages that could not be read as images
     QString projectName;
     QStringList written;  // paths of the files written, the CSV first
-    QString error;        // why the catalogue could not be written; empty when it was
+    // Pages of an earlier, longer catalogue under the same name (NAME-k.png past the last page
+    // written), deleted so that they are not taken for pages of this one.
+    QStringList removed;
+    QString error;  // why the catalogue could not be written; empty when it was
 };
 
 // Runs the job. `progress`, when given, is called after each page with the row (or nullptr for a

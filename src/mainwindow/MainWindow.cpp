@@ -158,6 +158,8 @@ void MainWindow::CatalogueResults() {
                    .arg(toCheck);
         for (const QString& path : result.written)
             text += QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
+        for (const QString& path : result.removed)
+            text += QStringLiteral("\r\n已删除旧目录页 ") + QDir::toNativeSeparators(path);
     } else {
         text = QStringLiteral("未能生成图纸目录：%1").arg(result.error);
     }

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -165,9 +166,20 @@ TEST_F(CatalogueOfResults, CommandWritesWhereItIsToldAndFailsClearly) {
     const auto catalogue = [](const QStringList& args) {
         return testsupport::RunCli(QStringList{QStringLiteral("catalogue")} + args).exitCode;
     };
+    // Pages 2 and 12 of an earlier, longer catalogue under that name go (this one has one page);
+    // other files stay.
+    const QStringList stale = {base + QStringLiteral("-2.png"), base + QStringLiteral("-12.PNG")};
+    const QStringList others = {base + QStringLiteral("-a.png"), base + QStringLiteral("-2.jpg"),
+                                out.filePath(QStringLiteral("目录-3.png"))};
+    for (const QString& path : stale + others)
+        ASSERT_FALSE(testsupport::WriteFile(out.path(), QFileInfo(path).fileName(), "x").isEmpty());
     EXPECT_EQ(catalogue({Results(), QStringLiteral("--out"), base + QStringLiteral(".csv")}), 0);
     EXPECT_TRUE(QFile::exists(base + QStringLiteral(".csv")));
     EXPECT_TRUE(QFile::exists(base + QStringLiteral(".png")));
+    for (const QString& path : stale)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    for (const QString& path : others)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
 
     EXPECT_EQ(catalogue({out.filePath(QStringLiteral("missing"))}), 2);
     QTemporaryDir empty;
