@@ -178,7 +178,8 @@ const std::vector<CommandSpec>& CommandTable() {
              "list's order) and writes the as-built catalogue (图纸目录): NAME.csv with 序号, "
              "图号, 图名, 图幅 and 文件 (UTF-8; rows read with low confidence are marked "
              "请核对 so that they are checked first) and the catalogue as table pages NAME.png, "
-             "NAME-2.png, ... Prints a line per drawing and the files written."),
+             "NAME-2.png, ...; pages past the last one that an earlier, longer catalogue of the "
+             "same name left are deleted. Prints a line per drawing and the files written."),
          {{QStringLiteral("out"), QStringLiteral("NAME"),
            QStringLiteral("the catalogue's files, without ending (default: DIR/图纸目录)")}},
          1,
