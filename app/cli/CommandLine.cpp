@@ -35,6 +35,20 @@ QString Usage(const CommandSpec& command) {
     return usage;
 }
 
+// The columns a word takes on a terminal: Chinese characters and full-width forms take two.
+int Columns(const QString& word) {
+    int columns = 0;
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) ||
+                          (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+                          (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+                          (u >= 0xFFE0 && u <= 0xFFE6);
+        columns += wide ? 2 : 1;
+    }
+    return columns;
+}
+
 // The words of `text` in lines of at most `width` columns, each but the first indented by
 // `indent`; '\n' starts a new paragraph (an empty line between).
 QString Wrap(const QString& text, int indent, int width, int firstColumn) {
@@ -45,7 +59,7 @@ QString Wrap(const QString& text, int indent, int width, int firstColumn) {
         int column = p == 0 ? firstColumn : indent;
         bool lineStart = true;
         for (const QString& word : paragraphs[p].split(u' ', Qt::SkipEmptyParts)) {
-            if (!lineStart && column + 1 + word.size() > width) {
+            if (!lineStart && column + 1 + Columns(word) > width) {
                 out += u'\n' + QString(indent, u' ');
                 column = indent;
                 lineStart = true;
@@ -55,7 +69,7 @@ QString Wrap(const QString& text, int indent, int width, int firstColumn) {
                 ++column;
             }
             out += word;
-            column += static_cast<int>(word.size());
+            column += Columns(word);
             lineStart = false;
         }
     }

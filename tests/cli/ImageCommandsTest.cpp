@@ -35,6 +35,33 @@ TEST(CliImageCommands, UsageAndExitCodes) {
     }
 }
 
+// Every line of every help fits a terminal of 100 columns, Chinese characters taking two.
+TEST(CliImageCommands, HelpLinesFitOneHundredColumns) {
+    const QStringList commands = {QString(),
+                                  QStringLiteral("convert"),
+                                  QStringLiteral("rotate"),
+                                  QStringLiteral("export-pdf"),
+                                  QStringLiteral("process"),
+                                  QStringLiteral("analyze"),
+                                  QStringLiteral("make-samples"),
+                                  QStringLiteral("pack"),
+                                  QStringLiteral("catalogue")};
+    for (const QString& command : commands) {
+        QStringList args;
+        if (!command.isEmpty()) args << command;
+        const testsupport::CliResult result = RunCli(args << QStringLiteral("--help"));
+        ASSERT_EQ(result.exitCode, 0) << command.toStdString();
+        for (const QString& line : result.out.split(u'\n')) {
+            int columns = 0;
+            for (const QChar c : line) {
+                const char16_t u = c.unicode();
+                columns += (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFF60) ? 2 : 1;
+            }
+            EXPECT_LE(columns, 100) << command.toStdString() << ": " << line.toStdString();
+        }
+    }
+}
+
 TEST(CliImageCommands, ConvertAndRotateWriteTheirResults) {
     QTemporaryDir dir;
     QImage page(300, 200, QImage::Format_RGB32);
