@@ -28,6 +28,9 @@ constexpr double kMinSplitter = 0.1;  // both bounds of the drag are excluded
 constexpr double kMaxSplitter = 0.9;
 // The narrowest controls are 6.5U - 46 wide; this keeps them at 1.5 pixels before rounding.
 constexpr double kMinUnit = (46 + 1.5) / 6.5;
+// Below a unit of about 14.5 some caption of the right pane no longer reads in full (measured in
+// every mode, with the program's fonts); a little more leaves room for other fonts' metrics.
+constexpr double kMinReadableUnit = 15;
 // Top of the preview and of the drawing list with the band on one row and on two.
 constexpr double kOneRowTop = 90;
 constexpr double kTwoRowsTop = kOneRowTop + kBandHeight + kGap;
@@ -182,6 +185,11 @@ double MaxSplitterFraction(int innerWidth) {
     return (innerWidth - 6 * kGap - 30 * kMinUnit) / innerWidth;
 }
 
+double ReadableSplitterFraction(int innerWidth) {
+    if (innerWidth <= 0) return 0;
+    return (innerWidth - 6 * kGap - 30 * kMinReadableUnit) / innerWidth;
+}
+
 double EffectiveFraction(int innerWidth, double fraction) {
     return std::min(fraction, MaxSplitterFraction(innerWidth));
 }
@@ -191,7 +199,8 @@ std::optional<double> DraggedFraction(int innerWidth, int splitterLeft, double o
     const double candidate = (splitterLeft + offset - 5) / innerWidth;
     if (!(candidate > kMinSplitter && candidate < kMaxSplitter)) return std::nullopt;
     if (candidate > MaxSplitterFraction(innerWidth)) return std::nullopt;
-    return candidate;
+    // The pane stops where its captions would be cut, also when the pointer runs on past it.
+    return std::min(candidate, std::max(ReadableSplitterFraction(innerWidth), kStartFraction));
 }
 
 QRect PixelRect(double left, double top, double width, double height) {

@@ -47,13 +47,18 @@ double LayoutUnit(double innerWidth, double fraction);
 // pixel after it. Below 0.1 for windows narrower than the minimum width.
 double MaxSplitterFraction(int innerWidth);
 
+// The largest fraction at which every caption of the right pane still reads in full (on two rows
+// where the band needs them). Negative for windows too narrow for that at any fraction.
+double ReadableSplitterFraction(int innerWidth);
+
 // The fraction the layout uses: the stored one, pulled back to MaxSplitterFraction when the
 // window has become too narrow for it (the stored fraction itself is kept).
 double EffectiveFraction(int innerWidth, double fraction);
 
 // The splitter drag: the fraction (splitterLeft + offset - 5) / W for the pointer `offset`
 // pixels right of the splitter's left edge, or nullopt when it is refused: not strictly between
-// 0.1 and 0.9, or beyond MaxSplitterFraction.
+// 0.1 and 0.9, or beyond MaxSplitterFraction. A fraction beyond ReadableSplitterFraction (in a
+// window too narrow for that at the start position: beyond the start position) stops there.
 std::optional<double> DraggedFraction(int innerWidth, int splitterLeft, double offset);
 
 // Whole-pixel rectangle with the given real edges rounded (halves to even). A negative extent

@@ -390,6 +390,10 @@ class LayoutTest final : public QObject {
         QTest::newRow("start size, splitter left") << QSize(1238, 682) << 0.15 << false;
         QTest::newRow("900 x 560") << QSize(900, 560) << 0.18 << true;
         QTest::newRow("half a 1920-pixel screen") << QSize(960, 1040) << 0.18 << true;
+        QTest::newRow("940 wide, splitter as far right as it goes")
+            << QSize(940, 600) << mainwindow::ReadableSplitterFraction(940) - 0.0005 << true;
+        QTest::newRow("start size, splitter as far right as it goes")
+            << QSize(1238, 682) << mainwindow::ReadableSplitterFraction(1238) - 0.0005 << true;
     }
 
     void everyControlFits() {
@@ -459,29 +463,39 @@ class LayoutTest final : public QObject {
         DragSplitter(0.3, Qt::NoButton);
         QCOMPARE(window_->SplitterFraction(), 0.101);
 
-        // 90 % needs a window wide enough for the right pane's narrowest controls at that point.
-        window_->resize(3000, 600);
-        QCOMPARE(window_->width(), 3000);
+        // 90 % needs a window wide enough for the right pane's captions at that point.
+        window_->resize(6000, 600);
+        QCOMPARE(window_->width(), 6000);
         DragSplitter(0.899);
         QCOMPARE(window_->SplitterFraction(), 0.899);
         DragSplitter(0.9);
         QCOMPARE(window_->SplitterFraction(), 0.899);
-        QCOMPARE(c().splitter->x(), 2697);
+        QCOMPARE(c().splitter->x(), 5394);
 
-        // In an ordinary window the drag ends where those controls would drop below a pixel.
+        // In an ordinary window the drag stops where a caption of the right pane would be cut
+        // (everyControlFits shows the pane at that point), wherever the pointer goes on to.
         window_->resize(1238, 682);
-        const double limit = mainwindow::MaxSplitterFraction(1238);
-        QVERIFY(limit > 0.7 && limit < 0.8);
+        const double limit = mainwindow::ReadableSplitterFraction(1238);
+        QVERIFY(limit > 0.55 && limit < 0.65);
+        DragSplitter(limit - 0.001);
+        QCOMPARE(window_->SplitterFraction(), limit - 0.001);
+        DragSplitter(0.7);
+        QCOMPARE(window_->SplitterFraction(), limit);
+
+        // A window too narrow for that even at the start position lets it go that far.
+        window_->resize(560, 600);
+        DragSplitter(0.15);
+        DragSplitter(mainwindow::kStartFraction - 0.001);
+        QCOMPARE(window_->SplitterFraction(), mainwindow::kStartFraction - 0.001);
         DragSplitter(0.5);
-        DragSplitter(limit + 0.01);
-        QCOMPARE(window_->SplitterFraction(), 0.5);
+        QCOMPARE(window_->SplitterFraction(), mainwindow::kStartFraction);
     }
 
     void smallestWindowKeepsEveryWidthAndPageStep() {
         Open({{QStringLiteral("page.png"), QSize(300, 200)}});
         // Dragged far right in a wide window, then shrunk as far as it goes.
         window_->resize(1238, 682);
-        DragSplitter(mainwindow::MaxSplitterFraction(1238) - 0.001);
+        DragSplitter(mainwindow::ReadableSplitterFraction(1238) - 0.001);
         window_->resize(10, 10);
         QCOMPARE(window_->size(), QSize(mainwindow::kMinimumWidth, mainwindow::kMinimumHeight));
 
