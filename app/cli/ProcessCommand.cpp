@@ -187,6 +187,13 @@ int RunProcess(const Invocation& invocation) {
     ProcessRequest request;
     if (const std::optional<int> stop = ReadRequest(invocation, request)) return *stop;
 
+    if (processing::ListDrawings(request.folder).isEmpty()) {
+        // Most likely the wrong folder: say so (and make no OK in it) rather than run a batch
+        // of nothing.
+        Warn(invocation.Command(),
+             QStringLiteral("%1 holds no drawing images (PNG, JPG or BMP)").arg(request.folder));
+        return kExitFailed;
+    }
     PrintingView view;
     processing::Session session(request.folder, view);
     session.OpenFolder();
@@ -195,6 +202,12 @@ int RunProcess(const Invocation& invocation) {
     if (request.templateTextsSet) session.UpdatePageNumberTemplate();
 
     const QStringList& drawings = session.Drawings();
+    if (drawings.isEmpty()) {
+        // Most likely the wrong folder: say so rather than report a batch of nothing.
+        Warn(invocation.Command(),
+             QStringLiteral("%1 holds no drawing images (PNG, JPG or BMP)").arg(request.folder));
+        return kExitFailed;
+    }
     if (!request.standardFrame.isEmpty()) {
         // Measuring needs a frame-swap pass, whatever mode the batch runs in.
         session.Options().mode = processing::ProcessingMode::SwapFrame;

@@ -80,7 +80,8 @@ TEST_F(ProcessCommandTest, PageBatchFromANamedEntry) {
 // Lines printed by a batch, without the analysis times, which differ from run to run.
 QStringList ReportLines(const QString& out) {
     QStringList lines = out.split(QLatin1Char('\n'));
-    lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("  分析用时 ")); });
+    lines.removeIf(
+        [](const QString& line) { return line.startsWith(QStringLiteral("  分析用时 ")); });
     return lines;
 }
 
@@ -96,9 +97,12 @@ TEST_F(ProcessCommandTest, TwoWorkersWriteWhatOneWritesAndReportInListOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        QStringList args = {QStringLiteral("--mode"), QString::fromLatin1(c.mode),
-                            QStringLiteral("--standard-frame"), kStandardFrame,
-                            QStringLiteral("--set"), QStringLiteral("autoSave=on")};
+        QStringList args = {QStringLiteral("--mode"),
+                            QString::fromLatin1(c.mode),
+                            QStringLiteral("--standard-frame"),
+                            kStandardFrame,
+                            QStringLiteral("--set"),
+                            QStringLiteral("autoSave=on")};
         for (const QString& set : c.sets)
             args << QStringLiteral("--set") << set;
         QMap<QString, QByteArray> written[2];
@@ -132,8 +136,8 @@ TEST_F(ProcessCommandTest, ReportFileHasOneObjectPerPassInListOrder) {
     ASSERT_EQ(lines.size(), drawings_.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QJsonObject object = QJsonDocument::fromJson(lines[i]).object();
-        EXPECT_EQ(object.keys(), (QStringList{"class", "file", "lean", "outcome", "output",
-                                              "reason", "seconds"}));
+        EXPECT_EQ(object.keys(),
+                  (QStringList{"class", "file", "lean", "outcome", "output", "reason", "seconds"}));
         EXPECT_EQ(object.value(QStringLiteral("file")).toString(), drawings_[i]);
         const bool standard = drawings_[i] == kStandardFrame;
         EXPECT_EQ(object.value(QStringLiteral("outcome")).toString(),
@@ -154,11 +158,11 @@ TEST_F(ProcessCommandTest, ReportFileHasOneObjectPerPassInListOrder) {
 
 TEST_F(ProcessCommandTest, PagesWhoseNumberCellIsMissingAreSkippedWithTheCell) {
     const QString report = dir_.filePath(QStringLiteral("report.jsonl"));
-    const testsupport::CliResult run = Process(
-        {QStringLiteral("--standard-frame"), kStandardFrame, QStringLiteral("--set"),
-         QStringLiteral("autoSave=on"), QStringLiteral("--set"), QStringLiteral("applyStandardFrame=on"),
-         QStringLiteral("--set"), QStringLiteral("drawingFrameRegions[1]=9,9"),
-         QStringLiteral("--report"), report});
+    const testsupport::CliResult run =
+        Process({QStringLiteral("--standard-frame"), kStandardFrame, QStringLiteral("--set"),
+                 QStringLiteral("autoSave=on"), QStringLiteral("--set"),
+                 QStringLiteral("applyStandardFrame=on"), QStringLiteral("--set"),
+                 QStringLiteral("drawingFrameRegions[1]=9,9"), QStringLiteral("--report"), report});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -186,12 +190,12 @@ TEST_F(ProcessCommandTest, VerifyReadsTheWrittenNumberBackAndWarnsWithoutJ) {
     const QString report = dir_.filePath(QStringLiteral("report.jsonl"));
     for (const bool toJ : {true, false}) {
         SCOPED_TRACE(toJ);
-        const testsupport::CliResult run = Process(
-            {QStringLiteral("--standard-frame"), kStandardFrame, QStringLiteral("--set"),
-             QStringLiteral("autoSave=on"), QStringLiteral("--set"),
-             QStringLiteral("applyStandardFrame=on"), QStringLiteral("--set"),
-             QStringLiteral("frameNumberInitialToJ=%1").arg(toJ ? "on" : "off"),
-             QStringLiteral("--verify"), QStringLiteral("--report"), report});
+        const testsupport::CliResult run =
+            Process({QStringLiteral("--standard-frame"), kStandardFrame, QStringLiteral("--set"),
+                     QStringLiteral("autoSave=on"), QStringLiteral("--set"),
+                     QStringLiteral("applyStandardFrame=on"), QStringLiteral("--set"),
+                     QStringLiteral("frameNumberInitialToJ=%1").arg(toJ ? "on" : "off"),
+                     QStringLiteral("--verify"), QStringLiteral("--report"), report});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         QFile file(report);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -243,6 +247,15 @@ TEST_F(ProcessCommandTest, BadArgumentsStopBeforeAnythingRuns) {
         testsupport::RunCli({QStringLiteral("process"), dir_.filePath(QStringLiteral("none"))});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_FALSE(QFileInfo::exists(Output()));
+
+    // A folder without drawings fails with the reason, and writes nothing.
+    QTemporaryDir empty;
+    const testsupport::CliResult none = testsupport::RunCli(
+        {QStringLiteral("process"), empty.path(), QStringLiteral("--set=autoSave=on")});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("holds no drawing images")))
+        << none.err.toStdString();
+    EXPECT_TRUE(QDir(empty.path()).isEmpty());
 }
 
 }  // namespace
