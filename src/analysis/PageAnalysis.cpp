@@ -106,7 +106,9 @@ void MeasureRobust(const BinaryMatrix& matrix, const CornerPoints& corners, Cell
     if (!RunMatrixStep([&] { BuildCellGrid(matrix, corners, exact); })) exact.Clear();
     CellGrid own;
     if (const std::optional<Outline> outline = OutlineFromCorners(matrix, corners)) {
-        const LongLines lines = found ? *found : FindLongLines(matrix, MinLineLength(matrix));
+        std::optional<LongLines> looked;
+        const LongLines& lines =
+            found ? *found : looked.emplace(FindLongLines(matrix, MinLineLength(matrix)));
         BuildTitleBlockGrid(matrix, *outline, FindTitleBlock(matrix, lines, *outline), own);
     }
     grid =
@@ -118,13 +120,12 @@ void MeasureRobust(const BinaryMatrix& matrix, const CornerPoints& corners, Cell
 DrawingClass DetectPage(AnalysisMode mode, const imaging::Canvas& page, int margin,
                         BinaryMatrix& matrix, CornerPoints& corners,
                         const std::function<void()>& yield, std::optional<LongLines>* lines) {
-    std::optional<LongLines> found;
-    if (lines) lines->reset();
+    std::optional<LongLines> unwanted;
+    std::optional<LongLines>& found = lines ? *lines : unwanted;
+    found.reset();
     if (mode == AnalysisMode::Exact) return FindFrameCorners(page, margin, matrix, corners, yield);
     try {
-        const DrawingClass drawingClass = DetectRobust(page, margin, matrix, corners, yield, found);
-        if (lines) *lines = std::move(found);
-        return drawingClass;
+        return DetectRobust(page, margin, matrix, corners, yield, found);
     } catch (const std::exception&) {
         // Out of memory on a huge page, or a read outside the matrix: nothing was found.
         for (int i = 0; i < 4; ++i)

@@ -56,10 +56,13 @@ FileError ReadWithQt(QIODevice& device, const char* format, QImage& image) {
     return ToPage(std::move(decoded), image);
 }
 
-// The format Qt's reader is asked for, by the file's signature: JPEG, GIF or TIFF. Qt's other
-// readers (icons, web and X11 formats, ...) never see a page file: pages do not come in them, and
-// they have taken a file of 48 bytes as a request for 8 GB.
-const char* QtFormatOf(const QByteArray& head) {
+// The format of a page file by its signature, as Qt's readers name it: PNG, BMP, JPEG, GIF or
+// TIFF; null for anything else. Qt's other readers (icons, web and X11 formats, ...) never see a
+// page file: pages do not come in them, and they have taken a file of 48 bytes as a request for
+// 8 GB.
+const char* FormatOf(const QByteArray& head) {
+    if (LooksLikePng(head)) return "png";
+    if (head.startsWith("BM")) return "bmp";
     if (head.startsWith("\xFF\xD8")) return "jpeg";
     if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) return "gif";
     if (head.startsWith(QByteArrayView("II*\0", 4)) || head.startsWith(QByteArrayView("MM\0*", 4)))
@@ -119,10 +122,6 @@ FileError ReadBmp(QIODevice& device, QImage& image) {
     return ToPage(std::move(decoded), image);
 }
 
-bool LooksLikeBmp(const QByteArray& head) {
-    return head.startsWith("BM");
-}
-
 }  // namespace
 
 ImageFormat FormatForPath(const QString& path) {
@@ -142,12 +141,14 @@ FileStatus ReadImageFile(const QString& path, QImage& image) {
     FileError error = FileError::UnknownFormat;
     if (!file.open(QIODevice::ReadOnly)) {
         error = ClassifyReadFailure(path);
-    } else if (const QByteArray head = file.peek(8); LooksLikePng(head)) {
-        error = ReadPng(file, image);
-    } else if (LooksLikeBmp(head)) {
-        error = ReadBmp(file, image);
-    } else if (const char* format = QtFormatOf(head)) {
-        error = ReadWithQt(file, format, image);
+    } else if (const char* format = FormatOf(file.peek(8))) {
+        if (std::strcmp(format, "png") == 0) {
+            error = ReadPng(file, image);
+        } else if (std::strcmp(format, "bmp") == 0) {
+            error = ReadBmp(file, image);
+        } else {
+            error = ReadWithQt(file, format, image);
+        }
     }
     if (error != FileError::None) image = QImage();
     return error;
@@ -165,10 +166,7 @@ FileStatus LoadImageFile(Canvas& canvas, const QString& path) {
 QSize ImageFileSize(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray head = file.peek(8);
-    const char* format = LooksLikePng(head)   ? "png"
-                         : LooksLikeBmp(head) ? "bmp"
-                                              : QtFormatOf(head);
+    const char* format = FormatOf(file.peek(8));
     if (format == nullptr) return {};
     QImageReader reader(&file, format);
     const QSize size = reader.size();
