@@ -18,7 +18,7 @@
 #include "imaging/ImageFile.h"
 #include "imaging/Rotation.h"
 #include "processing/Deskew.h"
-#include "samples/FieldPages.h"
+#include "testkit/FieldPages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,7 +35,7 @@
 namespace {
 
 using analysis::AnalysisMode;
-using samples::FieldKind;
+using testkit::FieldKind;
 
 constexpr int kMargin = 5;
 constexpr double kMaxLeanLeft = 0.05;  // degrees
@@ -47,8 +47,8 @@ struct Outcome {
     double ms = 0;
 };
 
-QString CheckGrid(const analysis::CellGrid& grid, const samples::FieldPage& page, double turn) {
-    const samples::TitleBlockTruth& block = page.truth.block;
+QString CheckGrid(const analysis::CellGrid& grid, const testkit::FieldPage& page, double turn) {
+    const testkit::TitleBlockTruth& block = page.truth.block;
     if (grid.rows != block.rows || grid.columns != block.columns)
         return QStringLiteral("grid %1 x %2, drawn %3 x %4")
             .arg(grid.rows)
@@ -57,7 +57,7 @@ QString CheckGrid(const analysis::CellGrid& grid, const samples::FieldPage& page
             .arg(block.columns);
     for (int r = 0; r < block.rows; ++r) {
         for (int c = 0; c < block.columns; ++c) {
-            const std::optional<samples::CellEdges> drawn = samples::ExpectedCell(page, turn, r, c);
+            const std::optional<testkit::CellEdges> drawn = testkit::ExpectedCell(page, turn, r, c);
             analysis::CellRect cell;
             const bool found = analysis::LookupCell(grid, r + 1, c + 1, cell);
             if (found != drawn.has_value())
@@ -97,7 +97,7 @@ analysis::DrawingClass Detect(AnalysisMode mode, const imaging::Canvas& canvas,
     }
 }
 
-Outcome Evaluate(const samples::FieldPage& page, AnalysisMode mode) {
+Outcome Evaluate(const testkit::FieldPage& page, AnalysisMode mode) {
     Outcome outcome;
     QElapsedTimer timer;
     timer.start();
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
 
     int pages = 30, threads = 2;
     std::uint32_t firstSeed = 1;
-    samples::FieldPageOptions options;
+    testkit::FieldPageOptions options;
     bool failures = false;
     QString saveDir, onlyKind;
     const QStringList args = QCoreApplication::arguments().mid(1);
@@ -200,8 +200,8 @@ int main(int argc, char** argv) {
     }
 
     std::vector<FieldKind> kinds;
-    for (FieldKind kind : samples::AllFieldKinds()) {
-        if (onlyKind.isEmpty() || onlyKind == QLatin1String(samples::FieldKindName(kind)))
+    for (FieldKind kind : testkit::AllFieldKinds()) {
+        if (onlyKind.isEmpty() || onlyKind == QLatin1String(testkit::FieldKindName(kind)))
             kinds.push_back(kind);
     }
     if (kinds.empty()) return Usage();
@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
     auto work = [&] {
         for (size_t j = next++; j < jobs.size(); j = next++) {
             const Job& job = jobs[j];
-            const samples::FieldPage page = samples::DrawFieldPage(job.kind, job.seed, options);
+            const testkit::FieldPage page = testkit::DrawFieldPage(job.kind, job.seed, options);
             Outcome outcomes[2];
             for (int m = 0; m < 2; ++m)
                 outcomes[m] = Evaluate(page, modes[m]);
@@ -235,14 +235,14 @@ int main(int argc, char** argv) {
                 tally.ms[m] += outcomes[m].ms;
                 if (failures && !outcomes[m].handled)
                     std::printf("%-6s %-14s seed %-4u %s  [%s]\n", m == 0 ? "exact" : "robust",
-                                samples::FieldKindName(job.kind), job.seed,
+                                testkit::FieldKindName(job.kind), job.seed,
                                 qPrintable(outcomes[m].reason), qPrintable(page.truth.description));
             }
             if (!saveDir.isEmpty() && !outcomes[1].handled)
                 imaging::SaveImageFile(
                     page.image, QDir(saveDir).filePath(
                                     QStringLiteral("%1-%2.png")
-                                        .arg(QString::fromLatin1(samples::FieldKindName(job.kind))
+                                        .arg(QString::fromLatin1(testkit::FieldKindName(job.kind))
                                                  .replace(QLatin1Char(' '), QLatin1Char('_')))
                                         .arg(job.seed)));
         }
@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
     Tally total;
     for (size_t k = 0; k < kinds.size(); ++k) {
         const Tally& t = tallies[k];
-        std::printf("%-16s %6d  %-16s %-16s %10.0f %10.0f\n", samples::FieldKindName(kinds[k]),
+        std::printf("%-16s %6d  %-16s %-16s %10.0f %10.0f\n", testkit::FieldKindName(kinds[k]),
                     t.pages, qPrintable(Percent(t.handled[0], t.pages)),
                     qPrintable(Percent(t.handled[1], t.pages)), t.ms[0] / std::max(t.pages, 1),
                     t.ms[1] / std::max(t.pages, 1));

@@ -10,7 +10,7 @@
 #include "imaging/Canvas.h"
 #include "imaging/Rotation.h"
 #include "processing/Deskew.h"
-#include "samples/FieldPages.h"
+#include "testkit/FieldPages.h"
 #include "samples/SampleSet.h"
 
 #include "PageFixtures.h"
@@ -28,7 +28,7 @@ namespace {
 
 using analysis::AnalysisMode;
 using analysis::DrawingClass;
-using samples::FieldKind;
+using testkit::FieldKind;
 
 constexpr int kMargin = 5;
 
@@ -81,8 +81,8 @@ void ExpectSameOutcome(const Outcome& exact, const Outcome& robust) {
 }
 
 // Whether the analysis found what the generator drew; the reason when not.
-std::string Mismatch(const samples::FieldPage& page, const Outcome& out) {
-    const samples::FieldTruth& truth = page.truth;
+std::string Mismatch(const testkit::FieldPage& page, const Outcome& out) {
+    const testkit::FieldTruth& truth = page.truth;
     if (static_cast<int>(out.drawingClass) != truth.drawingClass)
         return "class " + std::to_string(static_cast<int>(out.drawingClass));
     const double leanLeft = truth.leanDegrees - out.turn;
@@ -92,8 +92,8 @@ std::string Mismatch(const samples::FieldPage& page, const Outcome& out) {
         return "grid " + std::to_string(out.grid.rows) + " x " + std::to_string(out.grid.columns);
     for (int r = 0; r < truth.block.rows; ++r) {
         for (int c = 0; c < truth.block.columns; ++c) {
-            const std::optional<samples::CellEdges> drawn =
-                samples::ExpectedCell(page, out.turn, r, c);
+            const std::optional<testkit::CellEdges> drawn =
+                testkit::ExpectedCell(page, out.turn, r, c);
             analysis::CellRect cell;
             const std::string at = "cell " + std::to_string(r + 1) + "," + std::to_string(c + 1);
             if (analysis::LookupCell(out.grid, r + 1, c + 1, cell) != drawn.has_value())
@@ -109,7 +109,7 @@ std::string Mismatch(const samples::FieldPage& page, const Outcome& out) {
 }
 
 // Small pages keep the table quick; the kinds are the same at every resolution.
-const samples::FieldPageOptions kSmallPages{100};
+const testkit::FieldPageOptions kSmallPages{100};
 
 struct KindCase {
     FieldKind kind;
@@ -119,15 +119,15 @@ struct KindCase {
 class FieldKindTest : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(FieldKindTest, RobustModeFindsTheClassLeanAndCellsDrawn) {
-    const samples::FieldPage page =
-        samples::DrawFieldPage(GetParam().kind, GetParam().seed, kSmallPages);
+    const testkit::FieldPage page =
+        testkit::DrawFieldPage(GetParam().kind, GetParam().seed, kSmallPages);
     SCOPED_TRACE(page.truth.description.toStdString());
     EXPECT_EQ(Mismatch(page, Analyse(AnalysisMode::Robust, page.image)), "");
 }
 
 std::vector<KindCase> KindCases() {
     std::vector<KindCase> cases;
-    for (FieldKind kind : samples::AllFieldKinds()) {
+    for (FieldKind kind : testkit::AllFieldKinds()) {
         for (std::uint32_t seed : {1u, 2u})
             cases.push_back({kind, seed});
     }
@@ -136,7 +136,7 @@ std::vector<KindCase> KindCases() {
 
 INSTANTIATE_TEST_SUITE_P(FieldPages, FieldKindTest, ::testing::ValuesIn(KindCases()),
                          [](const ::testing::TestParamInfo<KindCase>& info) {
-                             std::string name = samples::FieldKindName(info.param.kind);
+                             std::string name = testkit::FieldKindName(info.param.kind);
                              for (char& ch : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              }
@@ -174,7 +174,7 @@ TEST(PageAnalysisModes, CleanFieldPagesGiveTheExactResultWhereItIsRight) {
     int compared = 0;
     for (FieldKind kind : {FieldKind::Clean, FieldKind::TablePage}) {
         for (std::uint32_t seed = 1; seed <= 6; ++seed) {
-            const samples::FieldPage page = samples::DrawFieldPage(kind, seed, kSmallPages);
+            const testkit::FieldPage page = testkit::DrawFieldPage(kind, seed, kSmallPages);
             SCOPED_TRACE(page.truth.description.toStdString());
             const Outcome exact = Analyse(AnalysisMode::Exact, page.image);
             if (!Mismatch(page, exact).empty()) continue;
@@ -211,9 +211,9 @@ std::vector<std::pair<const char*, QImage>> PathologicalPages() {
 // lines looked for afresh; detection keeps no lines it found in another matrix than it gives back.
 TEST(PageAnalysisModes, LinesKeptFromDetectionMeasureTheSameGrid) {
     int kept = 0;
-    for (const FieldKind kind : samples::AllFieldKinds()) {
+    for (const FieldKind kind : testkit::AllFieldKinds()) {
         for (const std::uint32_t seed : {1u, 2u}) {
-            const samples::FieldPage page = samples::DrawFieldPage(kind, seed, kSmallPages);
+            const testkit::FieldPage page = testkit::DrawFieldPage(kind, seed, kSmallPages);
             SCOPED_TRACE(page.truth.description.toStdString());
             imaging::Canvas canvas;
             canvas.SetPicture(page.image);
@@ -264,7 +264,7 @@ TEST(PageAnalysisModes, RobustModeRunsOnSeveralThreadsAtOnce) {
                                           FieldKind::Scanned, FieldKind::CornerBlock};
     std::vector<QImage> pages;
     for (FieldKind kind : kinds)
-        pages.push_back(samples::DrawFieldPage(kind, 3, kSmallPages).image);
+        pages.push_back(testkit::DrawFieldPage(kind, 3, kSmallPages).image);
     std::vector<Outcome> alone;
     for (const QImage& page : pages)
         alone.push_back(Analyse(AnalysisMode::Robust, page));
@@ -275,7 +275,7 @@ TEST(PageAnalysisModes, RobustModeRunsOnSeveralThreadsAtOnce) {
     for (std::thread& t : threads)
         t.join();
     for (size_t i = 0; i < pages.size(); ++i) {
-        SCOPED_TRACE(samples::FieldKindName(kinds[i]));
+        SCOPED_TRACE(testkit::FieldKindName(kinds[i]));
         ExpectSameOutcome(alone[i], together[i]);
     }
 }

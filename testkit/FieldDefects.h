@@ -12,7 +12,7 @@
 
 #include <random>
 
-namespace samples {
+namespace testkit {
 
 // A hand-written stroke (a cubic curve, antialiased) of `width` pixels from `from` to `to`, bent
 // at random, in a pen colour.
@@ -40,4 +40,4 @@ struct ScanDefects {
 // Scans the page: paper colour and shading, blur, noise, then a JPEG round trip.
 void ScanPage(QImage& page, const ScanDefects& defects, std::mt19937& random);
 
-}  // namespace samples
+}  // namespace testkit

@@ -1,5 +1,5 @@
-#include "samples/FieldDefects.h"
-#include "samples/FieldRandom.h"
+#include "testkit/FieldDefects.h"
+#include "testkit/FieldRandom.h"
 
 #include "imaging/FontTable.h"
 
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <vector>
 
-namespace samples {
+namespace testkit {
 
 namespace {
 
@@ -204,4 +204,4 @@ void ScanPage(QImage& page, const ScanDefects& defects, std::mt19937& random) {
     }
 }
 
-}  // namespace samples
+}  // namespace testkit

@@ -13,7 +13,7 @@
 // page's pixels.
 #pragma once
 
-#include "samples/FieldTitleBlocks.h"
+#include "testkit/FieldTitleBlocks.h"
 
 #include <QImage>
 #include <QRect>
@@ -24,7 +24,7 @@
 #include <optional>
 #include <vector>
 
-namespace samples {
+namespace testkit {
 
 enum class FieldKind {
     Clean,         // a frame page as a PDF export gives it: black on white, straight
@@ -83,4 +83,4 @@ struct CellEdges {
 std::optional<CellEdges> ExpectedCell(const FieldPage& page, double turnDegrees, int row,
                                       int column);
 
-}  // namespace samples
+}  // namespace testkit

@@ -22,7 +22,9 @@
 #include <random>
 #include <vector>
 
-namespace samples {
+namespace testkit {
+
+using samples::CellRole;
 
 enum class BlockLayout {
     BottomTable,  // along the whole bottom edge of the frame
@@ -69,4 +71,4 @@ struct BlockRules {
 TitleBlockTruth LayOutTitleBlock(BlockLayout layout, const QRect& frame, int frameThickness,
                                  double unitsPerMm, const BlockRules& rules, std::mt19937& random);
 
-}  // namespace samples
+}  // namespace testkit

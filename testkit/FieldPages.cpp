@@ -1,9 +1,9 @@
-#include "samples/FieldPages.h"
-#include "samples/FieldRandom.h"
+#include "testkit/FieldPages.h"
+#include "testkit/FieldRandom.h"
 
 #include "samples/CataloguePage.h"
 #include "samples/DrawingSurface.h"
-#include "samples/FieldDefects.h"
+#include "testkit/FieldDefects.h"
 #include "samples/FloorPlan.h"
 
 #include "imaging/FontTable.h"
@@ -17,7 +17,9 @@
 #include <array>
 #include <cmath>
 
-namespace samples {
+namespace testkit {
+
+using namespace samples;
 
 namespace {
 
@@ -607,4 +609,4 @@ std::optional<CellEdges> ExpectedCell(const FieldPage& page, double turnDegrees,
                      map({inside.right() - 1.0, midY}).x(), map({midX, inside.bottom() - 1.0}).y()};
 }
 
-}  // namespace samples
+}  // namespace testkit

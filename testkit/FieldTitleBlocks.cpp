@@ -1,5 +1,5 @@
-#include "samples/FieldTitleBlocks.h"
-#include "samples/FieldRandom.h"
+#include "testkit/FieldTitleBlocks.h"
+#include "testkit/FieldRandom.h"
 
 #include "imaging/Rounding.h"
 
@@ -7,7 +7,7 @@
 #include <array>
 #include <numeric>
 
-namespace samples {
+namespace testkit {
 
 namespace {
 
@@ -399,4 +399,4 @@ TitleBlockTruth LayOutTitleBlock(BlockLayout layout, const QRect& frame, int fra
     return Builder(layout, frame, frameThickness, unitsPerMm, rules, random).Build();
 }
 
-}  // namespace samples
+}  // namespace testkit

@@ -4,7 +4,7 @@
 
 #include <random>
 
-namespace samples {
+namespace testkit {
 
 inline double Uniform(std::mt19937& random, double low, double high) {
     return std::uniform_real_distribution<double>(low, high)(random);
@@ -19,4 +19,4 @@ inline bool Chance(std::mt19937& random, double p) {
     return Uniform(random, 0, 1) < p;
 }
 
-}  // namespace samples
+}  // namespace testkit
