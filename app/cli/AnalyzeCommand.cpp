@@ -1,11 +1,14 @@
-// analyze [--json] [--deskew] FILE...: what the analysis of a pass finds on each page: its class,
-// the corners of its frame or table, the lean of the top edge and, on a frame-class page, the
-// cells of the table under the frame.
+// analyze [--json] [--deskew] [--exact] [--read] FILE...: what the analysis of a pass finds on each
+// page: its class, the corners of its frame or table, the lean of the top edge and, on a
+// frame-class page, the cells of the title block under the frame. The JSON line keeps the keys it
+// has always had (the grid with its signed cells among them) and carries the page layout itself
+// beside them, as the pass report carries it.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 
 #include "cli/Json.h"
+#include "cli/OptionFlags.h"
 #include "processing/PageAnalysis.h"
 #include "processing/PageTexts.h"
 
@@ -24,26 +27,65 @@ using analysis::CornerPoints;
 using analysis::DrawingClass;
 using processing::PageAnalysis;
 
-std::string JsonReport(const QString& file, const PageAnalysis& report, bool deskew) {
-    std::string out = "{\"file\": " + JsonString(file) +
-                      ", \"width\": " + std::to_string(report.width) +
-                      ", \"height\": " + std::to_string(report.height) +
-                      ", \"class\": " + std::to_string(static_cast<int>(report.drawingClass)) +
-                      ", \"corners\": [";
-    for (int i = 0; i < 4; ++i) {
-        const QPoint point = report.corners[i];
-        out += (i > 0 ? ", [" : "[") + std::to_string(point.x()) + ", " +
-               std::to_string(point.y()) + "]";
-    }
-    const double angle = report.lean == 0 ? 0 : report.lean;  // never "-0"
-    out += "], \"angle\": " + JsonNumber(angle) + ", \"grid\": ";
-    if (report.grid.Empty()) {
+std::string JsonPoint(const QPoint& point) {
+    return "[" + std::to_string(point.x()) + ", " + std::to_string(point.y()) + "]";
+}
+
+std::string JsonEdges(const QRect& inside) {
+    return "[" + std::to_string(inside.left()) + ", " + std::to_string(inside.top()) + ", " +
+           std::to_string(inside.right()) + ", " + std::to_string(inside.bottom()) + "]";
+}
+
+// The layout as the pass report carries it: cells by row and column with their spans, inner
+// edges as [left, top, right, bottom] with both included.
+std::string JsonLayout(const analysis::PageLayout& layout) {
+    const CornerPoints& frame = layout.frame;
+    std::string out = "{\"class\": " + JsonString(analysis::DrawingClassName(layout.drawingClass)) +
+                      ", \"frame\": {\"topLeft\": " + JsonPoint(frame.topLeft) +
+                      ", \"topRight\": " + JsonPoint(frame.topRight) +
+                      ", \"bottomLeft\": " + JsonPoint(frame.bottomLeft) +
+                      ", \"bottomRight\": " + JsonPoint(frame.bottomRight) + "}" +
+                      ", \"lean\": " + JsonNumber(layout.lean == 0 ? 0 : layout.lean) +
+                      ", \"straightened\": " + (layout.straightened ? "true" : "false") +
+                      ", \"titleBlock\": ";
+    const analysis::TitleBlock& block = layout.titleBlock;
+    if (block.Empty()) {
         out += "null";
     } else {
-        out += "{\"rows\": " + std::to_string(report.grid.rows) +
-               ", \"columns\": " + std::to_string(report.grid.columns) + ", \"cells\": [";
+        out += "{\"rows\": " + std::to_string(block.Rows()) +
+               ", \"columns\": " + std::to_string(block.Columns()) + ", \"cells\": [";
         bool first = true;
-        for (const analysis::Cell& cell : report.grid.cells) {
+        for (const analysis::TitleBlockCell& cell : block.Cells()) {
+            out += std::string(first ? "" : ", ") + "{\"row\": " + std::to_string(cell.at.row) +
+                   ", \"column\": " + std::to_string(cell.at.column) +
+                   ", \"rowSpan\": " + std::to_string(cell.rowSpan) +
+                   ", \"inside\": " + JsonEdges(cell.inside) + "}";
+            first = false;
+        }
+        out += "]}";
+    }
+    return out + "}";
+}
+
+std::string JsonReport(const QString& file, const PageAnalysis& report, bool deskew) {
+    const CornerPoints& c = report.layout.frame;
+    std::string out = "{\"file\": " + JsonString(file) +
+                      ", \"width\": " + std::to_string(report.size.width()) +
+                      ", \"height\": " + std::to_string(report.size.height()) +
+                      ", \"class\": " + std::to_string(static_cast<int>(report.layout.drawingClass)) +
+                      ", \"corners\": [" + JsonPoint(c.topLeft) + ", " + JsonPoint(c.bottomRight) +
+                      ", " + JsonPoint(c.bottomLeft) + ", " + JsonPoint(c.topRight);
+    // The lean of the page as analysed: after straightening, what is left of it.
+    const double lean = analysis::LeanOf(c);
+    out += "], \"angle\": " + JsonNumber(lean == 0 ? 0 : lean) + ", \"grid\": ";
+    const analysis::CellGrid grid = analysis::SignedGridOf(report.layout.titleBlock);
+    if (grid.Empty()) {
+        out += "null";
+    } else {
+        out += "{\"rows\": " + std::to_string(grid.rows) +
+               ", \"columns\": " + std::to_string(grid.columns) + ", \"cells\": [";
+        bool first = true;
+        for (const analysis::Cell& cell : grid.cells) {
             out += (first ? "[" : ", [") + std::to_string(cell.left) + ", " +
                    std::to_string(cell.top) + ", " + std::to_string(cell.right) + ", " +
                    std::to_string(cell.bottom) + "]";
@@ -51,33 +93,42 @@ std::string JsonReport(const QString& file, const PageAnalysis& report, bool des
         }
         out += "]}";
     }
-    if (deskew) out += std::string(", \"rotated\": ") + (report.straightened ? "true" : "false");
+    if (deskew)
+        out += std::string(", \"rotated\": ") + (report.layout.straightened ? "true" : "false");
+    out += ", \"layout\": " + JsonLayout(report.layout);
     return out + "}";
 }
 
 void PrintSummary(const QString& path, const PageAnalysis& report) {
-    const double angle = report.lean == 0 ? 0 : report.lean;
-    std::printf("%s: %d x %d, %s (%d), top edge %.3f degrees%s\n", qPrintable(path), report.width,
-                report.height, analysis::DrawingClassName(report.drawingClass),
-                static_cast<int>(report.drawingClass), angle,
-                report.straightened ? ", straightened" : "");
-    const CornerPoints& c = report.corners;
+    const analysis::PageLayout& layout = report.layout;
+    const double lean = analysis::LeanOf(layout.frame);
+    std::printf("%s: %d x %d, %s (%d), top edge %.3f degrees%s\n", qPrintable(path),
+                report.size.width(), report.size.height(),
+                analysis::DrawingClassName(layout.drawingClass),
+                static_cast<int>(layout.drawingClass), lean == 0 ? 0 : lean,
+                layout.straightened ? ", straightened" : "");
+    const CornerPoints& c = layout.frame;
     std::printf(
         "  corners: top-left (%d, %d), bottom-right (%d, %d), bottom-left (%d, %d), "
         "top-right (%d, %d)\n",
-        c[0].x(), c[0].y(), c[1].x(), c[1].y(), c[2].x(), c[2].y(), c[3].x(), c[3].y());
-    if (report.grid.Empty()) {
-        if (report.drawingClass == DrawingClass::FrameClass) std::printf("  grid: none found\n");
+        c.topLeft.x(), c.topLeft.y(), c.bottomRight.x(), c.bottomRight.y(), c.bottomLeft.x(),
+        c.bottomLeft.y(), c.topRight.x(), c.topRight.y());
+    const analysis::TitleBlock& block = layout.titleBlock;
+    if (block.Empty()) {
+        if (layout.IsFramePage()) std::printf("  title block: none found\n");
         return;
     }
     std::printf(
-        "  grid: %d x %d (rows x columns; cells as left, top, right, bottom, negative: merged)\n",
-        report.grid.rows, report.grid.columns);
-    for (int row = 0; row < report.grid.rows; ++row) {
-        std::printf("    row %d:", row + 1);
-        for (int column = 0; column < report.grid.columns; ++column) {
-            const analysis::Cell& cell = report.grid.At(row, column);
-            std::printf(" (%d, %d, %d, %d)", cell.left, cell.top, cell.right, cell.bottom);
+        "  title block: %d x %d (rows x columns; each cell's inside as left, top, right, bottom; "
+        "a cell merged downwards spans rows)\n",
+        block.Rows(), block.Columns());
+    for (int row = 1; row <= block.Rows(); ++row) {
+        std::printf("    row %d:", row);
+        for (const analysis::TitleBlockCell& cell : block.Cells()) {
+            if (cell.at.row != row) continue;
+            const QRect& in = cell.inside;
+            std::printf(" (%d, %d, %d, %d)", in.left(), in.top(), in.right(), in.bottom());
+            if (cell.rowSpan > 1) std::printf("x%d rows", cell.rowSpan);
         }
         std::printf("\n");
     }
@@ -96,7 +147,9 @@ int RunAnalyze(const Invocation& invocation) {
     const bool json = invocation.IsSet(QStringLiteral("json"));
     const bool deskew = invocation.IsSet(QStringLiteral("deskew"));
     const bool read = invocation.IsSet(QStringLiteral("read"));
-    const bool exact = invocation.IsSet(QStringLiteral("exact"));
+    processing::ProcessingOptions options;
+    if (const std::optional<QString> error = ReadOptionFlags(invocation, options))
+        return BadArguments(invocation.Command(), *error);
     std::unique_ptr<reading::TextReader> reader;
     if (read) {
         reader = std::make_unique<reading::TextReader>();
@@ -109,7 +162,7 @@ int RunAnalyze(const Invocation& invocation) {
     processing::PassWorkspace workspace;
     for (const QString& path : invocation.Arguments()) {
         const QString name = QFileInfo(path).fileName();
-        const PageAnalysis report = processing::AnalysePageFile(path, deskew, exact, workspace);
+        const PageAnalysis report = processing::AnalysePageFile(path, deskew, options, workspace);
         if (!report.read) {
             failed = true;
             if (json) {
@@ -125,7 +178,8 @@ int RunAnalyze(const Invocation& invocation) {
             continue;
         }
         std::optional<reading::PageText> text;
-        if (reader) text = processing::ReadDrawingTexts(*reader, workspace.page);
+        if (reader)
+            text = processing::ReadDrawingTexts(*reader, workspace, report.layout, options);
         if (json) {
             std::string line = JsonReport(name, report, deskew);
             if (text) line.insert(line.size() - 1, JsonReading(*text));

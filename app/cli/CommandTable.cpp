@@ -3,17 +3,37 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 
-#include "processing/OptionFields.h"
+#include "cli/OptionFlags.h"
+#include "processing/OptionTable.h"
 
 namespace cli {
 
 namespace {
 
+// Each option with its entries, what it sets and its default.
 HelpList ProcessingFields() {
     HelpList list{QStringLiteral("fields (--set FIELD=VALUE)"), {}};
-    for (const processing::OptionFieldHelp& field : processing::OptionFieldsHelp())
-        list.entries.emplace_back(field.name, field.description);
+    const processing::ProcessingOptions defaults;
+    for (const processing::OptionSpec& option : processing::OptionTable()) {
+        QString name = QLatin1String(option.name);
+        QStringList values;
+        for (int entry = 0; entry < option.entries; ++entry)
+            values << processing::OptionText(defaults, option, entry);
+        if (option.entries > 1) name += QStringLiteral("[0..%1]").arg(option.entries - 1);
+        const QString shown = values.join(QStringLiteral(" / "));
+        list.entries.emplace_back(
+            name, QStringLiteral("%1 (default: %2)")
+                      .arg(QString::fromUtf8(option.help),
+                           shown.isEmpty() ? QStringLiteral("empty") : shown));
+    }
     return list;
+}
+
+// A command's options: its own, then the processing options it takes under other names.
+std::vector<OptionSpec> WithAliases(std::vector<OptionSpec> own, const char* command) {
+    for (OptionSpec& flag : OptionAliasFlags(command))
+        own.push_back(std::move(flag));
+    return own;
 }
 
 }  // namespace
@@ -75,9 +95,8 @@ const std::vector<CommandSpec>& CommandTable() {
              "the mode. Each pass prints its status line (and the analysis time in the "
              "frame-swap mode), in the order of the list; the batch ends with its message and "
              "the total."),
-         {{QStringLiteral("mode"), QStringLiteral("MODE"),
-           QStringLiteral("swap (换图框, the default), edit (改内容) or pages (改页号)")},
-          {QStringLiteral("standard-frame"), QStringLiteral("NAME"),
+         WithAliases(
+         {{QStringLiteral("standard-frame"), QStringLiteral("NAME"),
            QStringLiteral("designate NAME (its name holds 竣工图框 or 标准图框) as the standard "
                           "frame and measure it before the batch")},
           {QStringLiteral("from"), QStringLiteral("NAME"),
@@ -97,6 +116,7 @@ const std::vector<CommandSpec>& CommandTable() {
           {QStringLiteral("report"), QStringLiteral("FILE"),
            QStringLiteral("write one JSON object per pass and line into FILE: file, outcome "
                           "(done, skipped, measured), reason, output, class, lean, seconds")}},
+                     "process"),
          1,
          1,
          false,
@@ -109,21 +129,20 @@ const std::vector<CommandSpec>& CommandTable() {
              "Prints what the analysis finds on each page: its class, the corners of its frame "
              "or table, the lean of the top edge and, on a frame-class page, the cells of the "
              "table under the frame (left, top, right, bottom; negative: merged)."),
-         {{QStringLiteral("json"),
-           {},
-           QStringLiteral("one JSON object per file and line instead of the summary")},
-          {QStringLiteral("deskew"),
-           {},
-           QStringLiteral("straighten a frame- or table-class page leaning 0.1 to under 5 "
-                          "degrees first, as a pass does, and report the straightened page")},
-          {QStringLiteral("exact"),
-           {},
-           QStringLiteral("the exact analysis (corner and grid walks only) instead of the robust "
-                          "one, which keeps the exact result where the page's lines confirm it")},
-          {QStringLiteral("read"),
-           {},
-           QStringLiteral("read each page's drawing number and title (the drawing's own cells, "
-                          "else the standard frame's) and print them with their confidence")}},
+         WithAliases(
+             {{QStringLiteral("json"),
+               {},
+               QStringLiteral("one JSON object per file and line instead of the summary")},
+              {QStringLiteral("deskew"),
+               {},
+               QStringLiteral("straighten a frame- or table-class page leaning 0.1 to under 5 "
+                              "degrees first, as a pass does, and report the straightened page")},
+              {QStringLiteral("read"),
+               {},
+               QStringLiteral("read each page's drawing number and title (the drawing's own "
+                              "cells, else the standard frame's) and print them with their "
+                              "confidence")}},
+             "analyze"),
          1,
          -1,
          false,

@@ -11,7 +11,7 @@
 #include "cli/Json.h"
 
 #include "processing/DrawingFolder.h"
-#include "processing/OptionFields.h"
+#include "cli/OptionFlags.h"
 #include "processing/Session.h"
 #include "processing/StandardFrame.h"
 
@@ -43,20 +43,10 @@ struct ProcessRequest {
 std::optional<int> ReadRequest(const Invocation& invocation, ProcessRequest& request) {
     const CommandSpec& command = invocation.Command();
     request.folder = invocation.Arguments()[0];
-    if (invocation.IsSet(QStringLiteral("mode"))) {
-        const QString mode = invocation.Value(QStringLiteral("mode"));
-        if (!processing::ParseProcessingMode(mode, &request.options.mode))
-            return BadArguments(command, QStringLiteral("unknown mode '%1'").arg(mode));
-    }
+    if (const std::optional<QString> error = ReadOptionFlags(invocation, request.options))
+        return BadArguments(command, *error);
     for (const QString& assignment : invocation.Values(QStringLiteral("set"))) {
-        if (!assignment.contains(u'='))
-            return BadArguments(command, QStringLiteral("--set needs FIELD=VALUE"));
         const QString field = assignment.section(u'=', 0, 0);
-        QString error;
-        if (!processing::SetOptionField(request.options, field, assignment.section(u'=', 1),
-                                        &error)) {
-            return BadArguments(command, error);
-        }
         if (field == QLatin1String("currentPageText") || field == QLatin1String("totalPagesText")) {
             request.templateTextsSet = true;
         } else if (field == QLatin1String("pageNumberTemplate")) {
@@ -160,8 +150,8 @@ bool WriteReport(const QString& path, const std::vector<processing::PassReport>&
                  ", \"outcome\": " + JsonString(OutcomeName(report.outcome)) +
                  ", \"reason\": " + orNull(report.reason.Empty(), report.reason.Text()) +
                  ", \"output\": " + orNull(report.output.isEmpty(), report.output) +
-                 ", \"class\": " + std::to_string(static_cast<int>(report.drawingClass)) +
-                 ", \"lean\": " + JsonNumber(report.lean == 0 ? 0 : report.lean) +
+                 ", \"class\": " + std::to_string(static_cast<int>(report.layout.drawingClass)) +
+                 ", \"lean\": " + JsonNumber(report.layout.lean == 0 ? 0 : report.layout.lean) +
                  ", \"seconds\": " + JsonNumber(report.seconds.total);
         if (!report.warnings.empty()) {
             lines += ", \"warnings\": [";

@@ -173,7 +173,7 @@ namespace {
 
 void Build(const BinaryMatrix& matrix, const CornerPoints& corners, CellGrid& grid,
            imaging::Canvas* outline) {
-    const QPoint tl = corners[0], br = corners[1], bl = corners[2];
+    const QPoint tl = corners.topLeft, br = corners.bottomRight, bl = corners.bottomLeft;
 
     // Where the table starts: the first rule meeting the left edge below the middle.
     int searchLimit = bl.y() - kDefaultTableHeight;
@@ -244,30 +244,6 @@ void BuildCellGrid(const BinaryMatrix& matrix, const CornerPoints& corners, Cell
         grid.Clear();
         throw;
     }
-}
-
-bool LookupCell(const CellGrid& grid, int row, int column, CellRect& cell) {
-    cell = CellRect{};
-    if (row >= 1 && row <= grid.rows && column >= 1 && column <= grid.columns) {
-        const Cell& found = grid.At(row - 1, column - 1);
-        cell = {found.left, std::abs(found.top), found.right, std::abs(found.bottom)};
-    }
-    return cell.left > 0;
-}
-
-std::optional<RegionCell> ReadRowColumn(const QString& text) {
-    const QStringList pieces = text.split(QLatin1Char(','));
-    if (pieces.size() < 2) return std::nullopt;
-    const std::optional<int> row = imaging::TryRoundToInt(imaging::LeadingNumber(pieces[0]));
-    const std::optional<int> column = imaging::TryRoundToInt(imaging::LeadingNumber(pieces[1]));
-    if (!row || !column) return std::nullopt;
-    return RegionCell{*row, *column};
-}
-
-std::optional<RegionCell> ReadRegionSpec(const QString& entry) {
-    QString cell = entry.mid(kRegionLabelLength);
-    cell.replace(QChar(0xFF0C), QLatin1Char(','));
-    return ReadRowColumn(cell);
 }
 
 }  // namespace analysis

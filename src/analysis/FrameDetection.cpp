@@ -3,6 +3,7 @@
 #include "analysis/CornerSearch.h"
 #include "imaging/Rounding.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -12,6 +13,7 @@ namespace {
 
 using imaging::RoundToInt;
 
+constexpr double kPi = 3.14159265358979;
 constexpr int kMaxInkAbove = 5;       // dark pixels a row above the frame may hold
 constexpr int kLeftAllowance = 400;   // pixels a frame's left edge may lie from the page edge
 constexpr int kOtherAllowance = 180;  // the same for the other three edges
@@ -23,17 +25,18 @@ constexpr int kRuleRun = 100;         // the middle rules must be dark over 101 
 // The searches in their order, with the offsets that push a corner outwards when it is stored.
 struct StoredCorner {
     Corner corner;
-    int point;
+    QPoint CornerPoints::*point;
     int dx, dy;
 };
-constexpr StoredCorner kCorners[] = {{Corner::TopLeft, 0, -2, -1},
-                                     {Corner::BottomRight, 1, 2, 1},
-                                     {Corner::BottomLeft, 2, -2, 1},
-                                     {Corner::TopRight, 3, 2, -1}};
+constexpr StoredCorner kCorners[] = {{Corner::TopLeft, &CornerPoints::topLeft, -2, -1},
+                                     {Corner::BottomRight, &CornerPoints::bottomRight, 2, 1},
+                                     {Corner::BottomLeft, &CornerPoints::bottomLeft, -2, 1},
+                                     {Corner::TopRight, &CornerPoints::topRight, 2, -1}};
 
 DrawingClass ClassifyFourCorners(const BinaryMatrix& matrix, int margin,
                                  const CornerPoints& corners) {
-    const QPoint tl = corners[0], br = corners[1], bl = corners[2], tr = corners[3];
+    const QPoint tl = corners.topLeft, br = corners.bottomRight, bl = corners.bottomLeft,
+                 tr = corners.topRight;
     const int width = matrix.Width(), height = matrix.Height();
 
     bool inkAbove = false;
@@ -99,8 +102,8 @@ DrawingClass ClassifyByRules(const BinaryMatrix& matrix, int margin, int hw,
         int leftY = yA, rightY = yA;
         const int leftX = TraceHorizontalLine(matrix, hw, leftY, -1);
         const int rightX = TraceHorizontalLine(matrix, hw, rightY, 1);
-        corners[0] = QPoint(leftX, leftY);
-        corners[3] = QPoint(rightX, rightY);
+        corners.topLeft = QPoint(leftX, leftY);
+        corners.topRight = QPoint(rightX, rightY);
         result = 2;
     }
     const int yB = FindHorizontalLine(matrix, hw, height - margin, -tenth, kRuleRun);
@@ -108,8 +111,8 @@ DrawingClass ClassifyByRules(const BinaryMatrix& matrix, int margin, int hw,
     int leftY = yB, rightY = yB;
     const int leftX = TraceHorizontalLine(matrix, hw, leftY, -1);
     const int rightX = TraceHorizontalLine(matrix, hw, rightY, 1);
-    corners[2] = QPoint(leftX, leftY);
-    corners[1] = QPoint(rightX, rightY);
+    corners.bottomLeft = QPoint(leftX, leftY);
+    corners.bottomRight = QPoint(rightX, rightY);
     return result == 2 ? DrawingClass::TableClass : DrawingClass::BottomRuleOnly;
 }
 
@@ -120,7 +123,7 @@ DrawingClass FindFrameCornersInMatrix(const BinaryMatrix& matrix, int margin,
     int found = 0;
     for (const StoredCorner& c : kCorners) {
         if (const std::optional<QPoint> pixel = SearchCorner(matrix, margin, c.corner)) {
-            corners[c.point] = *pixel + QPoint(c.dx, c.dy);
+            corners.*c.point = *pixel + QPoint(c.dx, c.dy);
             ++found;
         }
     }
@@ -132,6 +135,13 @@ DrawingClass FindFrameCorners(const imaging::Canvas& canvas, int margin, BinaryM
                               CornerPoints& corners, const std::function<void()>& yield) {
     BuildBinaryMatrix(canvas, matrix, yield);
     return FindFrameCornersInMatrix(matrix, margin, corners);
+}
+
+double LeanOf(const CornerPoints& corners) {
+    const QPoint topLeft = corners.topLeft, topRight = corners.topRight;
+    if (topRight.x() == topLeft.x()) return 0;
+    return std::atan(double(topLeft.y() - topRight.y()) / (topRight.x() - topLeft.x())) * 180 /
+           kPi;
 }
 
 const char* DrawingClassName(DrawingClass drawingClass) {

@@ -23,16 +23,22 @@ enum class DrawingClass : int {
     NotClassified = 0,
 };
 
-// Ten points: 0 top-left, 1 bottom-right, 2 bottom-left, 3 top-right corner (or rule ends);
-// 4/5 drawing area, 6/7 title cell, 8/9 number cell (top-left, bottom-right), set by the pipeline.
-// Corners are stored pushed outwards from the pixel found: 2 pixels in x, 1 in y.
+// The four corners of a frame or table as detection stores them: pushed outwards from the corner
+// pixel found, 2 pixels in x and 1 in y. On a page classed by its rules alone, the ends of the top
+// rule are the top corners and the ends of the bottom rule the bottom ones.
 struct CornerPoints {
-    std::array<QPoint, 10> points{};
+    QPoint topLeft;
+    QPoint bottomRight;
+    QPoint bottomLeft;
+    QPoint topRight;
 
-    void Clear() { points.fill(QPoint()); }
-    QPoint& operator[](int i) { return points[static_cast<size_t>(i)]; }
-    const QPoint& operator[](int i) const { return points[static_cast<size_t>(i)]; }
+    void Clear() { *this = CornerPoints(); }
+    friend bool operator==(const CornerPoints&, const CornerPoints&) = default;
 };
+
+// The lean of the top edge, top-left to top-right corner, in degrees: positive when the top-right
+// corner lies higher on the page. 0 when both corners have the same x.
+double LeanOf(const CornerPoints& corners);
 
 // Rebuilds `matrix` from the canvas, writes the corners found into `corners` (which the caller
 // has cleared) and returns the class. `margin` is a border no search enters (the pipeline passes

@@ -23,15 +23,8 @@ constexpr double kCornerPixels = 1.5;      // pixels of rounding the corners' le
 constexpr int kMinPageSide = 100;          // pixels: a narrower page holds no frame or table
 constexpr int kGridTolerance = 2;          // pixels an exact cell may lie from the measured one
 
-double LeanOf(const CornerPoints& corners) {
-    const QPoint p0 = corners[0], p3 = corners[3];
-    if (p3.x() == p0.x()) return 0;
-    return std::atan(double(p0.y() - p3.y()) / (p3.x() - p0.x())) * 180 / kPi;
-}
-
 void CopyCorners(const CornerPoints& from, CornerPoints& to) {
-    for (int i = 0; i < 4; ++i)
-        to[i] = from[i];
+    to = from;
 }
 
 // Whether the exact result stands: same class, corners on the outline, and a lean that the
@@ -40,11 +33,13 @@ bool Confirms(DrawingClass exact, const CornerPoints& exactCorners, const PageSt
               const CornerPoints& foundCorners) {
     if (exact != found.drawingClass) return false;
     if (exact != DrawingClass::FrameClass && exact != DrawingClass::TableClass) return false;
-    for (int i = 0; i < 4; ++i) {
-        const QPoint d = exactCorners[i] - foundCorners[i];
+    for (QPoint CornerPoints::*corner :
+         {&CornerPoints::topLeft, &CornerPoints::bottomRight, &CornerPoints::bottomLeft,
+          &CornerPoints::topRight}) {
+        const QPoint d = exactCorners.*corner - foundCorners.*corner;
         if (std::abs(d.x()) > kCornerTolerance || std::abs(d.y()) > kCornerTolerance) return false;
     }
-    const double width = exactCorners[3].x() - exactCorners[0].x();
+    const double width = exactCorners.topRight.x() - exactCorners.topLeft.x();
     if (width <= 0) return false;
     const double allowed = std::min(kMaxLeanMismatch, std::atan(kCornerPixels / width) * 180 / kPi);
     return std::abs(LeanOf(exactCorners) - std::atan(-found.slope) * 180 / kPi) <= allowed;
@@ -128,17 +123,18 @@ DrawingClass DetectPage(AnalysisMode mode, const imaging::Canvas& page, int marg
         return DetectRobust(page, margin, matrix, corners, yield, found);
     } catch (const std::exception&) {
         // Out of memory on a huge page, or a read outside the matrix: nothing was found.
-        for (int i = 0; i < 4; ++i)
-            corners[i] = QPoint();
+        corners.Clear();
         return DrawingClass::NotClassified;
     }
 }
 
-void MeasureCellGrid(AnalysisMode mode, const BinaryMatrix& matrix, const CornerPoints& corners,
-                     CellGrid& grid, imaging::Canvas* outline, const LongLines* lines) {
+TitleBlock MeasureTitleBlock(AnalysisMode mode, const BinaryMatrix& matrix,
+                             const CornerPoints& corners, imaging::Canvas* outline,
+                             const LongLines* lines) {
+    CellGrid grid;
     if (mode == AnalysisMode::Exact) {
         BuildCellGrid(matrix, corners, grid, outline);
-        return;
+        return TitleBlockFromGrid(grid);
     }
     try {
         MeasureRobust(matrix, corners, grid, lines);
@@ -146,6 +142,7 @@ void MeasureCellGrid(AnalysisMode mode, const BinaryMatrix& matrix, const Corner
         grid.Clear();
     }
     if (outline != nullptr) OutlineCells(grid, *outline);
+    return TitleBlockFromGrid(grid);
 }
 
 }  // namespace analysis

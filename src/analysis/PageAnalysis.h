@@ -23,6 +23,7 @@
 #include "analysis/CellGrid.h"
 #include "analysis/FrameDetection.h"
 #include "analysis/LongLines.h"
+#include "analysis/PageLayout.h"
 
 #include <functional>
 #include <optional>
@@ -36,12 +37,11 @@ namespace analysis {
 enum class AnalysisMode { Exact, Robust };
 
 // Detection in the chosen mode, with the contract of FindFrameCorners: rebuilds `matrix` from the
-// page, fills corners 0-3 of `corners` (cleared by the caller), returns the class. Exact: exactly
+// page, fills `corners` (cleared by the caller), returns the class. Exact: exactly
 // FindFrameCorners (throws MatrixReadError as it does). Robust: never throws; the corners of a
 // frame or table found from the page's lines are its outer corners, stored with the offsets
 // FindFrameCorners uses (2 pixels out in x, 1 in y), and carry the lean of its long edges
-// (processing::SkewAngle of corners 0 and 3 gives it). The matrix is the luminance matrix on a
-// page of black ink on white paper (the ink matrix there only when lines too light for the
+// (LeanOf gives it). The matrix is the luminance matrix on a page of black ink on white paper (the ink matrix there only when lines too light for the
 // luminance threshold decided the result), and the ink matrix on a colour or scanned page, in
 // which seals are not ink. A page without any outline, too small to hold one or without paper to
 // measure contrast against gives what the exact detection gave, or NotClassified where it
@@ -55,14 +55,14 @@ DrawingClass DetectPage(AnalysisMode mode, const imaging::Canvas& page, int marg
                         const std::function<void()>& yield = {},
                         std::optional<LongLines>* lines = nullptr);
 
-// The cell grid in the chosen mode, with the contract of BuildCellGrid. Exact: exactly
-// BuildCellGrid (throws as it does). Robust: never throws; the title block inside the frame of
-// corners 0-3 (along the bottom, in the bottom-right corner or along the right edge) with its
-// cells numbered row, column from the block's top left; the exact grid where it agrees with the
-// block's rules and dividers; empty when neither finds a table. `outline` as for BuildCellGrid.
-// `lines`: what DetectPage gave for this matrix, unchanged since.
-void MeasureCellGrid(AnalysisMode mode, const BinaryMatrix& matrix, const CornerPoints& corners,
-                     CellGrid& grid, imaging::Canvas* outline = nullptr,
-                     const LongLines* lines = nullptr);
+// The title block in the chosen mode, measured with the contract of BuildCellGrid and handed on
+// as a TitleBlock. Exact: exactly BuildCellGrid (throws as it does). Robust: never throws; the
+// title block inside the frame of `corners` (along the bottom, in the bottom-right corner or along
+// the right edge) with its cells numbered row, column from the block's top left; the exact grid
+// where it agrees with the block's rules and dividers; empty when neither finds a table.
+// `outline` as for BuildCellGrid. `lines`: what DetectPage gave for this matrix, unchanged since.
+TitleBlock MeasureTitleBlock(AnalysisMode mode, const BinaryMatrix& matrix,
+                             const CornerPoints& corners, imaging::Canvas* outline = nullptr,
+                             const LongLines* lines = nullptr);
 
 }  // namespace analysis

@@ -118,16 +118,17 @@ double OutlineSlope(const Outline& o) {
 
 void StoreCorners(const Outline& o, double slope, CornerPoints& corners) {
     const auto round = [](double v) { return static_cast<int>(std::lround(v)); };
-    corners[0] = QPoint(round(o.topLeft.x()) - 2, round(o.topLeft.y()) - 1);
-    corners[1] = QPoint(round(o.bottomRight.x()) + 2, round(o.bottomRight.y()) + 1);
-    corners[2] = QPoint(round(o.bottomLeft.x()) - 2, round(o.bottomLeft.y()) + 1);
+    corners.topLeft = QPoint(round(o.topLeft.x()) - 2, round(o.topLeft.y()) - 1);
+    corners.bottomRight = QPoint(round(o.bottomRight.x()) + 2, round(o.bottomRight.y()) + 1);
+    corners.bottomLeft = QPoint(round(o.bottomLeft.x()) - 2, round(o.bottomLeft.y()) + 1);
     const int x3 = round(o.topRight.x()) + 2;
-    corners[3] = QPoint(x3, corners[0].y() + round(slope * (x3 - corners[0].x())));
+    corners.topRight =
+        QPoint(x3, corners.topLeft.y() + round(slope * (x3 - corners.topLeft.x())));
 }
 
 std::optional<Outline> OutlineFromCorners(const BinaryMatrix& ink, const CornerPoints& corners) {
-    const QPointF tl = corners[0] + QPoint(2, 1), br = corners[1] - QPoint(2, 1);
-    const QPointF bl = corners[2] + QPoint(2, -1), tr = corners[3] + QPoint(-2, 1);
+    const QPointF tl = corners.topLeft + QPoint(2, 1), br = corners.bottomRight - QPoint(2, 1);
+    const QPointF bl = corners.bottomLeft + QPoint(2, -1), tr = corners.topRight + QPoint(-2, 1);
     // Each edge: the outer side runs through its two corners; the trace looks around the centre
     // of an edge a few pixels thick.
     const auto edge = [&](QPointF p, QPointF q, bool horizontal,

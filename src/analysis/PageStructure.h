@@ -58,7 +58,7 @@ int MinLineLength(const BinaryMatrix& matrix);
 // Finds the outline and the title block of the page from its long lines.
 PageStructure AnalysePageStructure(const BinaryMatrix& ink, const LongLines& lines);
 
-// The outline whose edges run through the stored corners 0-3 (corner pixels pushed 2 out in x
+// The outline whose edges run through the stored corners (corner pixels pushed 2 out in x
 // and 1 in y), traced on the matrix; nullopt when an edge is not there.
 std::optional<Outline> OutlineFromCorners(const BinaryMatrix& ink, const CornerPoints& corners);
 
@@ -70,8 +70,8 @@ TitleBlockPlace FindTitleBlock(const BinaryMatrix& ink, const LongLines& lines,
 double OutlineSlope(const Outline& outline);
 
 // The outline's corners stored as FindFrameCorners stores corners (top-left 2 left and 1 up of
-// its pixel, and so on), with corner 3 placed so that the lean of corners 0 and 3 is the lean
-// of `slope` as nearly as whole pixels allow.
+// its pixel, and so on), with the top-right corner placed so that the lean of the top corners is
+// the lean of `slope` as nearly as whole pixels allow.
 void StoreCorners(const Outline& outline, double slope, CornerPoints& corners);
 
 }  // namespace analysis

@@ -121,15 +121,20 @@ void ReplaceNumberInitial(imaging::Canvas& canvas, const BinaryMatrix& matrix, Q
 
 }  // namespace
 
-void FitSourceRegion(imaging::Canvas& canvas, BinaryMatrix& matrix, CornerPoints& corners,
-                     int first, int second, const SourceRegionOptions& options) {
-    const int count = static_cast<int>(corners.points.size());
-    if (first < 0 || first >= count || second < 0 || second >= count) return;
-    if (first == 4 && options.deleteTopRightTable) EraseTopRightTable(canvas, matrix, corners[3]);
-    QPoint& p = corners[first];
-    QPoint& q = corners[second];
-    FitToInk(matrix, p, q);
-    if (first == 8 && options.frameNumberInitialToJ) ReplaceNumberInitial(canvas, matrix, p, q);
+void FitSourceRegion(imaging::Canvas& canvas, BinaryMatrix& matrix, const CornerPoints& frame,
+                     SourceRegion which, QRect& region, const SourceRegionOptions& options) {
+    if (which == SourceRegion::DrawingArea && options.deleteTopRightTable)
+        EraseTopRightTable(canvas, matrix, frame.topRight);
+    // The corners move as the fit goes: a read outside the matrix halfway leaves the edges
+    // fitted so far, and the pass goes on with them.
+    struct Corners {
+        QRect& region;
+        QPoint p, q;
+        ~Corners() { region = QRect(p, q); }
+    } corners{region, region.topLeft(), region.bottomRight()};
+    FitToInk(matrix, corners.p, corners.q);
+    if (which == SourceRegion::Number && options.frameNumberInitialToJ)
+        ReplaceNumberInitial(canvas, matrix, corners.p, corners.q);
 }
 
 }  // namespace analysis

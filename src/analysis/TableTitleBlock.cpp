@@ -23,7 +23,6 @@ constexpr int kNumberReach = 200;    // columns left of the number's right end i
 constexpr int kInitialReach = 150;   // columns after the number's start its first gap may lie
 
 // The character of the returned flags that each edit sets.
-constexpr int kNumberInitialFlag = 0, kCompilerItemFlag = 1, kTopLineFlag = 2;
 
 // Three tests that pick out pixels that are not isolated specks: the pixel and one neighbour
 // dark. All three pixels are read, as a plain expression would.
@@ -74,8 +73,8 @@ void PrintAt(imaging::Canvas& canvas, const QString& text, double x, double y) {
 // Replaces the line of text above the table's top-left corner. False when the line's profile
 // holds no ink (the routine then ends).
 bool ReplaceTopLeftLine(imaging::Canvas& canvas, const BinaryMatrix& m, const CornerPoints& corners,
-                        const QString& text, QString& flags) {
-    const QPoint tl = corners[0], tr = corners[3];
+                        const QString& text, TableEditFlags& flags) {
+    const QPoint tl = corners.topLeft, tr = corners.topRight;
     const int reach = tl.x() + kLineReach;
     int top = 0;
     for (int y = kPageBorder; y <= tl.y() - 2; ++y) {
@@ -108,7 +107,7 @@ bool ReplaceTopLeftLine(imaging::Canvas& canvas, const BinaryMatrix& m, const Co
     const double s = canvas.FontSize();
     PrintAt(canvas, text, tl.x() + 2 * h, top - s * 0.275);
     canvas.Refresh();
-    flags[kTopLineFlag] = QLatin1Char('1');
+    flags.topLine = true;
     return true;
 }
 
@@ -116,8 +115,8 @@ bool ReplaceTopLeftLine(imaging::Canvas& canvas, const BinaryMatrix& m, const Co
 // compiled-by cell after it.
 void KeepOnlyCompilerItem(imaging::Canvas& canvas, imaging::Canvas& scratch, const BinaryMatrix& m,
                           const CornerPoints& corners, const CompilerCellSource* frame,
-                          QString& flags) {
-    const QPoint br = corners[1], bl = corners[2];
+                          TableEditFlags& flags) {
+    const QPoint br = corners.bottomRight, bl = corners.bottomLeft;
     const int width = m.Width(), height = m.Height();
     const int firstRow = bl.y() + kBelowTable, lastRow = height - 3;
     const int x0 = FirstColumnWith(m, BelowOrRight, kPageBorder, RoundToInt((width - 1) / 3.0),
@@ -158,14 +157,15 @@ void KeepOnlyCompilerItem(imaging::Canvas& canvas, imaging::Canvas& scratch, con
         }
     }
     canvas.Refresh();
-    flags[kCompilerItemFlag] = QLatin1Char('1');
+    flags.compilerItem = true;
 }
 
 // Replaces the first letter of the drawing number under the table's bottom-right corner with "J".
 // False when the number's window passes the last row (the routine then ends).
 bool ReplaceNumberInitial(imaging::Canvas& canvas, const BinaryMatrix& m,
-                          const CornerPoints& corners, bool keepOnlyCompilerItem, QString& flags) {
-    const QPoint br = corners[1];
+                          const CornerPoints& corners, bool keepOnlyCompilerItem,
+                          TableEditFlags& flags) {
+    const QPoint br = corners.bottomRight;
     const int width = m.Width(), height = m.Height();
     const int firstRow = br.y() + kBelowTable, lastRow = height - 3;
     const int rightmost = width - 1 - kPageBorder, leftmost = RoundToInt((width - 1) * 0.8);
@@ -213,16 +213,19 @@ bool ReplaceNumberInitial(imaging::Canvas& canvas, const BinaryMatrix& m,
     canvas.SetFontSize(bottom - top + 0.5);
     const double s = canvas.FontSize();
     PrintAt(canvas, QStringLiteral("J"), end - s * 0.725, top - s * 0.24);
-    flags[kNumberInitialFlag] = QLatin1Char('1');
+    flags.numberInitial = true;
     return true;
 }
 
 }  // namespace
 
-QString EditTableTitleBlock(imaging::Canvas& canvas, imaging::Canvas& scratch,
-                            const BinaryMatrix& matrix, const CornerPoints& corners,
-                            const TableEditOptions& options, const CompilerCellSource* frame) {
-    QString flags = QStringLiteral("000");
+std::optional<TableEditFlags> EditTableTitleBlock(imaging::Canvas& canvas,
+                                                  imaging::Canvas& scratch,
+                                                  const BinaryMatrix& matrix,
+                                                  const CornerPoints& corners,
+                                                  const TableEditOptions& options,
+                                                  const CompilerCellSource* frame) {
+    TableEditFlags flags;
     bool complete = true;
     const bool inside = RunMatrixStep([&] {
         if (options.replaceTopLeftLine &&
@@ -236,7 +239,8 @@ QString EditTableTitleBlock(imaging::Canvas& canvas, imaging::Canvas& scratch,
             !ReplaceNumberInitial(canvas, matrix, corners, options.keepOnlyCompilerItem, flags))
             complete = false;
     });
-    return inside && complete ? flags : QString();
+    if (!inside || !complete) return std::nullopt;
+    return flags;
 }
 
 }  // namespace analysis

@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
+
 namespace imaging {
 class Canvas;
 }
@@ -39,17 +41,28 @@ class CompilerCellSource {
     virtual bool LoadImage(imaging::Canvas& scratch) const = 0;
 };
 
+// Which edits were made (`editFlags`).
+struct TableEditFlags {
+    bool numberInitial = false;  // the number's initial became "J"
+    bool compilerItem = false;   // only the compiled-by item was kept
+    bool topLine = false;        // the top line was replaced
+
+    friend bool operator==(const TableEditFlags&, const TableEditFlags&) = default;
+};
+
 // Makes the edits that the options switch on, in the order top line, compiled-by item, number's
-// initial, and returns their flags: three characters "0"/"1", the first for the number's initial,
-// the second for the compiled-by item, the third for the top line; an empty text when the routine
-// ended early (no ink in the top line's profile, the number's window passed the last row, or a
-// read outside the matrix), leaving what earlier edits drew. An edit whose searches or tests fail
-// is skipped and keeps its "0"; so is the number's initial when no column after the number's first
-// character is light (nothing tells the initial from the rest). Keeping only the compiled-by item
-// without a light row under it (no text height) clears the line but prints no label and pastes no
-// cell; its "1" is still set. `frame` may be null (then no cell is pasted).
-QString EditTableTitleBlock(imaging::Canvas& canvas, imaging::Canvas& scratch,
-                            const BinaryMatrix& matrix, const CornerPoints& corners,
-                            const TableEditOptions& options, const CompilerCellSource* frame);
+// initial, and returns which were made; nullopt when the routine ended early (no ink in the top
+// line's profile, the number's window passed the last row, or a read outside the matrix), leaving
+// what earlier edits drew. An edit whose searches or tests fail is skipped and stays false; so is
+// the number's initial when no column after the number's first character is light (nothing tells
+// the initial from the rest). Keeping only the compiled-by item without a light row under it (no
+// text height) clears the line but prints no label and pastes no cell; it still counts as made.
+// `frame` may be null (then no cell is pasted).
+std::optional<TableEditFlags> EditTableTitleBlock(imaging::Canvas& canvas,
+                                                  imaging::Canvas& scratch,
+                                                  const BinaryMatrix& matrix,
+                                                  const CornerPoints& corners,
+                                                  const TableEditOptions& options,
+                                                  const CompilerCellSource* frame);
 
 }  // namespace analysis

@@ -1,10 +1,9 @@
 #include "catalogue/CatalogueJob.h"
 
 #include "catalogue/CataloguePages.h"
-#include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
 #include "processing/DrawingFolder.h"
-#include "processing/ProcessingOptions.h"
+#include "processing/PageAnalysis.h"
 #include "processing/StandardFrame.h"
 #include "reading/PageReading.h"
 #include "reading/SheetSize.h"
@@ -71,11 +70,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 CatalogueRequest DefaultRequest(const QString& folder, const QString& outName) {
-    const processing::ProcessingOptions options;
-    return {folder,
-            outName,
-            {options.standardFrameRegions[0], options.standardFrameRegions[2]},
-            {options.drawingFrameRegions[0], options.drawingFrameRegions[1]}};
+    return {folder, outName, processing::ProcessingOptions()};
 }
 
 CatalogueResult MakeCatalogue(
@@ -102,21 +97,29 @@ CatalogueResult MakeCatalogue(
         result.error = reader.Error();
         return result;
     }
-    imaging::Canvas canvas;
+    processing::PassWorkspace workspace;
+    const processing::ProcessingOptions& options = request.options;
+    const reading::RegionEntries composed{options.standardFrameRegions.title,
+                                          options.standardFrameRegions.number};
+    const reading::RegionEntries own{options.drawingFrameRegions.title,
+                                     options.drawingFrameRegions.number};
     const int count = static_cast<int>(files.size());
     for (int i = 0; i < count; ++i) {
         const QString& name = files[i];
-        if (!imaging::LoadImageFile(canvas, QDir(request.folder).filePath(name))) {
+        const processing::PageAnalysis page = processing::AnalysePageFile(
+            QDir(request.folder).filePath(name), false, options, workspace);
+        if (!page.read) {
             result.skipped.push_back({name, QStringLiteral("cannot read an image from the file")});
             if (progress) progress(nullptr, i, count);
             continue;
         }
-        reading::PageText text = reading::ReadPageText(reader, canvas, request.composedEntries);
-        if (text.regions.drawingClass == analysis::DrawingClass::FrameClass &&
-            text.title.text.isEmpty())
-            text = reading::ReadPageText(reader, canvas, request.drawingEntries);
+        const QImage& image = workspace.page.Raster();
+        reading::PageText text =
+            reading::ReadPageText(reader, image, workspace.matrix, page.layout, composed);
+        if (page.layout.IsFramePage() && text.title.text.isEmpty())
+            text = reading::ReadPageText(reader, image, workspace.matrix, page.layout, own);
         if (result.projectName.isEmpty() && i < kProjectPages)
-            result.projectName = reading::ReadProjectName(reader, canvas.Raster(), text.regions);
+            result.projectName = reading::ReadProjectName(reader, image, text.regions);
 
         CatalogueRow row;
         row.serial = static_cast<int>(result.rows.size()) + 1;
@@ -124,7 +127,7 @@ CatalogueResult MakeCatalogue(
         row.title = text.title.text;
         row.numberConfidence = text.number.confidence;
         row.titleConfidence = text.title.confidence;
-        row.sheet = reading::SheetSizeName(QSize(canvas.Width(), canvas.Height()));
+        row.sheet = reading::SheetSizeName(page.size);
         row.file = name;
         result.rows.push_back(row);
         if (progress) progress(&result.rows.back(), i, count);

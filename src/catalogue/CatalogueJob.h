@@ -12,7 +12,7 @@
 #pragma once
 
 #include "catalogue/CatalogueRows.h"
-#include "reading/TextRegions.h"
+#include "processing/ProcessingOptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,11 +27,12 @@ constexpr char16_t kDefaultName[] = u"图纸目录";
 struct CatalogueRequest {
     QString folder;   // the result pages (a batch's OK folder)
     QString outName;  // NAME without ending; a bare name goes into `folder`; empty: 图纸目录
-    reading::RegionEntries composedEntries;  // the standard frame's title and number cells
-    reading::RegionEntries drawingEntries;   // a drawing's own
+    // The analysis (exactAnalysis), and the cells read: the standard frame's title and number
+    // cells, and a drawing's own.
+    processing::ProcessingOptions options;
 };
 
-// The default entries: those the processing options start with.
+// The default options: those every start of the program begins with.
 CatalogueRequest DefaultRequest(const QString& folder, const QString& outName = {});
 
 struct SkippedPage {

@@ -222,10 +222,6 @@ QPushButton* MakeButton(QWidget* window, const ButtonEntry& entry) {
     return button;
 }
 
-template <typename Array>
-constexpr size_t EntriesOf(Array processing::ProcessingOptions::*) {
-    return std::tuple_size_v<Array>;
-}
 
 }  // namespace
 
@@ -253,12 +249,21 @@ QStringList FontSizes() {
     return sizes;
 }
 
+QStringList StandardRegionLabels() {
+    return {QStringLiteral("图名区域行列号："), QStringLiteral("编制区域行列号："),
+            QStringLiteral("图号区域行列号：")};
+}
+
+QStringList DrawingRegionLabels() {
+    return {QStringLiteral("图名区域行列号："), QStringLiteral("图号区域行列号：")};
+}
+
 QStringList EditFontNames() {
     return {QStringLiteral("宋体"), QStringLiteral("黑体"), QStringLiteral("楷体"),
             QStringLiteral("仿宋"), QStringLiteral("Times New Roman")};
 }
 
-Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canvas& scratch) {
+Controls BuildControls(QWidget* window) {
     using processing::ProcessingOptions;
     Controls c;
     window->setWindowTitle(QStringLiteral("Morvane"));
@@ -299,8 +304,8 @@ Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canva
         SetBackground(button, kCommandOrange);
         SetCaptionFont(button, Song(12, true));
     }
-    c.standardRegionList = MakeRegionList(window, "standardRegionList", kRed,
-                                          EntriesOf(&ProcessingOptions::standardFrameRegions));
+    c.standardRegionList =
+        MakeRegionList(window, "standardRegionList", kRed, StandardRegionLabels().size());
     for (const ButtonEntry& entry : kModeButtons) {
         QPushButton* button = MakeButton(window, entry);
         button->setCheckable(true);
@@ -337,8 +342,8 @@ Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canva
     SetCaptionFont(c.tableClassBox, Song(12));
 
     // The frame-swap panel: the drawing's own region list.
-    c.drawingRegionList = MakeRegionList(c.swapPanel, "drawingRegionList", kBlue,
-                                         EntriesOf(&ProcessingOptions::drawingFrameRegions));
+    c.drawingRegionList =
+        MakeRegionList(c.swapPanel, "drawingRegionList", kBlue, DrawingRegionLabels().size());
 
     // The content panel: three cell edits and their font.
     for (int i = 0; i < 3; ++i) {
@@ -381,7 +386,7 @@ Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canva
         SetTextColour(box, kDarkBlue);
     }
 
-    c.preview = new Preview(working, scratch, window);
+    c.preview = new Preview(window);
 
     // The usage text stands in front of everything once shown.
     c.usageText = new QTextEdit(window);

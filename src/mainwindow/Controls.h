@@ -22,10 +22,6 @@ class QPushButton;
 class QTextEdit;
 class QWidget;
 
-namespace imaging {
-class Canvas;
-}
-
 namespace mainwindow {
 
 class DrawingList;
@@ -119,12 +115,15 @@ struct Controls {
 // Creates every control of the window as a child of `window` (the panels' controls as children
 // of their panel) and sets the window's own caption, colour and font. The option controls are
 // left empty and unticked, the region lists with one empty row per entry: OptionBinding shows
-// the options record in them. The preview shows the given working and scratch canvases.
-Controls BuildControls(QWidget* window, imaging::Canvas& working, imaging::Canvas& scratch);
+// the options record in them.
+Controls BuildControls(QWidget* window);
 
 // Entries of the combo boxes' lists.
 QStringList PageNumberAreaSizes();  // the page-number area, "width" X "height" in pixels
 QStringList FontSizes();            // the page number's and the cell edits' font sizes
 QStringList EditFontNames();        // the cell edits' font
+// The labels of the region lists' entries, row by row; an entry reads label + "row,column".
+QStringList StandardRegionLabels();
+QStringList DrawingRegionLabels();
 
 }  // namespace mainwindow

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QThread>
 #include <QTimer>
 
 namespace mainwindow {
@@ -45,9 +46,11 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
       ownDialogs_(dialogs ? nullptr : std::make_unique<QtDialogs>(this)),
       dialogs_(dialogs ? *dialogs : *ownDialogs_),
       view_(std::make_unique<WindowSessionView>(controls_, dialogs_, [this] { LayOut(); })),
-      session_(std::make_unique<processing::Session>(workingFolder, *view_)),
+      runner_(std::make_unique<processing::WorkerRunner>()),
+      session_(std::make_unique<processing::Session>(workingFolder, *view_, runner_.get())),
       splitterFraction_(kStartFraction) {
-    controls_ = BuildControls(this, session_->WorkingCanvas(), session_->ScratchCanvas());
+    controls_ = BuildControls(this);
+    session_->SetKeepPictures(true);
     view_->SetDrawingNames([this]() -> const QStringList& { return session_->Drawings(); });
     binding_ = new OptionBinding(controls_, session_->Options(), dialogs_, this);
 
@@ -84,7 +87,7 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
     };
     shortcut(QKeySequence::Open, [this] { AskForFolder(); });
     shortcut(QKeySequence(Qt::Key_F5), [this] {
-        if (!session_->PassRunning() && !session_->BatchRunning()) session_->NewFileList();
+        if (!session_->BatchRunning()) session_->NewFileList();
     });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
     setAcceptDrops(true);
@@ -94,7 +97,7 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     LayOut();
-    controls_.preview->PlaceWorkingCanvasAtStart();
+    controls_.preview->PlacePageAtStart();
     ShowFolderInTitle();
     // The status line names the drawing number and title read on each frame-class page.
     session_->SetReadText(true);
@@ -102,7 +105,7 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
 }
 
 bool MainWindow::Busy() const {
-    return session_->PassRunning() || session_->BatchRunning();
+    return session_->PassRunning() || session_->BatchRunning() || jobRunning_;
 }
 
 void MainWindow::PackResults() {
@@ -114,60 +117,81 @@ void MainWindow::PackResults() {
     request.title = name;
     request.output = QDir(output).filePath(name + QStringLiteral(".pdf"));
     request.bookmarkName = processing::NumberAndTitleOfPages(output);
-    const pack::BindResult result =
-        pack::BindFolder(request, [this](const pack::BoundPage& page, int index, int count) {
-            controls_.statusLine->setText(
-                QStringLiteral("  合成PDF %1 / %2  %3").arg(index + 1).arg(count).arg(page.file));
-            QCoreApplication::processEvents();
+    auto result = std::make_shared<pack::BindResult>();
+    RunJob(
+        [this, request, result] {
+            *result = pack::BindFolder(request, [this](const pack::BoundPage& page, int index,
+                                                       int count) {
+                const QString text =
+                    QStringLiteral("  合成PDF %1 / %2  %3").arg(index + 1).arg(count).arg(page.file);
+                runner_->Post([this, text] { controls_.statusLine->setText(text); });
+            });
+        },
+        [this, result] {
+            QString text;
+            if (result->written) {
+                text = QStringLiteral("已合成PDF：%1\r\n共 %2 页")
+                           .arg(QDir::toNativeSeparators(result->output))
+                           .arg(result->BoundCount());
+            } else {
+                text = QStringLiteral("未能合成PDF：%1").arg(result->error);
+            }
+            for (const pack::BoundPage& page : result->pages) {
+                if (!page.bound)
+                    text += QStringLiteral("\r\n跳过 %1：%2").arg(page.file, page.reason);
+            }
+            controls_.statusLine->setText(QStringLiteral("  ") +
+                                          text.section(QStringLiteral("\r\n"), 0, 0));
+            dialogs_.ShowMessage(QStringLiteral("Morvane"), text);
         });
-    QString text;
-    if (result.written) {
-        text = QStringLiteral("已合成PDF：%1\r\n共 %2 页")
-                   .arg(QDir::toNativeSeparators(result.output))
-                   .arg(result.BoundCount());
-    } else {
-        text = QStringLiteral("未能合成PDF：%1").arg(result.error);
-    }
-    for (const pack::BoundPage& page : result.pages) {
-        if (!page.bound) text += QStringLiteral("\r\n跳过 %1：%2").arg(page.file, page.reason);
-    }
-    controls_.statusLine->setText(QStringLiteral("  ") +
-                                  text.section(QStringLiteral("\r\n"), 0, 0));
-    dialogs_.ShowMessage(QStringLiteral("Morvane"), text);
 }
 
 void MainWindow::CatalogueResults() {
     if (Busy()) return;
     const QString output = processing::OutputFolderOf(session_->WorkingFolder());
-    const catalogue::CatalogueResult result = catalogue::MakeCatalogue(
-        catalogue::DefaultRequest(output),
-        [this](const catalogue::CatalogueRow* row, int index, int count) {
-            controls_.statusLine->setText(QStringLiteral("  图纸目录 %1 / %2  %3")
-                                              .arg(index + 1)
-                                              .arg(count)
-                                              .arg(row ? row->file : QString()));
-            QCoreApplication::processEvents();
+    auto result = std::make_shared<catalogue::CatalogueResult>();
+    RunJob(
+        [this, output, result] {
+            *result = catalogue::MakeCatalogue(
+                catalogue::DefaultRequest(output),
+                [this](const catalogue::CatalogueRow* row, int index, int count) {
+                    const QString text = QStringLiteral("  图纸目录 %1 / %2  %3")
+                                             .arg(index + 1)
+                                             .arg(count)
+                                             .arg(row ? row->file : QString());
+                    runner_->Post([this, text] { controls_.statusLine->setText(text); });
+                });
+        },
+        [this, result] {
+            QString text;
+            if (result->error.isEmpty()) {
+                int toCheck = 0;
+                for (const catalogue::CatalogueRow& row : result->rows)
+                    toCheck += row.NeedsCheck();
+                text = QStringLiteral("已生成图纸目录（%1 张图纸，%2 张请核对）：")
+                           .arg(result->rows.size())
+                           .arg(toCheck);
+                for (const QString& path : result->written)
+                    text += QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
+                for (const QString& path : result->removed)
+                    text += QStringLiteral("\r\n已删除旧目录页 ") + QDir::toNativeSeparators(path);
+            } else {
+                text = QStringLiteral("未能生成图纸目录：%1").arg(result->error);
+            }
+            for (const catalogue::SkippedPage& page : result->skipped)
+                text += QStringLiteral("\r\n跳过 %1：%2").arg(page.file, page.reason);
+            controls_.statusLine->setText(QStringLiteral("  ") +
+                                          text.section(QStringLiteral("\r\n"), 0, 0));
+            dialogs_.ShowMessage(QStringLiteral("Morvane"), text);
         });
-    QString text;
-    if (result.error.isEmpty()) {
-        int toCheck = 0;
-        for (const catalogue::CatalogueRow& row : result.rows)
-            toCheck += row.NeedsCheck();
-        text = QStringLiteral("已生成图纸目录（%1 张图纸，%2 张请核对）：")
-                   .arg(result.rows.size())
-                   .arg(toCheck);
-        for (const QString& path : result.written)
-            text += QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
-        for (const QString& path : result.removed)
-            text += QStringLiteral("\r\n已删除旧目录页 ") + QDir::toNativeSeparators(path);
-    } else {
-        text = QStringLiteral("未能生成图纸目录：%1").arg(result.error);
-    }
-    for (const catalogue::SkippedPage& page : result.skipped)
-        text += QStringLiteral("\r\n跳过 %1：%2").arg(page.file, page.reason);
-    controls_.statusLine->setText(QStringLiteral("  ") +
-                                  text.section(QStringLiteral("\r\n"), 0, 0));
-    dialogs_.ShowMessage(QStringLiteral("Morvane"), text);
+}
+
+void MainWindow::RunJob(std::function<void()> work, std::function<void()> done) {
+    jobRunning_ = true;
+    runner_->Run(std::move(work), [this, done = std::move(done)] {
+        jobRunning_ = false;
+        done();
+    });
 }
 
 bool MainWindow::OpenFolder(const QString& folder) {
@@ -179,7 +203,7 @@ bool MainWindow::OpenFolder(const QString& folder) {
 }
 
 void MainWindow::AskForFolder() {
-    if (session_->PassRunning() || session_->BatchRunning()) return;
+    if (session_->BatchRunning() || jobRunning_) return;
     if (const std::optional<QString> folder =
             dialogs_.AskFolder(QStringLiteral("打开图纸目录"), session_->WorkingFolder()))
         OpenFolder(*folder);
@@ -202,6 +226,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 MainWindow::~MainWindow() {
+    // The work in hand ends first: what it hands back is applied to widgets that still exist.
+    session_->StopBatch();
+    session_->WaitUntilIdle();
+    runner_->WaitUntilIdle();
     delete exportWindow_;
     // The binding and the widgets refer to the session's options and canvases: they go first.
     delete binding_;
@@ -229,21 +257,17 @@ void MainWindow::BatchClicked() {
         session_->StopBatch();
         return;
     }
-    session_->RunBatch();
-    if (closeWhenIdle_) close();
+    if (jobRunning_) return;
+    session_->RunBatch(std::max(1, QThread::idealThreadCount()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Leaving while a pass or a batch runs (the window handles events while it yields): the batch
-    // stops after the page in hand is saved, and the window closes once the work has returned.
-    if (session_->PassRunning() || session_->BatchRunning()) {
+    // Leaving while work runs: a batch stops after the pages in hand are saved, and the window
+    // closes once the work has ended and its reports were applied.
+    if (Busy()) {
         session_->StopBatch();
-        closeWhenIdle_ = true;
         event->ignore();
-        if (!session_->BatchRunning()) {
-            // A single pass ends on its own; look again shortly.
-            QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
-        }
+        QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
         return;
     }
     QWidget::closeEvent(event);
@@ -260,15 +284,18 @@ void MainWindow::DrawingSelected(int row) {
     session_->Select(row);
 }
 
-void MainWindow::EditRegionEntry(processing::RegionList list, QListWidgetItem* item) {
-    const QString entry = item->text();
-    const QString label = entry.left(8);
+void MainWindow::EditRegionEntry(processing::RegionList which, QListWidgetItem* item) {
+    const QListWidget* list = item->listWidget();
+    const int row = list->row(item);
+    const QString label = (list == controls_.standardRegionList ? StandardRegionLabels()
+                                                                 : DrawingRegionLabels())
+                              .value(row);
     const QString prompt =
         QStringLiteral("    图框下方两行表格行列号定位\n\n请输入用“,”号分隔的") + label;
-    const std::optional<QString> answer =
-        dialogs_.AskText(QStringLiteral("输入提示"), prompt, entry.mid(8));
+    const std::optional<QString> answer = dialogs_.AskText(QStringLiteral("输入提示"), prompt,
+                                                           item->text().mid(label.size()));
     // A cancelled box reads as an empty answer, which changes nothing.
-    if (session_->EditRegionEntry(list, item->listWidget()->row(item), answer.value_or(QString())))
+    if (session_->EditRegionEntry(which, row, answer.value_or(QString())))
         binding_->ShowRegionEntries();
 }
 

@@ -13,12 +13,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QListWidgetItem;
 
 namespace processing {
 class Session;
+class WorkerRunner;
 enum class RegionList;
 }  // namespace processing
 
@@ -73,23 +75,26 @@ class MainWindow final : public QWidget {
     // status line and a message naming what was written.
     void PackResults();
     void CatalogueResults();
+    // Runs long work of the window's own on a worker; `done` on the window's thread.
+    void RunJob(std::function<void()> work, std::function<void()> done);
     bool Busy() const;
     void AskForFolder();
     void ShowFolderInTitle();
     void SplitterDragged(double offset);
     void DrawingSelected(int row);
-    void EditRegionEntry(processing::RegionList list, QListWidgetItem* item);
+    void EditRegionEntry(processing::RegionList which, QListWidgetItem* item);
     void OpenPdfExport();
 
     std::unique_ptr<QtDialogs> ownDialogs_;
     Dialogs& dialogs_;
     Controls controls_;
     std::unique_ptr<WindowSessionView> view_;
+    std::unique_ptr<processing::WorkerRunner> runner_;
     std::unique_ptr<processing::Session> session_;
     OptionBinding* binding_ = nullptr;
     QPointer<pdfexport::ExportWindow> exportWindow_;  // while the PDF export window is open
     double splitterFraction_;
-    bool closeWhenIdle_ = false;  // the user left while a batch or a pass ran
+    bool jobRunning_ = false;  // binding the results or writing their catalogue
 };
 
 }  // namespace mainwindow

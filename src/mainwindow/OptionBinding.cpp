@@ -30,6 +30,22 @@ QString TrimBlanks(const QString& text) {
     return text.mid(first, last - first);
 }
 
+// A text control's field as it shows it: a cell edit as "row,column,text".
+QString TextOf(const OptionControl& row) {
+    if (auto* const* edit = std::get_if<std::optional<processing::CellEdit>*>(&row.value))
+        return processing::CellEditText(**edit);
+    return *std::get<QString*>(row.value);
+}
+
+// What a text control's text sets: a cell edit is read where it is typed, once.
+void SetText(const OptionControl& row, const QString& text) {
+    if (auto* const* edit = std::get_if<std::optional<processing::CellEdit>*>(&row.value)) {
+        **edit = processing::ReadCellEdit(text);
+        return;
+    }
+    *std::get<QString*>(row.value) = text;
+}
+
 }  // namespace
 
 OptionBinding::OptionBinding(const Controls& controls, ProcessingOptions& options, Dialogs& dialogs,
@@ -38,7 +54,7 @@ OptionBinding::OptionBinding(const Controls& controls, ProcessingOptions& option
       c_(controls),
       options_(options),
       dialogs_(dialogs),
-      table_(OptionControls(controls, options)) {
+      table_(OptionControls(*controls.swapPanel->window(), options)) {
     ShowRecord();
     for (const OptionControl& row : table_)
         Connect(row);
@@ -58,9 +74,9 @@ void OptionBinding::ShowRecord() {
                 break;
             case Shown::Text:
                 if (auto* combo = qobject_cast<QComboBox*>(row.control))
-                    combo->setEditText(*std::get<QString*>(row.value));
+                    combo->setEditText(TextOf(row));
                 else
-                    static_cast<QLineEdit*>(row.control)->setText(*std::get<QString*>(row.value));
+                    static_cast<QLineEdit*>(row.control)->setText(TextOf(row));
                 break;
             case Shown::ModeChoice:
                 static_cast<QPushButton*>(row.control)
@@ -83,11 +99,12 @@ void OptionBinding::ShowRecord() {
 
 void OptionBinding::ShowRegionEntries() {
     for (const OptionControl& row : table_) {
-        if (row.shown == Shown::ListEntry) {
-            static_cast<QListWidget*>(row.control)
-                ->item(row.row)
-                ->setText(*std::get<QString*>(row.value));
-        }
+        if (row.shown != Shown::ListEntry) continue;
+        auto* list = static_cast<QListWidget*>(row.control);
+        const QStringList labels =
+            list == c_.standardRegionList ? StandardRegionLabels() : DrawingRegionLabels();
+        list->item(row.row)->setText(labels.value(row.row) +
+                                     std::get<processing::CellRef*>(row.value)->Text());
     }
 }
 
@@ -108,7 +125,7 @@ void OptionBinding::Connect(const OptionControl& row) {
             if (auto* combo = qobject_cast<QComboBox*>(row.control)) {
                 // Typing only writes the field; a choice from the list runs the pipeline.
                 connect(combo, &QComboBox::editTextChanged, this,
-                        [&row](const QString& text) { *std::get<QString*>(row.value) = text; });
+                        [&row](const QString& text) { SetText(row, text); });
                 connect(combo, &QComboBox::activated, this, [this, &row] { ComboChosen(row); });
             } else {
                 connect(static_cast<QLineEdit*>(row.control), &QLineEdit::textChanged, this,
@@ -181,15 +198,15 @@ void OptionBinding::ModeChosen(processing::ProcessingMode mode) {
 
 void OptionBinding::ComboChosen(const OptionControl& row) {
     auto* combo = static_cast<QComboBox*>(row.control);
-    *std::get<QString*>(row.value) = combo->currentText();
+    SetText(row, combo->currentText());
     emit rerunRequested();
     combo->setFocus(Qt::OtherFocusReason);
 }
 
 void OptionBinding::TextEdited(const OptionControl& row, const QString& text) {
-    QString* field = std::get<QString*>(row.value);
-    *field = text;
-    if (field == &options_.currentPageText || field == &options_.totalPagesText) {
+    SetText(row, text);
+    QString* const* field = std::get_if<QString*>(&row.value);
+    if (field && (*field == &options_.currentPageText || *field == &options_.totalPagesText)) {
         emit pageTextChanged();
         ShowToolTips();
     }

@@ -1,6 +1,5 @@
 #include "mainwindow/Preview.h"
 
-#include "imaging/Canvas.h"
 #include "imaging/Rounding.h"
 #include "mainwindow/HighlightFrame.h"
 #include "widgets/CanvasView.h"
@@ -56,35 +55,27 @@ QString RectangleReadout(const QRect& rectangle) {
         .arg(rectangle.height());
 }
 
-Preview::Preview(imaging::Canvas& working, imaging::Canvas& scratch, QWidget* parent)
-    : QFrame(parent) {
+Preview::Preview(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("preview"));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorder);
     setBackgroundRole(QPalette::Dark);
     setAutoFillBackground(true);
 
-    // The canvases' own text fonts until a pass chooses another.
-    working.SetFontName(QStringLiteral("黑体"));
-    working.SetFontSize(9);
-    scratch.SetFontName(QStringLiteral("Times New Roman"));
-    scratch.SetFontSize(9);
-    scratch.SetFontBold(true);
-
     client_ = new QWidget(this);
-    workingView_ = new CanvasView(working, client_);
-    workingView_->setObjectName(QStringLiteral("workingView"));
-    workingView_->setMouseTracking(true);
-    workingView_->installEventFilter(this);
-    scratchView_ = new CanvasView(scratch, client_);
-    scratchView_->setObjectName(QStringLiteral("scratchView"));
-    scratchView_->hide();
+    pageView_ = new CanvasView(client_);
+    pageView_->setObjectName(QStringLiteral("pageView"));
+    pageView_->setMouseTracking(true);
+    pageView_->installEventFilter(this);
+    compositionView_ = new CanvasView(client_);
+    compositionView_->setObjectName(QStringLiteral("compositionView"));
+    compositionView_->hide();
 
-    // In the order of processing::Highlight.
+    // In the order of Frame.
     const char* highlightNames[] = {"markHighlight", "drawingAreaHighlight", "titleHighlight",
                                     "numberHighlight"};
     for (size_t i = 0; i < highlights_.size(); ++i) {
-        highlights_[i] = new HighlightFrame(workingView_);
+        highlights_[i] = new HighlightFrame(pageView_);
         highlights_[i]->setObjectName(QString::fromLatin1(highlightNames[i]));
     }
 
@@ -121,14 +112,13 @@ void Preview::PlaceScrollBars() {
 }
 
 void Preview::UpdateScrollBars() {
-    workingView_->SyncToCanvas();
     const int w0 = InnerSize().width();
     const int h0 = InnerSize().height();
-    const int hOffset = std::abs(workingView_->x());
-    const int vOffset = std::abs(workingView_->y());
+    const int hOffset = std::abs(pageView_->x());
+    const int vOffset = std::abs(pageView_->y());
     hSetup_ =
-        ComputeScrollBar(workingView_->width(), w0 - kBarThickness, std::abs(h0 - kBarThickness));
-    vSetup_ = ComputeScrollBar(workingView_->height(), h0 - kBarThickness, w0 - kBarThickness);
+        ComputeScrollBar(pageView_->width(), w0 - kBarThickness, std::abs(h0 - kBarThickness));
+    vSetup_ = ComputeScrollBar(pageView_->height(), h0 - kBarThickness, w0 - kBarThickness);
     {
         const QSignalBlocker blockH(horizontalBar_);
         const QSignalBlocker blockV(verticalBar_);
@@ -143,37 +133,42 @@ void Preview::UpdateScrollBars() {
 }
 
 void Preview::ApplyScrollPosition() {
-    workingView_->move(-PixelOffset(horizontalBar_->value(), hSetup_),
-                       -PixelOffset(verticalBar_->value(), vSetup_));
-    AlignScratch();
+    pageView_->move(-PixelOffset(horizontalBar_->value(), hSetup_),
+                    -PixelOffset(verticalBar_->value(), vSetup_));
+    AlignComposition();
 }
 
-void Preview::AlignScratch() {
-    scratchView_->SyncToCanvas();
-    scratchView_->move(workingView_->x() - (scratchView_->width() - workingView_->width()),
-                       workingView_->y() - (scratchView_->height() - workingView_->height()));
+void Preview::AlignComposition() {
+    compositionView_->move(pageView_->x() - (compositionView_->width() - pageView_->width()),
+                       pageView_->y() - (compositionView_->height() - pageView_->height()));
 }
 
-void Preview::PlaceWorkingCanvasAtStart() {
+void Preview::PlacePageAtStart() {
     const QSize inner = InnerSize();
-    workingView_->canvas().SetSize(std::max(1, inner.width() - kStartMargin),
-                                   std::max(1, inner.height() - kStartMargin));
-    workingView_->move(0, 0);
-    workingView_->SyncToCanvas();
-    AlignScratch();
+    pageView_->ShowPicture(QImage(), QSize(std::max(1, inner.width() - kStartMargin),
+                                           std::max(1, inner.height() - kStartMargin)));
+    pageView_->move(0, 0);
+    AlignComposition();
 }
 
-void Preview::ShowWorkingCanvas() {
-    workingView_->SyncToCanvas();
-    workingView_->show();
-    scratchView_->hide();
+void Preview::ShowPage(const QImage& page) {
+    pageView_->ShowPicture(page);
+    pageView_->show();
+    compositionView_->hide();
 }
 
-void Preview::ShowComposition() {
-    workingView_->SyncToCanvas();
-    AlignScratch();
-    scratchView_->show();
-    workingView_->hide();
+void Preview::ShowComposition(const QImage& composition, QSize pageSize) {
+    pageView_->ShowPicture(QImage(), pageSize);
+    compositionView_->ShowPicture(composition);
+    AlignComposition();
+    compositionView_->show();
+    pageView_->hide();
+}
+
+void Preview::Clear() {
+    HideHighlights();
+    ShowPage(QImage());
+    PlacePageAtStart();
 }
 
 void Preview::ScrollToTitleBlock() {
@@ -187,7 +182,7 @@ void Preview::ScrollToPageNumberCorner(bool top, bool centered) {
                                       : horizontalBar_->maximum());
 }
 
-HighlightFrame* Preview::Highlight(processing::Highlight which) const {
+HighlightFrame* Preview::Highlight(Frame which) const {
     return highlights_[static_cast<size_t>(which)];
 }
 
@@ -196,15 +191,31 @@ void Preview::HideHighlights() {
         highlight->hide();
 }
 
-void Preview::ShowHighlight(processing::Highlight which, const QRect& rect) {
+void Preview::ShowFrame(Frame which, const QRect& rect) {
     HighlightFrame* highlight = Highlight(which);
     highlight->setGeometry(rect);
     highlight->show();
     highlight->raise();
 }
 
+void Preview::ShowHighlights(const processing::Highlights& h) {
+    // Four frames serve every pass: what a pass shows never needs more.
+    const auto show = [this](Frame frame, const std::optional<QRect>& first,
+                             const std::optional<QRect>& second) {
+        if (const std::optional<QRect>& rect = first ? first : second) ShowFrame(frame, *rect);
+    };
+    show(Frame::Mark, h.outline, h.compiledBy);
+    show(Frame::DrawingArea, h.drawingArea, h.editedCells[0]);
+    show(Frame::Title, h.title, h.editedCells[1]);
+    show(Frame::Number, h.number, h.editedCells[2]);
+}
+
+void Preview::ShowMark(const QRect& rect) {
+    ShowFrame(Frame::Mark, rect);
+}
+
 bool Preview::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == workingView_) {
+    if (watched == pageView_) {
         if (event->type() == QEvent::MouseButtonPress)
             PointerPressed(static_cast<QMouseEvent*>(event));
         else if (event->type() == QEvent::MouseMove)
@@ -217,7 +228,7 @@ void Preview::PointerPressed(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || event->buttons() != Qt::LeftButton) return;
     anchor_ = QPoint(imaging::RoundToInt(event->position().x()),
                      imaging::RoundToInt(event->position().y()));
-    ShowHighlight(processing::Highlight::Mark, QRect(anchor_, QSize(kMarkSize, kMarkSize)));
+    ShowMark(QRect(anchor_, QSize(kMarkSize, kMarkSize)));
 }
 
 void Preview::PointerMoved(QMouseEvent* event) {
@@ -231,7 +242,7 @@ void Preview::PointerMoved(QMouseEvent* event) {
     const int left = pointer.x() >= anchor_.x() ? anchor_.x() : anchor_.x() - w;
     const int top = pointer.y() >= anchor_.y() ? anchor_.y() : anchor_.y() - h;
     const QRect rectangle(left, top, w, h);
-    ShowHighlight(processing::Highlight::Mark, rectangle);
+    ShowMark(rectangle);
     emit pointerReadout(RectangleReadout(rectangle));
 }
 

@@ -1,11 +1,13 @@
-// The preview: a fixed viewport with a horizontal and a vertical scroll bar, holding the working
-// canvas's view at one image pixel per screen pixel and the scratch canvas's view (hidden except
-// while it shows a composition), with the red rectangles (the marking rectangle and the three
-// regions) laid over the working view, and the pointer readouts of the working view.
+// The preview: a fixed viewport with a horizontal and a vertical scroll bar, holding the page view
+// at one image pixel per screen pixel and the composition view (hidden except while it shows a
+// composition on the standard frame), with the red rectangles (the marking rectangle and the
+// three regions) laid over the page view, and the pointer readouts of the page view. It shows the
+// pictures that passes made, as their reports hand them over; it never shows a picture a pass is
+// still drawing.
 //
-// Coordinates of canvases and rectangles are canvas pixels. A canvas's position inside the
-// viewport (its left and top) is 0 or negative while it is scrolled: the bars move the working
-// view, and the scratch view follows its bottom-right corner whether it is shown or not.
+// Coordinates of pictures and rectangles are page pixels. A view's position inside the viewport
+// (its left and top) is 0 or negative while it is scrolled: the bars move the page view, and the
+// composition view follows its bottom-right corner whether it is shown or not.
 #pragma once
 
 #include "mainwindow/WindowLayout.h"
@@ -17,10 +19,6 @@
 #include <array>
 
 class QScrollBar;
-
-namespace imaging {
-class Canvas;
-}
 
 namespace widgets {
 class CanvasView;
@@ -34,7 +32,7 @@ class HighlightFrame;
 class Preview final : public QFrame {
     Q_OBJECT
   public:
-    Preview(imaging::Canvas& working, imaging::Canvas& scratch, QWidget* parent = nullptr);
+    explicit Preview(QWidget* parent = nullptr);
 
     // W0 x H0: the area inside the border.
     QSize InnerSize() const;
@@ -45,14 +43,15 @@ class Preview final : public QFrame {
     // position; a value beyond a new maximum comes down to it, and the image with it.
     void UpdateScrollBars();
 
-    // Start-up: the working view at (0, 0), its canvas 10 pixels narrower and lower than the
-    // inner area.
-    void PlaceWorkingCanvasAtStart();
-    // The working view takes its canvas's (new) size and is shown; the scratch view is hidden.
-    void ShowWorkingCanvas();
-    // The scratch view takes its canvas's size, is aligned on the working view's bottom-right
-    // corner and shown; the working view is hidden.
-    void ShowComposition();
+    // Start-up: the page view at (0, 0), white, 10 pixels narrower and lower than the inner area.
+    void PlacePageAtStart();
+    // The page view shows `page` and is shown; the composition view is hidden.
+    void ShowPage(const QImage& page);
+    // The composition view shows `composition`, aligned on the bottom-right corner of the page
+    // view, which takes the size of the page it was composed from and is hidden.
+    void ShowComposition(const QImage& composition, QSize pageSize);
+    // An empty page view (a folder without drawings).
+    void Clear();
 
     // Both bars to their maximum: the bottom-right corner of the page, the title block, in view.
     void ScrollToTitleBlock();
@@ -61,16 +60,20 @@ class Preview final : public QFrame {
     void ScrollToPageNumberCorner(bool top, bool centered);
 
     void HideHighlights();
-    void ShowHighlight(processing::Highlight which, const QRect& rect);
+    // The red rectangles a pass reports, by what they show.
+    void ShowHighlights(const processing::Highlights& highlights);
+    // The marking rectangle the pointer draws.
+    void ShowMark(const QRect& rect);
 
     QScrollBar* HorizontalBar() const { return horizontalBar_; }
     QScrollBar* VerticalBar() const { return verticalBar_; }
-    CanvasView* WorkingView() const { return workingView_; }
-    CanvasView* ScratchView() const { return scratchView_; }
-    HighlightFrame* Highlight(processing::Highlight which) const;
+    CanvasView* PageView() const { return pageView_; }
+    CanvasView* CompositionView() const { return compositionView_; }
+    // The four red rectangles: the marking rectangle, then the drawing area, title and number (or
+    // the first to third edited cell).
+    enum class Frame { Mark, DrawingArea, Title, Number };
+    HighlightFrame* Highlight(Frame which) const;
     QPoint AnchorPoint() const { return anchor_; }
-    const ScrollBarSetup& HorizontalSetup() const { return hSetup_; }
-    const ScrollBarSetup& VerticalSetup() const { return vSetup_; }
 
   signals:
     // The pointer readout for the status line.
@@ -82,16 +85,17 @@ class Preview final : public QFrame {
 
   private:
     void ApplyScrollPosition();
-    void AlignScratch();
+    void AlignComposition();
+    void ShowFrame(Frame which, const QRect& rect);
     void PointerPressed(QMouseEvent* event);
     void PointerMoved(QMouseEvent* event);
 
     QWidget* client_;  // the inner area; clips the canvases at the border
-    CanvasView* workingView_;
-    CanvasView* scratchView_;
+    CanvasView* pageView_;
+    CanvasView* compositionView_;
     QScrollBar* horizontalBar_;
     QScrollBar* verticalBar_;
-    std::array<HighlightFrame*, 4> highlights_{};  // indexed by processing::Highlight
+    std::array<HighlightFrame*, 4> highlights_{};  // indexed by Frame
     ScrollBarSetup hSetup_;
     ScrollBarSetup vSetup_;
     QPoint anchor_;

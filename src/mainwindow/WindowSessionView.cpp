@@ -6,7 +6,6 @@
 #include "mainwindow/Preview.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,7 +20,6 @@ const QString kStopBatchCaption = QStringLiteral("停止");
 }  // namespace
 
 using processing::PassReport;
-using processing::PassStage;
 
 WindowSessionView::WindowSessionView(const Controls& controls, Dialogs& dialogs,
                                      std::function<void()> relayout)
@@ -36,52 +34,32 @@ void WindowSessionView::ShowClass(const PassReport& report) {
     c_.tableClassBox->setChecked(report.tableIndicator);
 }
 
-void WindowSessionView::PassStarted(const QString&) {
-    c_.drawingList->setEnabled(false);
-}
-
-void WindowSessionView::PassProgress(const PassReport& soFar, PassStage stage) {
-    switch (stage) {
-        case PassStage::Loaded:
-            c_.preview->HideHighlights();
-            c_.standardRegionList->setEnabled(soFar.standardRegionListEnabled);
-            c_.preview->ShowWorkingCanvas();
-            Relayout();
-            ShowClass(soFar);
-            break;
-        case PassStage::TitleBlockInView:
-            c_.preview->ScrollToTitleBlock();
-            break;
-        case PassStage::Straightened:
-            ShowClass(soFar);
-            Relayout();
-            c_.preview->ScrollToTitleBlock();
-            break;
-        case PassStage::Saved:
-            if (soFar.shown == processing::ShownCanvas::Composition) c_.preview->ShowComposition();
-            break;
-    }
-    QCoreApplication::processEvents();
-}
+void WindowSessionView::PassStarted(const QString&) {}
 
 void WindowSessionView::PassFinished(const PassReport& report) {
+    Preview& preview = *c_.preview;
+    preview.HideHighlights();
+    c_.standardRegionList->setEnabled(report.standardRegionListEnabled);
+    if (report.shown == processing::ShownCanvas::Composition) {
+        preview.ShowComposition(report.picture, report.pageSize);
+    } else {
+        preview.ShowPage(report.picture);
+    }
+    Relayout();
     ShowClass(report);
-    if (report.drawingRegionListEnabled) c_.drawingRegionList->setEnabled(*report.drawingRegionListEnabled);
+    if (report.drawingRegionListEnabled)
+        c_.drawingRegionList->setEnabled(*report.drawingRegionListEnabled);
     switch (report.scroll) {
         case processing::PreviewScroll::TitleBlock:
-            c_.preview->ScrollToTitleBlock();
+            preview.ScrollToTitleBlock();
             break;
         case processing::PreviewScroll::PageNumberCorner:
-            c_.preview->ScrollToPageNumberCorner(report.scrollToTop, report.scrollToCentre);
+            preview.ScrollToPageNumberCorner(report.scrollToTop, report.scrollToCentre);
             break;
         case processing::PreviewScroll::Unchanged:
             break;
     }
-    for (int i = 0; i < processing::kHighlightCount; ++i) {
-        if (const std::optional<QRect>& rect = report.highlights[static_cast<size_t>(i)])
-            c_.preview->ShowHighlight(static_cast<processing::Highlight>(i), *rect);
-    }
-    if (report.shown == processing::ShownCanvas::Composition) c_.preview->ShowComposition();
+    preview.ShowHighlights(report.highlights);
     c_.statusLine->setText(batchPosition_.isEmpty()
                                ? report.statusText
                                : QStringLiteral("  ") + batchPosition_ + report.statusText);
@@ -89,8 +67,6 @@ void WindowSessionView::PassFinished(const PassReport& report) {
     // holds it whole.
     c_.statusLine->setToolTip(report.statusText.trimmed());
     if (report.hintText) c_.hintLabel->setText(*report.hintText);
-    c_.drawingList->setEnabled(true);
-    c_.drawingList->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowSessionView::SyncDrawingNames() {
@@ -143,10 +119,6 @@ void WindowSessionView::HintChanged(const QString& text) {
 
 void WindowSessionView::StatusChanged(const QString& text) {
     c_.statusLine->setText(text);
-}
-
-void WindowSessionView::Yield() {
-    QCoreApplication::processEvents();
 }
 
 void WindowSessionView::Beep(const QString& reason) {

@@ -1,7 +1,7 @@
 // What the session shows, shown with the main window's widgets: the adapter between the session
-// and the window. It applies each pass's report to the widgets (as the pass goes, at the points
-// where the pass lets the window catch up, and whole at its end); laying the window out again is
-// the window's, so it is handed in as a callback.
+// and the window. It applies each pass's report, with the picture the pass made, to the widgets
+// when the pass has ended; laying the window out again is the window's, so it is handed in as a
+// callback. Calls arrive on the window's thread.
 #pragma once
 
 #include "processing/SessionView.h"
@@ -26,7 +26,6 @@ class WindowSessionView final : public processing::SessionView {
     void SetDrawingNames(std::function<const QStringList&()> names) { names_ = std::move(names); }
 
     void PassStarted(const QString& file) override;
-    void PassProgress(const processing::PassReport& soFar, processing::PassStage stage) override;
     void PassFinished(const processing::PassReport& report) override;
     void SelectionMoved(int index) override;
     void BatchStarted(int count) override;
@@ -35,7 +34,6 @@ class WindowSessionView final : public processing::SessionView {
     void SwapFrameOptionsEnabled() override;
     void HintChanged(const QString& text) override;
     void StatusChanged(const QString& text) override;
-    void Yield() override;
     void Beep(const QString& reason) override;
     void ShowMessage(const QString& text) override;
 

@@ -11,13 +11,6 @@
 
 namespace processing {
 
-namespace {
-
-constexpr std::array<Highlight, 3> kCellHighlights = {Highlight::Region0, Highlight::Region1,
-                                                      Highlight::Region2};
-
-}  // namespace
-
 void EditContent(PassContext& pass, analysis::DrawingClass drawingClass) {
     PassReport& report = pass.report;
     const ProcessingOptions& options = pass.options;
@@ -28,50 +21,49 @@ void EditContent(PassContext& pass, analysis::DrawingClass drawingClass) {
     // This mode always straightens: its dates and names sit in narrow cells.
     if (!pass.Straighten()) report.scroll = PreviewScroll::TitleBlock;
     imaging::Canvas& page = pass.workspace.page;
-    pass.MeasureGrid(options.editCells ? nullptr : &page);
+    pass.MeasureTitleBlock(options.editCells ? nullptr : &page);
     if (!options.editCells) return pass.Skip(Because(ReasonCode::EditCellsOff));
     // The drawing number's cell is never overwritten by an edit: the numbers are what the set is
     // catalogued by. Who means it names another number cell first.
-    const std::optional<analysis::RegionCell> numberCell =
-        analysis::ReadRegionSpec(options.drawingFrameRegions[1]);
+    const CellRef numberCell = options.drawingFrameRegions.number;
 
     bool edited = false;
     const double fontSize = page.FontSize();
     page.SetFontName(options.editFontName);
     page.SetFontSize(imaging::LeadingNumber(options.editFontSize));
     page.SetFontBold(options.editFontBold);
-    for (int k = 0; k < 3; ++k) {
-        const QString edit = options.cellEdits[k].trimmed();
-        const std::optional<analysis::RegionCell> named = analysis::ReadRowColumn(edit);
-        analysis::CellRect cell;
-        if (!named || !analysis::LookupCell(report.grid, named->row, named->column, cell)) continue;
-        if (numberCell && named->row == numberCell->row && named->column == numberCell->column) {
+    for (size_t k = 0; k < options.cellEdits.size(); ++k) {
+        const std::optional<CellEdit>& edit = options.cellEdits[k];
+        if (!edit) continue;
+        const std::optional<analysis::TitleBlockCell> found = pass.LookUp(edit->cell);
+        if (!found) continue;
+        if (edit->cell == numberCell) {
             report.warnings.push_back(
-                BecauseOfCell(ReasonCode::EditOfNumberCell,
-                              QStringLiteral("%1,%2").arg(named->row).arg(named->column)));
+                BecauseOfCell(ReasonCode::EditOfNumberCell, edit->cell.Text()));
             continue;
         }
 
         // The inside turns white; the cell's rules survive.
-        analysis::PaintWhiteBox(page, cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2);
+        const QRect& cell = found->inside;
+        analysis::PaintWhiteBox(page, cell.left() + 2, cell.top() + 2, cell.right() - 2,
+                                cell.bottom() - 2);
         edited = true;
-        report.Highlight(kCellHighlights[k],
-                         QRect(cell.left + 2, cell.top + 2, std::abs(cell.right - cell.left) - 3,
-                               std::abs(cell.bottom - cell.top) - 3));
-        const QStringList parts = edit.split(QLatin1Char(','));
-        if (parts.size() < 3) continue;
+        report.highlights.editedCells[k] =
+            QRect(cell.left() + 2, cell.top() + 2, std::abs(cell.right() - cell.left()) - 3,
+                  std::abs(cell.bottom() - cell.top()) - 3);
+        if (!edit->text) continue;
 
-        const QString text = parts[2].trimmed();
+        const QString& text = *edit->text;
         const int textWidth = imaging::RoundToInt(page.TextWidth(text));
         const int textHeight = imaging::RoundToInt(page.TextHeight(text));
-        page.SetCurrentX(cell.left + 2 + (cell.right - cell.left - textWidth - 4) / 2.0);
-        page.SetCurrentY(cell.top + 2 + (cell.bottom - cell.top - textHeight - 4) / 2.0);
+        page.SetCurrentX(cell.left() + 2 + (cell.right() - cell.left() - textWidth - 4) / 2.0);
+        page.SetCurrentY(cell.top() + 2 + (cell.bottom() - cell.top() - textHeight - 4) / 2.0);
         page.Print(text);
     }
     page.SetFontSize(fontSize);
 
     if (!edited) {
-        if (report.grid.Empty()) return pass.Skip(Because(ReasonCode::GridNotMeasured));
+        if (pass.layout.titleBlock.Empty()) return pass.Skip(Because(ReasonCode::GridNotMeasured));
         return pass.Skip(report.warnings.empty() ? Because(ReasonCode::NothingEdited)
                                                  : report.warnings.front());
     }

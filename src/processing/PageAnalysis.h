@@ -1,30 +1,28 @@
-// The analysis a pass makes of a page, on its own: for `morvane-cli analyze` and for tools that
-// want to know what a pass would find without editing anything.
+// The analysis a pass makes of a page, on its own: for `morvane-cli analyze`, for reading a
+// page's title and number outside a pass (the catalogue, the bookmarks of a bound PDF), and for
+// tools that want to know what a pass would find without editing anything.
 #pragma once
 
-#include "analysis/CellGrid.h"
-#include "analysis/FrameDetection.h"
+#include "analysis/PageLayout.h"
 #include "imaging/FileError.h"
 #include "processing/Pass.h"
+
+#include <QSize>
 
 namespace processing {
 
 struct PageAnalysis {
     imaging::FileStatus read;  // why the page could not be read
-    int width = 0;             // of the page as analysed (after straightening)
-    int height = 0;
-    analysis::DrawingClass drawingClass = analysis::DrawingClass::NotClassified;
-    analysis::CornerPoints corners;  // corners 0-3 of the page as analysed
-    double lean = 0;                 // the top edge's lean on the page as analysed, degrees
-    bool straightened = false;
-    analysis::CellGrid grid;  // a frame-class page's table; empty when none was found
+    QSize size;                // of the page as analysed (after straightening)
+    analysis::PageLayout layout;
 };
 
-// Loads the page file, detects its frame or table, straightens a frame- or table-class page that
-// leans 0.1 to under 5 degrees when `straighten` is set (and detects again: the class found first
-// stands), and measures the table under a frame, exactly as a pass does, with the exact or the
-// robust analysis.
-PageAnalysis AnalysePageFile(const QString& path, bool straighten, bool exact,
-                             PassWorkspace& workspace);
+// Loads the page file into the workspace, detects its frame or table, straightens a frame- or
+// table-class page that leans 0.1 to under 5 degrees when `straighten` is set (and detects again:
+// the class found first stands), and measures the title block under a frame, exactly as a pass
+// does, with the analysis the options ask for (exactAnalysis). The workspace's page and matrix
+// are then the page as analysed.
+PageAnalysis AnalysePageFile(const QString& path, bool straighten,
+                             const ProcessingOptions& options, PassWorkspace& workspace);
 
 }  // namespace processing

@@ -1,7 +1,5 @@
 #include "processing/PageTexts.h"
 
-#include "imaging/ImageFile.h"
-#include "processing/Pass.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -21,12 +19,16 @@ int NumberLikeness(const reading::Reading& number) {
 
 }  // namespace
 
-reading::PageText ReadDrawingTexts(reading::TextReader& reader, const imaging::Canvas& page,
+reading::PageText ReadDrawingTexts(reading::TextReader& reader, const PassWorkspace& workspace,
+                                   const analysis::PageLayout& layout,
                                    const ProcessingOptions& options) {
-    const reading::PageText own = reading::ReadPageText(
-        reader, page, {options.drawingFrameRegions[0], options.drawingFrameRegions[1]});
+    const QImage& page = workspace.page.Raster();
+    const reading::PageText own =
+        reading::ReadPageText(reader, page, workspace.matrix, layout,
+                              {options.drawingFrameRegions.title, options.drawingFrameRegions.number});
     const reading::PageText composed = reading::ReadPageText(
-        reader, page, {options.standardFrameRegions[0], options.standardFrameRegions[2]});
+        reader, page, workspace.matrix, layout,
+        {options.standardFrameRegions.title, options.standardFrameRegions.number});
     return NumberLikeness(composed.number) > NumberLikeness(own.number) ? composed : own;
 }
 
@@ -38,8 +40,12 @@ QString NumberAndTitle(const reading::PageText& text) {
 std::function<QString(const QString& file)> NumberAndTitleOfPages(const QString& folder) {
     auto workspace = std::make_shared<PassWorkspace>();
     return [workspace, folder](const QString& file) {
-        if (!imaging::LoadImageFile(workspace->page, QDir(folder).filePath(file))) return QString();
-        return NumberAndTitle(ReadDrawingTexts(workspace->Reader(), workspace->page));
+        const ProcessingOptions options;
+        const PageAnalysis page =
+            AnalysePageFile(QDir(folder).filePath(file), false, options, *workspace);
+        if (!page.read) return QString();
+        return NumberAndTitle(
+            ReadDrawingTexts(workspace->Reader(), *workspace, page.layout, options));
     };
 }
 

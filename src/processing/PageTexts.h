@@ -2,22 +2,20 @@
 // own cells (a page as it came), or in the standard frame's (a page composed on it).
 #pragma once
 
+#include "processing/PageAnalysis.h"
 #include "processing/ProcessingOptions.h"
 #include "reading/PageReading.h"
 
 #include <functional>
 
-namespace imaging {
-class Canvas;
-}
-
 namespace processing {
 
-// Reads the page (as analysed: straightened already when it leaned) with the region entries of
-// the options: the drawing's own and the standard frame's title and number cells, and returns
-// the reading whose number looks like a drawing number ("S-02", "建施-03") with the higher
-// confidence; the drawing's own when neither does.
-reading::PageText ReadDrawingTexts(reading::TextReader& reader, const imaging::Canvas& page,
+// Reads the page the workspace holds as analysed (AnalysePageFile), in the cells the options name:
+// the drawing's own and the standard frame's title and number cells. Returns the reading whose
+// number looks like a drawing number ("S-02", "建施-03") with the higher confidence; the drawing's
+// own when neither does.
+reading::PageText ReadDrawingTexts(reading::TextReader& reader, const PassWorkspace& workspace,
+                                   const analysis::PageLayout& layout,
                                    const ProcessingOptions& options = {});
 
 // "number title" when both were read, else an empty text.

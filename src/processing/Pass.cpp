@@ -6,10 +6,10 @@
 #include "imaging/ImageFile.h"
 #include "imaging/Rotation.h"
 #include "imaging/Rounding.h"
-#include "processing/Deskew.h"
 #include "processing/DrawingFolder.h"
 #include "processing/PassContext.h"
 #include "processing/StatusTexts.h"
+#include "processing/Straightening.h"
 
 #include <QFileInfo>
 #include <QTime>
@@ -49,8 +49,8 @@ reading::TextReader& PassWorkspace::Reader() {
     return *reader_;
 }
 
-PassContext::PassContext(const PassInput& input, PassWorkspace& workspace, PassObserver* observer)
-    : input(input), options(input.options), workspace(workspace), observer_(observer) {
+PassContext::PassContext(const PassInput& input, PassWorkspace& workspace)
+    : input(input), options(input.options), workspace(workspace), layout(report.layout) {
     report.file = input.file;
     timer_.start();
 }
@@ -65,58 +65,50 @@ imaging::FileStatus PassContext::Load() {
     return loaded;
 }
 
-void PassContext::Progress(PassStage stage) {
-    if (observer_) observer_->PassProgress(report, stage);
-}
-
 analysis::DrawingClass PassContext::Detect() {
     QElapsedTimer timer;
     timer.start();
     analysis::DrawingClass drawingClass = analysis::DrawingClass::NotClassified;
     analysis::RunMatrixStep([&] {
         drawingClass = analysis::DetectPage(Mode(), workspace.page, kDetectionMargin,
-                                            workspace.matrix, report.corners, {}, &workspace.lines);
+                                            workspace.matrix, layout.frame, {}, &workspace.lines);
     });
     report.seconds.analysis += Seconds(timer);
     return drawingClass;
 }
 
 bool PassContext::Straighten() {
-    const double angle = SkewAngle(report.corners);
-    if (!NeedsDeskew(angle)) return false;
+    const double lean = analysis::LeanOf(layout.frame);
+    if (!NeedsStraightening(lean)) return false;
     QElapsedTimer timer;
     timer.start();
-    imaging::RotateCanvas(workspace.page, angle, workspace.scratch);
+    imaging::RotateCanvas(workspace.page, lean, workspace.scratch);
     workspace.page.TakePictureFrom(workspace.scratch);
     workspace.page.Refresh();
-    report.straightened = true;
+    layout.straightened = true;
     report.scroll = PreviewScroll::TitleBlock;
     report.seconds.analysis += Seconds(timer);
-    Progress(PassStage::Straightened);
-    // The class found before the turn stands; the matrix and corners now describe the level page.
-    report.corners.Clear();
+    // The class found before the turn stands; the matrix and frame now describe the level page.
+    layout.frame.Clear();
     Detect();
     return true;
 }
 
-void PassContext::MeasureGrid(imaging::Canvas* outline) {
+void PassContext::MeasureTitleBlock(imaging::Canvas* outline) {
     QElapsedTimer timer;
     timer.start();
-    report.gridMeasured = true;
+    report.titleBlockMeasured = true;
+    layout.titleBlock = analysis::TitleBlock();
     const analysis::LongLines* lines = workspace.lines ? &*workspace.lines : nullptr;
     analysis::RunMatrixStep([&] {
-        analysis::MeasureCellGrid(Mode(), workspace.matrix, report.corners, report.grid, outline,
-                                  lines);
+        layout.titleBlock =
+            analysis::MeasureTitleBlock(Mode(), workspace.matrix, layout.frame, outline, lines);
     });
     report.seconds.analysis += Seconds(timer);
 }
 
-std::optional<analysis::CellRect> PassContext::LookUp(const QString& entry) const {
-    const std::optional<analysis::RegionCell> named = analysis::ReadRegionSpec(entry);
-    analysis::CellRect cell;
-    if (!named || !analysis::LookupCell(report.grid, named->row, named->column, cell))
-        return std::nullopt;
-    return cell;
+std::optional<analysis::TitleBlockCell> PassContext::LookUp(analysis::CellRef cell) const {
+    return layout.titleBlock.At(cell);
 }
 
 analysis::AnalysisMode PassContext::Mode() const {
@@ -147,7 +139,6 @@ PassReason PassContext::Save(const QImage& picture) {
         }
     }
     report.seconds.save += Seconds(timer);
-    Progress(PassStage::Saved);
     return reason;
 }
 
@@ -179,9 +170,20 @@ void PassContext::Skip(const PassReason& reason) {
 
 namespace {
 
-PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace, PassObserver* observer) {
+// The picture the preview shows, shared with the canvas it was drawn on: the next pass's first
+// write to that canvas copies it first, so the picture stays as it was.
+void KeepPicture(PassContext& pass) {
+    if (!pass.input.keepPicture) return;
+    const imaging::Canvas& shown = pass.report.shown == ShownCanvas::Composition
+                                       ? pass.workspace.scratch
+                                       : pass.workspace.page;
+    pass.report.picture = shown.Raster();
+    pass.report.pageSize = pass.workspace.page.Raster().size();
+}
+
+PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace) {
     const float start = SecondsSinceMidnight();
-    PassContext pass(input, workspace, observer);
+    PassContext pass(input, workspace);
     PassReport& report = pass.report;
     const ProcessingOptions& options = input.options;
 
@@ -193,11 +195,11 @@ PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace, PassOb
     const imaging::FileStatus loaded = pass.Load();
     report.standardRegionListEnabled = pass.IsStandardFrame();
     report.shown = ShownCanvas::Working;
-    pass.Progress(PassStage::Loaded);
     if (!options.autoDetectClass) {
         pass.Skip(loaded ? Because(ReasonCode::DetectionOff)
                          : Because(ReasonCode::PageUnreadable, loaded.Error()));
         report.seconds.total = Seconds(timer);
+        KeepPicture(pass);
         return std::move(report);
     }
 
@@ -206,8 +208,8 @@ PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace, PassOb
     workspace.page.SetFontName(kTextFont);
     workspace.scratch.SetFontName(kTextFont);
     analysis::DrawingClass drawingClass = pass.Detect();
-    report.drawingClass = drawingClass;
-    report.lean = SkewAngle(report.corners);
+    report.layout.drawingClass = drawingClass;
+    report.layout.lean = analysis::LeanOf(report.layout.frame);
     if (!loaded) report.reason = Because(ReasonCode::PageUnreadable, loaded.Error());
     switch (options.mode) {
         case ProcessingMode::SwapFrame:
@@ -224,14 +226,15 @@ PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace, PassOb
     report.seconds.total = Seconds(timer);
     report.seconds.edit = std::max(0.0, report.seconds.total - report.seconds.load -
                                             report.seconds.analysis - report.seconds.save);
+    KeepPicture(pass);
     return std::move(report);
 }
 
 }  // namespace
 
-PassReport RunPass(const PassInput& input, PassWorkspace& workspace, PassObserver* observer) {
+PassReport RunPass(const PassInput& input, PassWorkspace& workspace) {
     try {
-        return RunPassSteps(input, workspace, observer);
+        return RunPassSteps(input, workspace);
     } catch (const std::bad_alloc&) {
         // Whatever the pass held is released with the workspace's next page.
         PassReport report;

@@ -6,8 +6,8 @@
 // workspace and its result file; so passes over different pages can run side by side, each on a
 // workspace of its own. A pass never throws: what fails ends up in the report.
 //
-// The window watches a pass as it runs: at a few fixed points (PassStage) the observer gets the
-// report so far and may show it and let the window system work.
+// The window runs passes on worker threads and shows each report, with the picture it keeps,
+// when the pass has ended.
 #pragma once
 
 #include "analysis/BinaryMatrix.h"
@@ -33,6 +33,7 @@ struct PassInput {
     // The page's place in a batch is carried by options.pageOffset (0 outside a batch).
     bool readText = false;      // read the title and number of a frame-class page
     bool verifyNumber = false;  // read the number back from a written composition and check it
+    bool keepPicture = false;   // keep the picture the preview shows in the report
 };
 
 // What a pass works on: the page, a scratch page (turning, composing) and the page's binary
@@ -52,13 +53,6 @@ struct PassWorkspace {
     std::unique_ptr<reading::TextReader> reader_;
 };
 
-class PassObserver {
-  public:
-    virtual ~PassObserver() = default;
-    virtual void PassProgress(const PassReport& soFar, PassStage stage) = 0;
-};
-
-PassReport RunPass(const PassInput& input, PassWorkspace& workspace,
-                   PassObserver* observer = nullptr);
+PassReport RunPass(const PassInput& input, PassWorkspace& workspace);
 
 }  // namespace processing

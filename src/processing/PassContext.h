@@ -3,8 +3,8 @@
 // pass.
 #pragma once
 
-#include "analysis/CellGrid.h"
 #include "analysis/PageAnalysis.h"
+#include "analysis/PageLayout.h"
 #include "processing/Pass.h"
 
 #include <QElapsedTimer>
@@ -15,7 +15,7 @@ namespace processing {
 
 class PassContext final {
   public:
-    PassContext(const PassInput& input, PassWorkspace& workspace, PassObserver* observer);
+    PassContext(const PassInput& input, PassWorkspace& workspace);
     PassContext(const PassContext&) = delete;
     PassContext& operator=(const PassContext&) = delete;
 
@@ -23,32 +23,30 @@ class PassContext final {
     const ProcessingOptions& options;
     PassWorkspace& workspace;
     PassReport report;
+    analysis::PageLayout& layout;  // the report's
 
     // Loads the page onto the workspace's page canvas (empty when it cannot be read).
     imaging::FileStatus Load();
-    // Lets the observer show the report so far.
-    void Progress(PassStage stage);
 
-    // Detection on the page as it is now: corners 0-3 and the matrix; NotClassified when it fails.
+    // Detection on the page as it is now: the layout's frame and the matrix; NotClassified when
+    // it fails.
     analysis::DrawingClass Detect();
     // Turns the page level when its top edge leans 0.1 to under 5 degrees, and detects again: the
-    // class found first stands, the matrix and the corners become the level page's. True when
-    // the page was turned.
+    // class found first stands, the matrix and the frame become the level page's. True when the
+    // page was turned.
     bool Straighten();
-    // Measures the table under the frame into the report's grid (empty when none is found);
+    // Measures the title block under the frame into the layout (empty when none is found);
     // `outline`, when given, gets every cell outlined in red.
-    void MeasureGrid(imaging::Canvas* outline);
-    // The cell a region entry names on the measured grid; nullopt when it cannot be read or the
-    // table has no such cell.
-    std::optional<analysis::CellRect> LookUp(const QString& entry) const;
+    void MeasureTitleBlock(imaging::Canvas* outline);
+    // The cell of the measured title block; nullopt when the block has no such cell.
+    std::optional<analysis::TitleBlockCell> LookUp(analysis::CellRef cell) const;
 
     // The analysis the options ask for.
     analysis::AnalysisMode Mode() const;
     // The page is the designated standard frame.
     bool IsStandardFrame() const;
 
-    // Writes the picture to the page's result path in OK and lets the window catch up. An empty
-    // reason when it was written.
+    // Writes the picture to the page's result path in OK. An empty reason when it was written.
     PassReason Save(const QImage& picture);
     // Saves the edited page (its width made a multiple of 4 pixels first) and reports it done, or
     // skipped when the write failed.
@@ -59,7 +57,6 @@ class PassContext final {
     void Skip(const PassReason& reason);
 
   private:
-    PassObserver* observer_;
     QElapsedTimer timer_;
 };
 

@@ -3,15 +3,15 @@
 // A pass is a function from its inputs (Pass.h) to this report. The session adds the status text
 // (it keeps the count of finished pages); the window applies the report to its widgets, the
 // command line prints it, tests compare it. Coordinates are pixels of the page as the pass left
-// it (after straightening); the highlights lie over the working canvas, or over the composition
-// for a composed page's regions as they were taken from the page.
+// it (after straightening); the highlights lie over the page, also on a composed page, whose
+// regions they show where they were taken from the page.
 #pragma once
 
-#include "analysis/CellGrid.h"
-#include "analysis/FrameDetection.h"
+#include "analysis/PageLayout.h"
 #include "processing/PassReason.h"
 #include "reading/TextReader.h"
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -21,29 +21,22 @@
 
 namespace processing {
 
-// The red outlines over the working canvas. In a content edit, Region0 to Region2 mark the cells
-// of the first to the third edit.
-enum class Highlight : int {
-    Mark = 0,     // the marking rectangle: frame or table outline, compiled-by region
-    Region0 = 1,  // drawing area
-    Region1 = 2,  // title
-    Region2 = 3,  // drawing number
+// The red outlines the preview lays over the page, by what they show. Rectangles as (x, y, width,
+// height) with the width and height of the corner-to-corner distance.
+struct Highlights {
+    std::optional<QRect> outline;      // the frame or table found
+    std::optional<QRect> drawingArea;  // the regions taken from a frame page, or measured on the
+    std::optional<QRect> title;        // standard frame
+    std::optional<QRect> number;
+    std::optional<QRect> compiledBy;                      // the standard frame's
+    std::array<std::optional<QRect>, 3> editedCells{};  // the cells of the content edits
 };
-constexpr int kHighlightCount = 4;
 
 // Every pass ends with one of these.
 enum class PassOutcome {
     Done,      // finished, and written into OK when saving is on (else the reason says so)
     Skipped,   // not finished: the reason says why
     Measured,  // the standard frame was measured
-};
-
-// The points at which a running pass lets the window show what it has so far.
-enum class PassStage {
-    Loaded,            // the page is on the working canvas
-    TitleBlockInView,  // the preview scrolled to the title block
-    Straightened,      // the page was turned level
-    Saved,             // a result was written
 };
 
 enum class PreviewScroll { Unchanged, TitleBlock, PageNumberCorner };
@@ -62,19 +55,13 @@ struct PassTimings {
 struct PassReport {
     QString file;  // the page, as listed in the drawing list
 
-    // What the analysis found.
+    // What the analysis found: the page's layout, with the regions the pass took from it (or,
+    // on the standard frame, the regions it measured there).
     bool analysed = false;  // detection ran (class detection is on)
-    analysis::DrawingClass drawingClass = analysis::DrawingClass::NotClassified;
-    // 0-3 frame (or table) corners; on a frame-class page 4/5 the drawing area, 6/7 the title,
-    // 8/9 the number (top-left, bottom-right), as fitted to their ink.
-    analysis::CornerPoints corners;
-    double lean = 0;  // the top edge's lean as first found, degrees
-    bool straightened = false;
-    bool gridMeasured = false;  // the table under the frame was measured (grid may be empty)
-    analysis::CellGrid grid;
-    // A pass over the standard frame measures it: the regions when every one was found (the
-    // outcome is then Measured), or the failure (the pass is skipped with it as its reason).
-    std::optional<std::array<QRect, 4>> standardRegions;
+    analysis::PageLayout layout;
+    bool titleBlockMeasured = false;  // the title block was measured (it may be empty)
+    // A pass over the standard frame measures it: Measured when every region was found (they are
+    // in the layout's regions), else skipped with the failure as its reason.
     bool standardMeasurementFailed = false;
 
     // What came of it.
@@ -98,15 +85,15 @@ struct PassReport {
     bool scrollToCentre = false;  // page-number corner: centred or at the right edge
     bool frameIndicator = false;  // the class indicators
     bool tableIndicator = false;
-    std::array<std::optional<QRect>, kHighlightCount> highlights{};
+    Highlights highlights;
     std::optional<bool> drawingRegionListEnabled;  // unchanged when not set
     bool standardRegionListEnabled = false;
+    // The picture the preview shows (the page as edited, or the composition), when the pass was
+    // asked to keep it, and the size of the page as the pass left it.
+    QImage picture;
+    QSize pageSize;
 
     PassTimings seconds;
-
-    void Highlight(processing::Highlight which, const QRect& rect) {
-        highlights[static_cast<size_t>(which)] = rect;
-    }
 };
 
 }  // namespace processing

@@ -1,14 +1,45 @@
 // The record of every setting the per-file pipeline obeys, with the defaults every start of the
-// program begins with. The main window keeps it equal to what its controls show; the command
-// line sets fields by name. Texts are kept exactly as typed: the code that reads a field
+// program begins with: the initialisers below are the defaults, and nowhere else states them.
+// The main window keeps it equal to what its controls show; the command line and saved settings
+// set fields by name (OptionTable.h). Cells are held as the cells they name, read once where the
+// options enter; the other texts are kept exactly as typed, and the code that reads such a field
 // converts it (and treats what it cannot read as the rules for that field say).
 #pragma once
+
+#include "analysis/PageLayout.h"
 
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace processing {
+
+using analysis::CellRef;
+
+// The standard frame's cells that receive the title, the compiled-by item and the number, in the
+// order of its region list.
+struct StandardFrameRegions {
+    CellRef title{1, 4};
+    CellRef compiledBy{1, 10};
+    CellRef number{2, 11};
+    friend bool operator==(const StandardFrameRegions&, const StandardFrameRegions&) = default;
+};
+
+// A drawing's own title and number cells, in the order of its region list.
+struct DrawingFrameRegions {
+    CellRef title{1, 9};
+    CellRef number{2, 10};
+    friend bool operator==(const DrawingFrameRegions&, const DrawingFrameRegions&) = default;
+};
+
+// A cell edit of the content mode: the cell, and the text written into it; without a text the
+// cell is cleared.
+struct CellEdit {
+    CellRef cell;
+    std::optional<QString> text;
+    friend bool operator==(const CellEdit&, const CellEdit&) = default;
+};
 
 enum class ProcessingMode : int {
     SwapFrame = 0,    // 换图框: rebuild on the standard frame / edit a table-class page in place
@@ -36,19 +67,16 @@ struct ProcessingOptions {
     bool keepOnlyCompilerItem = true;
     bool tableNumberInitialToJ = true;
 
-    // Region entries: the standard frame's title, compiled-by and number cells, and the
-    // drawing's own title and number cells ("label：row,column").
-    std::array<QString, 3> standardFrameRegions = {QStringLiteral("图名区域行列号：1,4"),
-                                                   QStringLiteral("编制区域行列号：1,10"),
-                                                   QStringLiteral("图号区域行列号：2,11")};
-    std::array<QString, 2> drawingFrameRegions = {QStringLiteral("图名区域行列号：1,9"),
-                                                  QStringLiteral("图号区域行列号：2,10")};
+    // The cells of the region lists: the standard frame's, and the drawing's own.
+    StandardFrameRegions standardFrameRegions;
+    DrawingFrameRegions drawingFrameRegions;
 
     // EditContent
     bool editCells = true;  // false: only outline the measured cells
-    std::array<QString, 3> cellEdits = {QStringLiteral("1,8,2022-9-16"),
-                                        QStringLiteral("2,8,2024-12-31"),
-                                        QStringLiteral("2,10,2025-1-1")};
+    // Up to three edits; an entry without a row and a column does nothing.
+    std::array<std::optional<CellEdit>, 3> cellEdits = {
+        CellEdit{{1, 8}, QStringLiteral("2022-9-16")}, CellEdit{{2, 8}, QStringLiteral("2024-12-31")},
+        CellEdit{{2, 10}, QStringLiteral("2025-1-1")}};
     QString editFontName = QStringLiteral("宋体");
     QString editFontSize = QStringLiteral("20");
     bool editFontBold = true;

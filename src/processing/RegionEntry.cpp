@@ -1,16 +1,14 @@
 #include "processing/RegionEntry.h"
 
-#include "analysis/CellGrid.h"
+#include "processing/OptionTable.h"
 
 namespace processing {
 
-std::optional<RegionEntryEdit> EditRegionEntryText(const QString& entry, const QString& answer,
-                                                   int rows, int columns) {
-    const std::optional<analysis::RegionCell> cell = analysis::ReadRowColumn(answer);
+std::optional<RegionEntryEdit> BoundRegionAnswer(const QString& answer, int rows, int columns) {
+    const std::optional<CellRef> cell = ReadCellRef(answer);
     if (!cell) return std::nullopt;
-    const int row = cell->row, column = cell->column;
     const bool measured = rows > 0 && columns > 0;
-    if (!measured && (row > 0 || column > 0)) return std::nullopt;
+    if (!measured && (cell->row > 0 || cell->column > 0)) return std::nullopt;
 
     RegionEntryEdit edit;
     const auto bound = [&edit](int value, int limit) {
@@ -21,10 +19,7 @@ std::optional<RegionEntryEdit> EditRegionEntryText(const QString& entry, const Q
         }
         return value;
     };
-    const int boundedRow = bound(row, rows);
-    const int boundedColumn = bound(column, columns);
-    edit.entry = entry.left(analysis::kRegionLabelLength) + QString::number(boundedRow) + u',' +
-                 QString::number(boundedColumn);
+    edit.cell = {bound(cell->row, rows), bound(cell->column, columns)};
     return edit;
 }
 

@@ -7,11 +7,21 @@
 #include "processing/StatusTexts.h"
 
 #include <algorithm>
+#include <array>
 
 namespace processing {
 
-Session::Session(QString workingFolder, SessionView& view)
-    : workingFolder_(std::move(workingFolder)), view_(view) {}
+Session::Session(QString workingFolder, SessionView& view, PassRunner* runner)
+    : workingFolder_(std::move(workingFolder)), view_(view), runner_(runner ? *runner : inline_) {}
+
+Session::~Session() {
+    StopBatch();
+    WaitUntilIdle();
+}
+
+void Session::WaitUntilIdle() {
+    runner_.WaitUntilIdle();
+}
 
 void Session::OpenFolder() {
     EnsureOutputFolder(workingFolder_);
@@ -29,7 +39,10 @@ void Session::StartUp() {
 }
 
 bool Session::ChangeFolder(const QString& folder) {
-    if (passRunning_ || batchRunning_) return false;
+    if (batchRunning_) return false;
+    // The pass in hand belongs to the old folder: it ends first, and nothing waits after it.
+    pending_ = false;
+    WaitUntilIdle();
     workingFolder_ = folder;
     StartUp();
     return true;
@@ -50,13 +63,13 @@ QString Session::SelectedName() const {
 }
 
 void Session::Select(int index) {
-    if (passRunning_ || index < 0 || index >= drawings_.size() || index == selected_) return;
+    if (batchRunning_ || index < 0 || index >= drawings_.size() || index == selected_) return;
     selected_ = index;
     ProcessSelectedFile();
 }
 
 void Session::SetSelectedIndex(int index) {
-    if (passRunning_ || index < -1 || index >= drawings_.size()) return;
+    if (batchRunning_ || index < -1 || index >= drawings_.size()) return;
     selected_ = index;
     view_.SelectionMoved(index);
 }
@@ -66,21 +79,54 @@ PassInput Session::InputFor(const QString& file, int pageOffset) const {
     input.options.pageOffset = pageOffset;
     input.readText = readText_;
     input.verifyNumber = verifyNumbers_;
+    input.keepPicture = keepPictures_;
     return input;
 }
 
 void Session::ProcessSelectedFile() {
-    if (passRunning_ || SelectedName().isEmpty()) return;
-    passRunning_ = true;
-    // The pass works on this file to its end, even if the list is rebuilt while it yields.
-    const PassInput input = InputFor(SelectedName(), options_.pageOffset);
-    view_.PassStarted(input.file);
-    PassReport report = RunPass(input, workspace_, &view_);
-    passRunning_ = false;
-    Finish(report);
+    if (batchRunning_ || SelectedName().isEmpty()) return;
+    if (passInHand_) {
+        // Runs when the pass in hand ends, with the selection and the options as they are then.
+        pending_ = true;
+        return;
+    }
+    StartPass(InputFor(SelectedName(), options_.pageOffset));
 }
 
-void Session::Finish(PassReport& report) {
+void Session::StartPass(PassInput input) {
+    passInHand_ = true;
+    view_.PassStarted(input.file);
+    auto report = std::make_shared<PassReport>();
+    PassWorkspace* workspace = workspace_.get();
+    runner_.Run([input = std::move(input), report, workspace] { *report = RunPass(input, *workspace); },
+                [this, report] {
+                    passInHand_ = false;
+                    // A newer request overtook this pass: its report is not shown over it.
+                    const bool overtaken = pending_;
+                    Finish(*report, !overtaken);
+                    if (pending_) {
+                        pending_ = false;
+                        ProcessSelectedFile();
+                    }
+                });
+}
+
+void ApplyStandardMeasurement(const PassReport& report, StandardFrame& frame) {
+    // The measurement is what later compositions use: a failed one leaves the frame unmeasured
+    // and says why.
+    if (report.file != frame.fileName) return;
+    if (report.outcome == PassOutcome::Measured) {
+        frame.regions = report.layout.regions;
+        frame.measured = true;
+        frame.failure = {};
+    } else if (report.standardMeasurementFailed) {
+        frame.regions = {};
+        frame.measured = false;
+        frame.failure = report.reason;
+    }
+}
+
+void Session::Finish(PassReport& report, bool shown) {
     switch (report.outcome) {
         case PassOutcome::Done:
             ++doneCount_;
@@ -95,23 +141,11 @@ void Session::Finish(PassReport& report) {
             report.statusText = PassStatusText(MeasuredReportText(report.file), {}, {});
             break;
     }
-    // The standard frame's measurement is what later compositions use: a failed one leaves it
-    // unmeasured and says why.
-    if (report.file == standard_.frame.fileName) {
-        if (report.standardRegions) {
-            standard_.frame.regions = *report.standardRegions;
-            standard_.frame.measured = true;
-            standard_.frame.failure = {};
-        } else if (report.standardMeasurementFailed) {
-            standard_.frame.regions = {};
-            standard_.frame.measured = false;
-            standard_.frame.failure = report.reason;
-        }
-    }
+    ApplyStandardMeasurement(report, standard_.frame);
     report.statusText += ReadTextsText(report.number, report.title);
-    if (report.gridMeasured) grid_ = report.grid;
     if (batchRunning_) CountForBatch(report);
-    lastReport_ = report;
+    if (!shown) return;
+    if (report.titleBlockMeasured) titleBlock_ = report.layout.titleBlock;
     view_.PassFinished(report);
 }
 
@@ -139,104 +173,97 @@ void Session::StopBatch() {
 }
 
 void Session::RunBatch(int jobs) {
-    if (passRunning_ || batchRunning_) return;
+    if (PassRunning() || batchRunning_) return;
     batchRunning_ = true;
     stopRequested_ = false;
-    struct BatchEnd {
-        Session& session;
-        ~BatchEnd() {
-            session.options_.pageOffset = 0;
-            session.batchRunning_ = false;
-            session.stopRequested_ = false;
-        }
-    } batchEnd{*this};
     view_.ShowMessage(BatchStartMessage());
     doneCount_ = 0;
     batch_ = BatchSummary();
     batch_.saved = options_.autoSave;
     const int first = selected_;
     const int last = static_cast<int>(drawings_.size()) - 1;
-    view_.BatchStarted(first >= 0 ? last - first + 1 : 0);
-    int reached = first;  // the entries before it were processed
-    if (first >= 0 && jobs > 1) {
-        reached = RunBatchOnWorkers(first, last, jobs);
-    } else if (first >= 0) {
-        for (int j = first; j <= last && j < drawings_.size() && !stopRequested_; ++j) {
-            view_.BatchProgress(j, j - first, last - first + 1);
-            if (j != first) {
-                selected_ = j;
-                view_.SelectionMoved(j);
+    const int count = first >= 0 ? last - first + 1 : 0;
+    view_.BatchStarted(count);
+    if (first < 0) return EndBatch(first, last, first);
+
+    // The batch works on what the session holds now: later changes of the options do not reach
+    // it. A pass over the standard frame measures it for the pages after it: the pages before it
+    // run first, then it alone, then the rest with its measurement.
+    std::vector<PassInput> inputs;
+    for (int j = first; j <= last; ++j)
+        inputs.push_back(InputFor(drawings_[j], options_.pageOffset + (j - first)));
+    const bool swapping = options_.mode == ProcessingMode::SwapFrame;
+    auto reached = std::make_shared<int>(first);  // the entries before it were processed
+    const auto coordinate = [this, inputs = std::move(inputs), swapping, first, count, jobs,
+                             reached]() mutable {
+        StandardFrameSnapshot standard = inputs.front().standard;
+        const auto measuresStandard = [&](size_t i) {
+            return swapping && inputs[i].file == standard.frame.fileName;
+        };
+        std::vector<std::pair<size_t, size_t>> runs;  // first and last input of each run
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            if (i == 0 || measuresStandard(i) || measuresStandard(i - 1)) {
+                runs.emplace_back(i, i);
+            } else {
+                runs.back().second = i;
             }
-            ProcessSelectedFile();
-            reached = j + 1;
-            view_.Yield();
-            ++options_.pageOffset;
         }
-    }
+        for (const auto& [begin, end] : runs) {
+            if (stopRequested_) break;
+            std::vector<PassInput> run(inputs.begin() + begin, inputs.begin() + end + 1);
+            for (PassInput& input : run)
+                input.standard = standard;
+            RunPassesInOrder(
+                run, jobs,
+                [&, begin = begin](int index, PassReport&& finished) {
+                    ApplyStandardMeasurement(finished, standard.frame);
+                    const int j = first + static_cast<int>(begin) + index;
+                    auto report = std::make_shared<PassReport>(std::move(finished));
+                    runner_.Post([this, j, first, count, report, reached] {
+                        view_.BatchProgress(j, j - first, count);
+                        selected_ = j;
+                        view_.SelectionMoved(j);
+                        Finish(*report);
+                        *reached = j + 1;
+                    });
+                },
+                [this] { return stopRequested_.load(); });
+        }
+    };
+    runner_.Run(std::move(coordinate),
+                [this, first, last, reached] { EndBatch(first, last, *reached); });
+}
+
+void Session::EndBatch(int first, int last, int reached) {
     options_.pageOffset = 0;
     if (first >= 0) batch_.notReached = std::max(0, last + 1 - reached);
     if (batch_.done > 0 || !batch_.skipped.empty()) view_.ShowMessage(BatchClosingMessage(batch_));
     view_.StatusChanged(BatchTotalText(batch_));
+    batchRunning_ = false;
+    stopRequested_ = false;
     view_.BatchFinished();
 }
 
-int Session::RunBatchOnWorkers(int first, int last, int jobs) {
-    // A pass over the standard frame measures it for the pages after it: the pages before it run
-    // first, then it alone, then the rest with its measurement.
-    const auto measuresStandard = [&](int j) {
-        return options_.mode == ProcessingMode::SwapFrame &&
-               drawings_[j] == standard_.frame.fileName;
-    };
-    std::vector<std::pair<int, int>> runs;  // first and last entry of each run
-    for (int j = first; j <= last; ++j) {
-        if (j == first || measuresStandard(j) || measuresStandard(j - 1)) {
-            runs.emplace_back(j, j);
-        } else {
-            runs.back().second = j;
-        }
-    }
-    const int baseOffset = options_.pageOffset;
-    int reached = first;
-    for (const auto& run : runs) {
-        const int begin = run.first, end = run.second;  // a lambda below takes begin
-        if (stopRequested_) break;
-        std::vector<PassInput> inputs;
-        for (int j = begin; j <= end; ++j)
-            inputs.push_back(InputFor(drawings_[j], baseOffset + (j - first)));
-        RunPassesInOrder(
-            inputs, jobs,
-            [&](int index, PassReport&& report) {
-                const int j = begin + index;
-                view_.BatchProgress(j, j - first, last - first + 1);
-                selected_ = j;
-                view_.SelectionMoved(j);
-                Finish(report);
-                reached = j + 1;
-            },
-            [this] { return stopRequested_.load(); });
-    }
-    return reached;
-}
-
 bool Session::EditRegionEntry(RegionList list, int index, const QString& answer) {
-    QString* entry = nullptr;
+    CellRef* entry = nullptr;
+    StandardFrameRegions& standard = options_.standardFrameRegions;
+    DrawingFrameRegions& drawing = options_.drawingFrameRegions;
     if (list == RegionList::StandardFrame && index >= 0 && index < 3)
-        entry = &options_.standardFrameRegions[index];
+        entry = std::array{&standard.title, &standard.compiledBy, &standard.number}[index];
     if (list == RegionList::DrawingFrame && index >= 0 && index < 2)
-        entry = &options_.drawingFrameRegions[index];
+        entry = std::array{&drawing.title, &drawing.number}[index];
     if (!entry) return false;
-    const std::optional<RegionEntryEdit> edit =
-        EditRegionEntryText(*entry, answer, grid_.rows, grid_.columns);
+    const int rows = titleBlock_.Rows(), columns = titleBlock_.Columns();
+    const std::optional<RegionEntryEdit> edit = BoundRegionAnswer(answer, rows, columns);
     if (!edit) return false;
-    const int rows = grid_.rows, columns = grid_.columns;
-    *entry = edit->entry;
+    *entry = edit->cell;
     ProcessSelectedFile();
     // After the pass, so that the reason stays in the status line.
     for (int i = 0; i < edit->beeps; ++i) {
         view_.Beep(QStringLiteral("行列号超出表格（%1 行 %2 列），已改为 %3")
                        .arg(rows)
                        .arg(columns)
-                       .arg(edit->entry.mid(analysis::kRegionLabelLength)));
+                       .arg(edit->cell.Text()));
     }
     return true;
 }

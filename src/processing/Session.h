@@ -4,13 +4,16 @@
 // the standard frame, the batch run, and the region entry and page-number template edits.
 //
 // The session drives passes (Pass.h): it gives each its inputs, applies what its report says
-// to the session (the count, the standard frame's measurement, the measured grid) and hands the
-// report to its view. The main window and the command line drive the same object; all they add
-// is a SessionView. Sources in the working folder are only read; results go to its OK folder.
+// to the session (the count, the standard frame's measurement, the measured title block) and
+// hands the report to its view. The main window and the command line drive the same object; all
+// they add is a SessionView and the runner the passes run on (PassRunner.h). Every call on the
+// session, and every call it makes on its view, happens on the thread that owns it. Sources in
+// the working folder are only read; results go to its OK folder.
 #pragma once
 
-#include "analysis/CellGrid.h"
+#include "analysis/PageLayout.h"
 #include "processing/Pass.h"
+#include "processing/PassRunner.h"
 #include "processing/ProcessingOptions.h"
 #include "processing/SessionView.h"
 #include "processing/StandardFrame.h"
@@ -20,6 +23,8 @@
 #include <QStringList>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 
 namespace processing {
 
@@ -28,8 +33,10 @@ enum class RegionList { StandardFrame, DrawingFrame };
 
 class Session final {
   public:
-    // `view` must outlive the session.
-    Session(QString workingFolder, SessionView& view);
+    // `view` and `runner` must outlive the session; without a runner every call finishes its
+    // work before it returns.
+    Session(QString workingFolder, SessionView& view, PassRunner* runner = nullptr);
+    ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -41,7 +48,8 @@ class Session final {
     void OpenFolder();
     // Re-read the folder into the drawing list and select the first entry (which processes it).
     void NewFileList();
-    // Work in another folder from now on: start up on it (refused while a pass or batch runs).
+    // Work in another folder from now on: start up on it (refused while a batch runs or a pass
+    // is in hand).
     bool ChangeFolder(const QString& folder);
 
     const QString& WorkingFolder() const { return workingFolder_; }
@@ -49,82 +57,91 @@ class Session final {
     int SelectedIndex() const { return selected_; }
     QString SelectedName() const;
     // Select an entry (a user's click): selecting another entry runs a pass on it; selecting the
-    // selected entry again does nothing. An index out of range, or any selection while a pass
+    // selected entry again does nothing. An index out of range, or any selection while a batch
     // runs, changes nothing.
     void Select(int index);
-    // Moves the selection without running a pass (index -1: none); refused while a pass runs.
+    // Moves the selection without running a pass (index -1: none); refused while a batch runs.
     void SetSelectedIndex(int index);
 
     ProcessingOptions& Options() { return options_; }
+    const ProcessingOptions& Options() const { return options_; }
     // Passes read the title and number of frame-class pages (for the status line), and check
     // the number of each written composition by reading it back (a warning when it is wrong).
     void SetReadText(bool read) { readText_ = read; }
     void SetVerifyNumbers(bool verify) { verifyNumbers_ = verify; }
-    const ProcessingOptions& Options() const { return options_; }
+    // Reports carry the picture the pass made, for a view that shows it.
+    void SetKeepPictures(bool keep) { keepPictures_ = keep; }
 
-    // One pass over the selected file with the options as they are now; returns at once while a
-    // pass runs (a window event during the pass's yields), and does nothing when no entry is
-    // selected.
+    // One pass over the selected file with the options as they are now; nothing when no entry
+    // is selected or a batch runs. While a pass is in hand, the newest request waits for it and
+    // runs next; the report of a pass that a newer request overtook is applied to the session
+    // (its count, a measured standard frame) but not shown.
     void ProcessSelectedFile();
-    bool PassRunning() const { return passRunning_; }
+    // A pass is in hand or waits.
+    bool PassRunning() const { return passInHand_ || pending_; }
 
     // Commands: designate the selected file as the standard frame (refused with a beep when its
     // name holds neither "竣工图框" nor "标准图框"), and the batch run from the selected entry to
-    // the end (refused while a pass or another batch runs). With `jobs` above 1 the pages run on
-    // that many workers, headless: each report reaches the view only when it is finished, in
-    // the order of the list.
+    // the end (refused while a pass is in hand or another batch runs). The pages run on `jobs`
+    // workers (at least 1) with the same results as on one; each report reaches the view when it
+    // is finished, in the order of the list.
     void DesignateStandardFrame();
     void RunBatch(int jobs = 1);
     bool BatchRunning() const { return batchRunning_; }
-    // Stops the running batch after the page in hand: nothing is written after it. Safe to call
+    // Stops the running batch after the pages in hand: nothing starts after them. Safe to call
     // from any thread; does nothing when no batch runs.
     void StopBatch();
 
-    // Region entry edit with the user's answer: parses "row,column", bounds it by the grid
+    // Region entry edit with the user's answer: reads "row,column", bounds it by the title block
     // measured last (beeping for each bound exceeded), replaces the entry and runs the pass
-    // again. False when nothing changed (fewer than two pieces, a number out of range, no grid to
-    // bound by).
+    // again. False when nothing changed (fewer than two pieces, a number out of range, no block
+    // to bound by).
     bool EditRegionEntry(RegionList list, int index, const QString& answer);
 
     // Rebuilds the page-number template from currentPageText and totalPagesText, shows the
     // sample as the hint text and returns the template (also stored in the options).
     QString UpdatePageNumberTemplate();
 
-    // The canvases the window shows: the page of the last pass and the scratch page (a
-    // composition on the standard frame).
-    imaging::Canvas& WorkingCanvas() { return workspace_.page; }
-    imaging::Canvas& ScratchCanvas() { return workspace_.scratch; }
     const StandardFrame& Standard() const { return standard_.frame; }
-    // The grid measured last (region entry edits are bounded by it).
-    const analysis::CellGrid& Grid() const { return grid_; }
-    const analysis::BinaryMatrix& Matrix() const { return workspace_.matrix; }
+    // The title block measured last (region entry edits are bounded by it).
+    const analysis::TitleBlock& TitleBlock() const { return titleBlock_; }
     int DoneCount() const { return doneCount_; }
-    const PassReport& LastReport() const { return lastReport_; }
+
+    // Waits for the work in hand and applies what it left (for leaving, and for tests).
+    void WaitUntilIdle();
 
   private:
     PassInput InputFor(const QString& file, int pageOffset) const;
-    // Applies a finished pass to the session and shows it.
-    void Finish(PassReport& report);
-    // Returns the entry after the last one processed.
-    int RunBatchOnWorkers(int first, int last, int jobs);
+    void StartPass(PassInput input);
+    // Applies a finished pass to the session; shows it unless `shown` is false.
+    void Finish(PassReport& report, bool shown = true);
     void CountForBatch(const PassReport& report);
+    void EndBatch(int first, int last, int reached);
 
     QString workingFolder_;
     SessionView& view_;
+    InlineRunner inline_;
+    PassRunner& runner_;
     ProcessingOptions options_;
     QStringList drawings_;
     int selected_ = -1;
-    bool passRunning_ = false;
+    bool passInHand_ = false;
+    bool pending_ = false;  // a newer request waits for the pass in hand
     bool batchRunning_ = false;
     bool readText_ = false;
     bool verifyNumbers_ = false;
+    bool keepPictures_ = false;
     std::atomic<bool> stopRequested_ = false;
     BatchSummary batch_;  // of the batch running (or last run)
-    PassWorkspace workspace_;
+    // The interactive passes' workspace: one pass at a time uses it.
+    std::unique_ptr<PassWorkspace> workspace_ = std::make_unique<PassWorkspace>();
     StandardFrameSnapshot standard_;
-    analysis::CellGrid grid_;
-    PassReport lastReport_;
+    analysis::TitleBlock titleBlock_;
     int doneCount_ = 0;
 };
+
+// The standard frame after a pass over it: measured with the regions it found, or unmeasured with
+// the failure; unchanged by a pass over any other page.
+void ApplyStandardMeasurement(const PassReport& report, StandardFrame& frame);
 
 }  // namespace processing

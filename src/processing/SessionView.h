@@ -1,11 +1,10 @@
 // What a session shows, as calls on a view: the main window applies them to its widgets, the
-// command line prints them, tests record them. Every call is made on the thread that drives the
+// command line prints them, tests record them. Every call is made on the thread that owns the
 // session.
 //
-// A pass shows itself through its report: PassStarted, then PassProgress at the points where the
-// window may show the report so far and let the window system work (the view is the pass's
-// observer), then PassFinished with the whole report. Passes of a batch run on several workers
-// report only through PassFinished, in the order of the list.
+// A pass shows itself through its report: PassStarted when it begins, PassFinished with the whole
+// report when it has ended. Passes of a batch report only through PassFinished, in the order of
+// the list.
 #pragma once
 
 #include "processing/Pass.h"
@@ -14,12 +13,12 @@
 
 namespace processing {
 
-class SessionView : public PassObserver {
+class SessionView {
   public:
-    // A pass began on `file`; the drawing list is not usable until PassFinished.
+    virtual ~SessionView() = default;
+    // A pass began on `file`.
     virtual void PassStarted(const QString& file) = 0;
-    // The pass ended: show its report (the session has filled in the status text). The drawing
-    // list is usable again and gets the keyboard focus.
+    // The pass ended: show its report (the session has filled in the status text).
     virtual void PassFinished(const PassReport& report) = 0;
 
     // The session moved the selection (start-up, a rebuilt list, the batch); -1 for none. The
@@ -37,8 +36,6 @@ class SessionView : public PassObserver {
     virtual void HintChanged(const QString& text) = 0;
     virtual void StatusChanged(const QString& text) = 0;
 
-    // Let the window system process pending events (between the pages of a batch).
-    virtual void Yield() = 0;
     // Something the user asked for was refused or bounded; `reason` says what.
     virtual void Beep(const QString& reason) = 0;
     // A message with a single OK button, titled with the program's name; returns when closed.
@@ -48,7 +45,6 @@ class SessionView : public PassObserver {
 // A view that shows nothing: for headless work where no one is watching.
 class NullSessionView : public SessionView {
   public:
-    void PassProgress(const PassReport&, PassStage) override {}
     void PassStarted(const QString&) override {}
     void PassFinished(const PassReport&) override {}
     void SelectionMoved(int) override {}
@@ -58,7 +54,6 @@ class NullSessionView : public SessionView {
     void SwapFrameOptionsEnabled() override {}
     void HintChanged(const QString&) override {}
     void StatusChanged(const QString&) override {}
-    void Yield() override {}
     void Beep(const QString&) override {}
     void ShowMessage(const QString&) override {}
 };

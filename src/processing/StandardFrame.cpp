@@ -17,9 +17,9 @@ bool IsStandardFrameName(const QString& name) {
     return name.contains(QStringLiteral("竣工图框")) || name.contains(QStringLiteral("标准图框"));
 }
 
-QRect RegionOfCell(const analysis::CellRect& cell) {
-    return {cell.left, cell.top, std::abs(cell.right - cell.left),
-            std::abs(cell.bottom - cell.top)};
+QRect RegionOfCell(const QRect& inside) {
+    return {inside.left(), inside.top(), std::abs(inside.right() - inside.left()),
+            std::abs(inside.bottom() - inside.top())};
 }
 
 QRect PasteRectangle(const QSize& source, const QRect& target) {
@@ -57,18 +57,18 @@ imaging::FileStatus StandardFrameImage::Get(const QString& path, QImage& image) 
     return status;
 }
 
-StandardFrameCells::StandardFrameCells(const StandardFrameSnapshot& standard, QString workingFolder)
+StandardFrameCompilerCell::StandardFrameCompilerCell(const StandardFrameSnapshot& standard, QString workingFolder)
     : standard_(standard), workingFolder_(std::move(workingFolder)) {}
 
-bool StandardFrameCells::Measured() const {
+bool StandardFrameCompilerCell::Measured() const {
     return standard_.frame.measured;
 }
 
-QRect StandardFrameCells::CompilerRegion() const {
-    return standard_.frame.regions[3];
+QRect StandardFrameCompilerCell::CompilerRegion() const {
+    return standard_.frame.regions.compiledBy.value_or(QRect());
 }
 
-bool StandardFrameCells::LoadImage(imaging::Canvas& scratch) const {
+bool StandardFrameCompilerCell::LoadImage(imaging::Canvas& scratch) const {
     QImage image;
     if (!standard_.image->Get(SourcePath(workingFolder_, standard_.frame.fileName), image))
         return false;

@@ -1,11 +1,11 @@
 // The standard as-built frame: the designated title-block image, the regions measured on it, and
 // where a drawing's region lands when it is pasted into one of them.
 //
-// Regions are (x, y, width, height) in pixels of the standard frame image: 0 the drawing area,
-// 1 the title cell, 2 the drawing-number cell, 3 the compiled-by cell.
+// Regions are (x, y, width, height) in pixels of the standard frame image: the drawing area, and
+// the title, drawing-number and compiled-by cells.
 #pragma once
 
-#include "analysis/CellGrid.h"
+#include "analysis/PageLayout.h"
 #include "analysis/TableTitleBlock.h"
 #include "imaging/FileError.h"
 #include "processing/PassReason.h"
@@ -16,7 +16,6 @@
 #include <QSize>
 #include <QString>
 
-#include <array>
 #include <memory>
 #include <mutex>
 
@@ -24,7 +23,7 @@ namespace processing {
 
 struct StandardFrame {
     QString fileName;  // as listed, no folder; empty until designated
-    std::array<QRect, 4> regions{};
+    analysis::PageRegions regions;  // all four once measured
     bool measured = false;
     PassReason failure;  // why the last measurement failed; empty when none failed
 };
@@ -54,9 +53,9 @@ struct StandardFrameSnapshot {
 // A name that may be designated as the standard frame: it holds "竣工图框" or "标准图框".
 bool IsStandardFrameName(const QString& name);
 
-// The region of a looked-up cell: (left, top, |right - left|, |bottom - top|); all zero for a cell
-// that was not found.
-QRect RegionOfCell(const analysis::CellRect& cell);
+// The region of a cell whose inside is `inside` (both corners included): (left, top,
+// |right - left|, |bottom - top|).
+QRect RegionOfCell(const QRect& inside);
 
 // Where a source region of `source` pixels goes in `target`. A source that fits in both
 // directions keeps its size and is centred. A larger one is reduced by the smaller of the ratios
@@ -67,9 +66,9 @@ QRect PasteRectangle(const QSize& source, const QRect& target);
 
 // What the table-class edit needs of the standard frame: its compiled-by region, and its image
 // from the working folder (through the snapshot's cache).
-class StandardFrameCells final : public analysis::CompilerCellSource {
+class StandardFrameCompilerCell final : public analysis::CompilerCellSource {
   public:
-    StandardFrameCells(const StandardFrameSnapshot& standard, QString workingFolder);
+    StandardFrameCompilerCell(const StandardFrameSnapshot& standard, QString workingFolder);
     bool Measured() const override;
     QRect CompilerRegion() const override;
     bool LoadImage(imaging::Canvas& scratch) const override;

@@ -1,12 +1,12 @@
 // The frame-swap branch of a pass: a table-class page is edited in place, a frame-class page is
 // taken apart into drawing area, title and number and rebuilt on the standard frame, and the
 // standard frame itself is measured.
+#include "analysis/MatrixStep.h"
 #include "analysis/SourceRegions.h"
 #include "analysis/TableTitleBlock.h"
 #include "imaging/ImageFile.h"
 #include "processing/DrawingFolder.h"
 #include "processing/PassContext.h"
-#include "analysis/MatrixStep.h"
 #include "reading/NumberCheck.h"
 
 #include <algorithm>
@@ -21,22 +21,12 @@ constexpr int kBorderProbeLength = 100;  // the probe covers 101 columns from th
 constexpr int kMinBorder = 3;            // pixels the drawing area starts inside the frame
 constexpr int kMaxBorder = 30;
 
-// The frame or table as detection found it.
-struct Outline {
-    QPoint topLeft, bottomRight, topRight;
-
-    explicit Outline(const analysis::CornerPoints& corners)
-        : topLeft(corners[0]), bottomRight(corners[1]), topRight(corners[3]) {}
-};
-
 // The rectangle from point a to point b as a highlight shows it.
 QRect SpanOf(const QPoint& a, const QPoint& b) {
     return {a.x(), a.y(), std::abs(b.x() - a.x()), std::abs(b.y() - a.y())};
 }
-
-// The cell part of a region entry, for messages ("2,10").
-QString CellOfEntry(const QString& entry) {
-    return entry.mid(analysis::kRegionLabelLength).trimmed();
+QRect SpanOf(const QRect& corners) {
+    return SpanOf(corners.topLeft(), corners.bottomRight());
 }
 
 // Pasting the drawing's regions into the standard frame's; the composition is left on the
@@ -51,10 +41,15 @@ PassReason ComposeOnStandardFrame(PassContext& pass) {
     workspace.scratch.CopyPixelsFrom(frameImage);
     pass.report.shown = ShownCanvas::Composition;
     const QImage& page = workspace.page.Raster();
-    for (int i = 0; i < 3; ++i) {
-        const QPoint a = pass.report.corners[4 + 2 * i], b = pass.report.corners[5 + 2 * i];
+    const analysis::PageRegions& from = pass.layout.regions;
+    const analysis::PageRegions& into = standard.frame.regions;
+    for (const auto region :
+         {&analysis::PageRegions::drawingArea, &analysis::PageRegions::title,
+          &analysis::PageRegions::number}) {
+        const QRect cut = *(from.*region);
+        const QPoint a = cut.topLeft(), b = cut.bottomRight();
         const QSize size(b.x() - a.x() + 1, b.y() - a.y() + 1);
-        const QRect to = PasteRectangle(size, standard.frame.regions[i]);
+        const QRect to = PasteRectangle(size, *(into.*region));
         if (!to.isEmpty()) {
             workspace.scratch.PaintPicture(page, to.x(), to.y(), to.width(), to.height(), a.x(),
                                            a.y(), size.width(), size.height());
@@ -74,7 +69,7 @@ void CheckWrittenNumber(PassContext& pass) {
     report.writtenNumber = reading::Reading();
     if (imaging::ReadImageFile(report.output, written)) {
         report.writtenNumber = pass.workspace.Reader().Read(
-            written, pass.input.standard.frame.regions[2], reading::TextKind::Number);
+            written, *pass.input.standard.frame.regions.number, reading::TextKind::Number);
     }
     const reading::NumberCheck check = reading::CheckWrittenNumber(
         report.number.value_or(reading::Reading()), *report.writtenNumber, true);
@@ -100,20 +95,20 @@ void SwapTablePage(PassContext& pass) {
     PassReport& report = pass.report;
     report.tableIndicator = true;
     if (pass.options.deskewTable) pass.Straighten();
-    const Outline table(report.corners);
-    report.Highlight(Highlight::Mark, SpanOf(table.topLeft, table.bottomRight));
-    QString editFlags;
+    const analysis::CornerPoints& table = pass.layout.frame;
+    report.highlights.outline = SpanOf(table.topLeft, table.bottomRight);
+    std::optional<analysis::TableEditFlags> editFlags;
     analysis::RunMatrixStep([&] {
         const ProcessingOptions& o = pass.options;
         const analysis::TableEditOptions edits{o.replaceTopLeftLine, o.topLeftLineText,
                                                o.keepOnlyCompilerItem, o.tableNumberInitialToJ};
-        const StandardFrameCells frame(pass.input.standard, pass.input.folder);
-        editFlags =
-            analysis::EditTableTitleBlock(pass.workspace.page, pass.workspace.scratch,
-                                          pass.workspace.matrix, report.corners, edits, &frame);
+        const StandardFrameCompilerCell frame(pass.input.standard, pass.input.folder);
+        editFlags = analysis::EditTableTitleBlock(pass.workspace.page, pass.workspace.scratch,
+                                                  pass.workspace.matrix, table, edits, &frame);
     });
     // Only a page whose drawing number was rewritten is a finished as-built page.
-    if (!editFlags.startsWith(u'1')) return pass.Skip(Because(ReasonCode::NumberNotRewritten));
+    if (!editFlags || !editFlags->numberInitial)
+        return pass.Skip(Because(ReasonCode::NumberNotRewritten));
     if (!pass.options.autoSave) return pass.Skip(Because(ReasonCode::SavingOff));
     const PassReason failed = pass.Save(pass.workspace.page.Raster());
     if (failed.Empty()) {
@@ -125,38 +120,37 @@ void SwapTablePage(PassContext& pass) {
 
 void MeasureStandardFrame(PassContext& pass) {
     PassReport& report = pass.report;
-    const auto& entries = pass.options.standardFrameRegions;
-    std::array<QRect, 4> regions{};
-    pass.MeasureGrid(nullptr);
+    const StandardFrameRegions& cells = pass.options.standardFrameRegions;
+    analysis::PageRegions& regions = pass.layout.regions;
+    pass.MeasureTitleBlock(nullptr);
     // Every region must be found: a frame measured with a region missing would put pages into
     // a strip or lose their title.
     PassReason failure;
-    if (report.grid.Empty()) failure = Because(ReasonCode::StandardFrameWithoutTable);
-    const auto regionOf = [&](const QString& entry) {
-        const std::optional<analysis::CellRect> cell = pass.LookUp(entry);
+    if (pass.layout.titleBlock.Empty()) failure = Because(ReasonCode::StandardFrameWithoutTable);
+    const auto regionOf = [&](CellRef ref) {
+        const std::optional<analysis::TitleBlockCell> cell = pass.LookUp(ref);
         if (!cell && failure.Empty())
-            failure = BecauseOfCell(ReasonCode::StandardFrameCellNotFound, CellOfEntry(entry));
-        return RegionOfCell(cell.value_or(analysis::CellRect()));
+            failure = BecauseOfCell(ReasonCode::StandardFrameCellNotFound, ref.Text());
+        return cell ? RegionOfCell(cell->inside) : QRect(0, 0, 0, 0);
     };
-    regions[1] = regionOf(entries[0]);
+    regions.title = regionOf(cells.title);
     // The drawing area: 13 pixels inside the top-left corner, 11 inside the right edge, down to 9
     // above the title cell.
-    const Outline frame(report.corners);
-    const int titleTop = regions[1].top();
-    regions[0] = QRect(frame.topLeft.x() + 13, frame.topLeft.y() + 13,
-                       std::abs(frame.topRight.x() - frame.topLeft.x() - 24),
-                       std::abs(titleTop - frame.topLeft.y() - 22));
-    regions[2] = regionOf(entries[2]);
-    regions[3] = regionOf(entries[1]);
-    report.Highlight(Highlight::Region0, regions[0]);
-    report.Highlight(Highlight::Region1, regions[1]);
-    report.Highlight(Highlight::Region2, regions[2]);
-    report.Highlight(Highlight::Mark, regions[3]);
+    const analysis::CornerPoints& frame = pass.layout.frame;
+    const int titleTop = regions.title->top();
+    regions.drawingArea = QRect(frame.topLeft.x() + 13, frame.topLeft.y() + 13,
+                                std::abs(frame.topRight.x() - frame.topLeft.x() - 24),
+                                std::abs(titleTop - frame.topLeft.y() - 22));
+    regions.number = regionOf(cells.number);
+    regions.compiledBy = regionOf(cells.compiledBy);
+    report.highlights.drawingArea = regions.drawingArea;
+    report.highlights.title = regions.title;
+    report.highlights.number = regions.number;
+    report.highlights.compiledBy = regions.compiledBy;
     if (!failure.Empty()) {
         report.standardMeasurementFailed = true;
         return pass.Skip(failure);
     }
-    report.standardRegions = regions;
     report.outcome = PassOutcome::Measured;
     report.reason = {};
 }
@@ -168,15 +162,18 @@ void SwapFramePage(PassContext& pass) {
     if (options.deskewFrame) pass.Straighten();
     if (pass.IsStandardFrame()) return MeasureStandardFrame(pass);
 
-    const Outline frame(report.corners);
-    report.Highlight(Highlight::Mark, SpanOf(frame.topLeft, frame.bottomRight));
+    const analysis::CornerPoints& frame = pass.layout.frame;
+    report.highlights.outline = SpanOf(frame.topLeft, frame.bottomRight);
     report.drawingRegionListEnabled = true;
-    pass.MeasureGrid(nullptr);
+    pass.MeasureTitleBlock(nullptr);
 
-    const std::optional<analysis::CellRect> title = pass.LookUp(options.drawingFrameRegions[0]);
-    const std::optional<analysis::CellRect> number = pass.LookUp(options.drawingFrameRegions[1]);
-    const analysis::CellRect titleCell = title.value_or(analysis::CellRect());
-    const analysis::CellRect numberCell = number.value_or(analysis::CellRect());
+    const CellRef titleRef = options.drawingFrameRegions.title;
+    const CellRef numberRef = options.drawingFrameRegions.number;
+    const std::optional<analysis::TitleBlockCell> title = pass.LookUp(titleRef);
+    const std::optional<analysis::TitleBlockCell> number = pass.LookUp(numberRef);
+    const QRect none(QPoint(0, 0), QPoint(0, 0));
+    const QRect titleCell = title ? title->inside : none;
+    const QRect numberCell = number ? number->inside : none;
     // How far inside the frame the drawing starts: its left border's thickness, probed 100
     // pixels below the corner.
     int border = kMinBorder;
@@ -186,43 +183,43 @@ void SwapFramePage(PassContext& pass) {
             dark += pass.workspace.matrix.At(x, frame.topLeft.y() + kBorderProbeOffset);
         border = std::min(kMinBorder + dark, kMaxBorder);
     });
-    analysis::CornerPoints& points = report.corners;
-    points[4] = {frame.topLeft.x() + border, frame.topLeft.y() + border};
-    points[5] = {frame.topRight.x() - border, titleCell.top - border};
-    points[6] = {titleCell.left + 3, titleCell.top + 2};
-    points[7] = {titleCell.right - 3, titleCell.bottom - 2};
-    points[8] = {numberCell.left + 3, numberCell.top + 2};
-    points[9] = {numberCell.right - 3, numberCell.bottom - 2};
-    if (report.grid.Empty()) return pass.Skip(Because(ReasonCode::GridNotMeasured));
-    if (!title)
-        return pass.Skip(
-            BecauseOfCell(ReasonCode::CellNotFound, CellOfEntry(options.drawingFrameRegions[0])));
-    if (!number)
-        return pass.Skip(
-            BecauseOfCell(ReasonCode::CellNotFound, CellOfEntry(options.drawingFrameRegions[1])));
-    if (points[5].y() >= points[6].y() || points[5].y() >= points[8].y())
+    analysis::PageRegions& regions = pass.layout.regions;
+    regions.drawingArea = QRect(QPoint(frame.topLeft.x() + border, frame.topLeft.y() + border),
+                                QPoint(frame.topRight.x() - border, titleCell.top() - border));
+    regions.title = QRect(QPoint(titleCell.left() + 3, titleCell.top() + 2),
+                          QPoint(titleCell.right() - 3, titleCell.bottom() - 2));
+    regions.number = QRect(QPoint(numberCell.left() + 3, numberCell.top() + 2),
+                           QPoint(numberCell.right() - 3, numberCell.bottom() - 2));
+    if (pass.layout.titleBlock.Empty()) return pass.Skip(Because(ReasonCode::GridNotMeasured));
+    if (!title) return pass.Skip(BecauseOfCell(ReasonCode::CellNotFound, titleRef.Text()));
+    if (!number) return pass.Skip(BecauseOfCell(ReasonCode::CellNotFound, numberRef.Text()));
+    if (regions.drawingArea->bottom() >= regions.title->top() ||
+        regions.drawingArea->bottom() >= regions.number->top())
         return pass.Skip(Because(ReasonCode::RegionsOutOfOrder));
 
     // Read before the edits below: they may rewrite the number's initial.
     if (pass.input.readText || pass.input.verifyNumber) {
         reading::TextReader& reader = pass.workspace.Reader();
         const QImage& page = pass.workspace.page.Raster();
-        report.number = reader.Read(page, QRect(points[8], points[9]), reading::TextKind::Number);
+        report.number = reader.Read(page, *regions.number, reading::TextKind::Number);
         if (pass.input.readText)
-            report.title = reader.Read(page, QRect(points[6], points[7]), reading::TextKind::Title);
+            report.title = reader.Read(page, *regions.title, reading::TextKind::Title);
     }
 
-    for (const int first : {4, 6, 8}) {
+    const analysis::SourceRegionOptions fit{options.deleteTopRightTable,
+                                            options.frameNumberInitialToJ};
+    for (const auto& [which, region] :
+         {std::pair{analysis::SourceRegion::DrawingArea, &*regions.drawingArea},
+          std::pair{analysis::SourceRegion::Title, &*regions.title},
+          std::pair{analysis::SourceRegion::Number, &*regions.number}}) {
         analysis::RunMatrixStep([&] {
-            const analysis::SourceRegionOptions fit{options.deleteTopRightTable,
-                                                    options.frameNumberInitialToJ};
-            analysis::FitSourceRegion(pass.workspace.page, pass.workspace.matrix, points, first,
-                                      first + 1, fit);
+            analysis::FitSourceRegion(pass.workspace.page, pass.workspace.matrix, frame, which,
+                                      *region, fit);
         });
     }
-    report.Highlight(Highlight::Region0, SpanOf(points[4], points[5]));
-    report.Highlight(Highlight::Region1, SpanOf(points[6], points[7]));
-    report.Highlight(Highlight::Region2, SpanOf(points[8], points[9]));
+    report.highlights.drawingArea = SpanOf(*regions.drawingArea);
+    report.highlights.title = SpanOf(*regions.title);
+    report.highlights.number = SpanOf(*regions.number);
 
     const StandardFrame& standard = pass.input.standard.frame;
     if (standard.fileName.isEmpty()) return pass.Skip(Because(ReasonCode::StandardFrameMissing));
@@ -242,7 +239,6 @@ void SwapFramePage(PassContext& pass) {
 
 void SwapFrame(PassContext& pass, analysis::DrawingClass drawingClass) {
     pass.report.scroll = PreviewScroll::TitleBlock;
-    pass.Progress(PassStage::TitleBlockInView);
     switch (drawingClass) {
         case analysis::DrawingClass::TableClass:
             return SwapTablePage(pass);

@@ -1,7 +1,5 @@
 #include "reading/PageReading.h"
 
-#include "imaging/Canvas.h"
-
 #include <array>
 
 namespace reading {
@@ -12,11 +10,10 @@ constexpr std::array kProjectLabels = {u"工程名称", u"项目名称", u"工�
 
 }  // namespace
 
-PageText ReadPageText(TextReader& reader, const imaging::Canvas& page,
-                      const RegionEntries& entries) {
+PageText ReadPageText(TextReader& reader, const QImage& image, const analysis::BinaryMatrix& matrix,
+                      const analysis::PageLayout& layout, const RegionEntries& entries) {
     PageText text;
-    text.regions = LocateTextRegions(page, entries);
-    const QImage& image = page.Raster();
+    text.regions = LocateTextRegions(matrix, layout, entries);
     if (!text.regions.title.isEmpty())
         text.title = reader.Read(image, text.regions.title, TextKind::Title);
     if (!text.regions.number.isEmpty())

@@ -4,10 +4,6 @@
 #include "reading/TextReader.h"
 #include "reading/TextRegions.h"
 
-namespace imaging {
-class Canvas;
-}
-
 namespace reading {
 
 struct PageText {
@@ -16,10 +12,10 @@ struct PageText {
     Reading number;
 };
 
-// Locates the regions (TextRegions.h) and reads them; readings stay empty where a region was not
-// found.
-PageText ReadPageText(TextReader& reader, const imaging::Canvas& page,
-                      const RegionEntries& entries);
+// Locates the regions on the page whose layout the analysis made from `matrix` (TextRegions.h)
+// and reads them; readings stay empty where a region was not found.
+PageText ReadPageText(TextReader& reader, const QImage& page, const analysis::BinaryMatrix& matrix,
+                      const analysis::PageLayout& layout, const RegionEntries& entries);
 
 // The project name: on a table-class page what follows the label of the project line
 // ("工程名称：某某花园3#住宅楼"); on a frame-class page the cell after the cell labelled 工程名称

@@ -1,11 +1,6 @@
 #include "reading/TextRegions.h"
 
 #include "analysis/MatrixStep.h"
-#include "analysis/PageAnalysis.h"
-
-#include "analysis/BinaryMatrix.h"
-#include "analysis/CellGrid.h"
-#include "imaging/Canvas.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,7 +12,6 @@ namespace {
 using analysis::BinaryMatrix;
 using analysis::DrawingClass;
 
-constexpr int kMargin = 5;           // the border no corner search enters, as in the pipeline
 constexpr int kPageBorder = 30;      // pixels at the page edges that hold no text of interest
 constexpr int kBelowTable = 5;       // rows between the table's bottom and the text under it
 constexpr double kNumberFrom = 0.6;  // of the page's width: the number lies right of this
@@ -95,7 +89,7 @@ std::vector<Band> Lines(std::vector<Band> bands) {
 void LocateOnTablePage(const BinaryMatrix& m, const analysis::CornerPoints& corners,
                        TextRegions& regions) {
     const int w = m.Width(), h = m.Height();
-    const QPoint topLeft = corners[0], bottomRight = corners[1];
+    const QPoint topLeft = corners.topLeft, bottomRight = corners.bottomRight;
     const std::vector<Band> above =
         InkBands(m, kPageBorder, w - 1 - kPageBorder, kPageBorder, topLeft.y() - 2);
     if (!above.empty()) {
@@ -126,28 +120,19 @@ void LocateOnTablePage(const BinaryMatrix& m, const analysis::CornerPoints& corn
     if (!below.empty()) regions.number = Bordered(below.front().Rect(), m);
 }
 
-QRect CellRectOf(const analysis::CellGrid& grid, const QString& entry) {
-    const std::optional<analysis::RegionCell> named = analysis::ReadRegionSpec(entry);
-    analysis::CellRect cell;
-    if (!named || !analysis::LookupCell(grid, named->row, named->column, cell)) return {};
-    return QRect(QPoint(cell.left, cell.top), QPoint(cell.right, cell.bottom));
+QRect CellInside(const analysis::TitleBlock& block, analysis::CellRef ref) {
+    const std::optional<analysis::TitleBlockCell> cell = block.At(ref);
+    return cell ? cell->inside : QRect();
 }
 
-void LocateOnFramePage(const BinaryMatrix& m, const analysis::CornerPoints& corners,
-                       const analysis::LongLines* lines, const RegionEntries& entries,
+void LocateOnFramePage(const analysis::TitleBlock& block, const RegionEntries& entries,
                        TextRegions& regions) {
-    analysis::CellGrid grid;
-    analysis::MeasureCellGrid(analysis::AnalysisMode::Robust, m, corners, grid, nullptr, lines);
-    regions.title = CellRectOf(grid, entries.title);
-    regions.number = CellRectOf(grid, entries.number);
-    for (int row = 0; row < grid.rows; ++row) {
+    regions.title = CellInside(block, entries.title);
+    regions.number = CellInside(block, entries.number);
+    for (int row = 1; row <= block.Rows(); ++row) {
         std::vector<QRect> cells;
-        for (int column = 0; column < grid.columns; ++column) {
-            const analysis::Cell& cell = grid.At(row, column);
-            const bool continuesFromAbove = cell.top > 0 && cell.bottom < 0;
-            if (cell.left <= 0 || continuesFromAbove) continue;
-            cells.push_back(QRect(QPoint(cell.left, std::abs(cell.top)),
-                                  QPoint(cell.right, std::abs(cell.bottom))));
+        for (const analysis::TitleBlockCell& cell : block.Cells()) {
+            if (cell.at.row == row) cells.push_back(cell.inside);
         }
         regions.cells.push_back(std::move(cells));
     }
@@ -155,23 +140,16 @@ void LocateOnFramePage(const BinaryMatrix& m, const analysis::CornerPoints& corn
 
 }  // namespace
 
-TextRegions LocateTextRegions(const imaging::Canvas& page, const RegionEntries& entries) {
+TextRegions LocateTextRegions(const BinaryMatrix& matrix, const analysis::PageLayout& layout,
+                              const RegionEntries& entries) {
     TextRegions regions;
-    BinaryMatrix matrix;
-    analysis::CornerPoints corners;
-    std::optional<analysis::LongLines> lines;
-    regions.drawingClass = analysis::DetectPage(analysis::AnalysisMode::Robust, page, kMargin,
-                                                matrix, corners, {}, &lines);
-    const bool located = analysis::RunMatrixStep([&] {
-        if (regions.drawingClass == DrawingClass::FrameClass)
-            LocateOnFramePage(matrix, corners, lines ? &*lines : nullptr, entries, regions);
-        else if (regions.drawingClass == DrawingClass::TableClass)
-            LocateOnTablePage(matrix, corners, regions);
-    });
-    if (!located) {
-        const DrawingClass found = regions.drawingClass;
+    regions.drawingClass = layout.drawingClass;
+    if (layout.IsFramePage()) {
+        LocateOnFramePage(layout.titleBlock, entries, regions);
+    } else if (layout.IsTablePage() &&
+               !analysis::RunMatrixStep([&] { LocateOnTablePage(matrix, layout.frame, regions); })) {
         regions = TextRegions();
-        regions.drawingClass = found;
+        regions.drawingClass = layout.drawingClass;
     }
     return regions;
 }

@@ -1,12 +1,12 @@
 // Where a page's title and drawing number are written.
 //
-// LocateTextRegions is the one place that asks the page analysis for them, so that a different
-// analysis can stand in later without changing any reader. The page is taken as the pipeline
-// holds it: straightened already when it leaned (see processing/Deskew.h).
+// LocateTextRegions takes the page's layout as the analysis made it, and the matrix it was made
+// from: it never analyses the page again. The page is taken as the pipeline holds it: straightened
+// already when it leaned.
 //
-// - A frame-class page: the cells the two region entries name in the table under the frame
-//   ("图名区域行列号：1,9" and "图号区域行列号：2,10" on a drawing as it came; "…：1,4" and
-//   "…：2,11" on a page composed on the standard frame), inside their rules.
+// - A frame-class page: the cells the two region entries name in the title block (1,9 and 2,10
+//   on a drawing as it came; 1,4 and 2,11 on a page composed on the standard frame), inside their
+//   rules.
 // - A table-class page (a catalogue, a cover, a list of notes) has no cells for them: its title
 //   is the heading, the tallest line of text above the table; its number is the first line of text
 //   under the table at the right (where the table-class edit rewrites its initial); the line just
@@ -16,23 +16,20 @@
 // Units: page pixels, origin top-left, y down. Rectangles are empty when not found.
 #pragma once
 
-#include "analysis/FrameDetection.h"
+#include "analysis/BinaryMatrix.h"
+#include "analysis/PageLayout.h"
 
 #include <QRect>
 #include <QString>
 
 #include <vector>
 
-namespace imaging {
-class Canvas;
-}
-
 namespace reading {
 
-// The region entries ("label：row,column") of the title cell and of the number cell.
+// The cells of the title and of the number.
 struct RegionEntries {
-    QString title;
-    QString number;
+    analysis::CellRef title;
+    analysis::CellRef number;
 };
 
 struct TextRegions {
@@ -45,7 +42,9 @@ struct TextRegions {
     std::vector<std::vector<QRect>> cells;
 };
 
-// Never throws: a page the analysis cannot read (too small, empty) finds nothing.
-TextRegions LocateTextRegions(const imaging::Canvas& page, const RegionEntries& entries);
+// The regions of the page whose `layout` the analysis made from `matrix`. Never throws: a search
+// that would read outside the matrix finds nothing.
+TextRegions LocateTextRegions(const analysis::BinaryMatrix& matrix,
+                              const analysis::PageLayout& layout, const RegionEntries& entries);
 
 }  // namespace reading

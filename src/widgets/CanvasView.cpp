@@ -8,32 +8,45 @@
 namespace widgets {
 
 CanvasView::CanvasView(imaging::Canvas& canvas, QWidget* parent)
-    : QWidget(parent), canvas_(canvas) {
+    : QWidget(parent), canvas_(&canvas) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    canvas_.SetRefreshCallback([this] { SyncToCanvas(); });
+    canvas_->SetRefreshCallback([this] { SyncToCanvas(); });
     SyncToCanvas();
 }
 
+CanvasView::CanvasView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 CanvasView::~CanvasView() {
-    canvas_.SetRefreshCallback({});
+    if (canvas_) canvas_->SetRefreshCallback({});
 }
 
 void CanvasView::SyncToCanvas() {
-    const QSize size(canvas_.Width(), canvas_.Height());
+    if (!canvas_) return;
+    const QSize size(canvas_->Width(), canvas_->Height());
     if (this->size() != size) resize(size);
     update();
+}
+
+void CanvasView::ShowPicture(const QImage& picture, QSize size) {
+    picture_ = picture;
+    if (size.isEmpty()) size = picture.size();
+    if (this->size() != size) resize(size);
+    update();
+}
+
+const QImage& CanvasView::Picture() const {
+    return canvas_ ? canvas_->Raster() : picture_;
 }
 
 void CanvasView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
-    const QImage& raster = canvas_.Raster();
-    if (raster.isNull()) {
-        painter.fillRect(area, Qt::white);
-        return;
-    }
+    const QImage& raster = Picture();
     // Only the exposed part: a page is far larger than the screen.
-    painter.drawImage(area.topLeft(), raster, area);
+    if (!raster.rect().contains(area)) painter.fillRect(area, Qt::white);
+    if (!raster.isNull()) painter.drawImage(area.topLeft(), raster, area);
 }
 
 }  // namespace widgets
