@@ -41,12 +41,13 @@ QImage FramePage() {
 // Detection and, on a frame page, the cell grid, as the pipeline runs them.
 void Analyse(analysis::AnalysisMode mode, const imaging::Canvas& canvas,
              analysis::BinaryMatrix& matrix, analysis::CornerPoints& corners,
-             analysis::CellGrid& grid) {
+             analysis::TitleBlock& block) {
     corners.Clear();
     std::optional<analysis::LongLines> lines;
     if (analysis::DetectPage(mode, canvas, kMargin, matrix, corners, {}, &lines) ==
         analysis::DrawingClass::FrameClass)
-        analysis::MeasureCellGrid(mode, matrix, corners, grid, nullptr, lines ? &*lines : nullptr);
+        block = analysis::MeasureTitleBlock(mode, matrix, corners, nullptr,
+                                            lines ? &*lines : nullptr);
 }
 
 struct Pathological {
@@ -142,9 +143,10 @@ int main(int argc, char** argv) {
         [&] { corners.Clear(); });
 
     analysis::CornerPoints robustCorners;
-    analysis::CellGrid robustGrid;
-    const double exactMode = bench::BestMs(
-        kRuns, [&] { Analyse(analysis::AnalysisMode::Exact, canvas, matrix, corners, grid); });
+    analysis::TitleBlock exactBlock, robustGrid;
+    const double exactMode = bench::BestMs(kRuns, [&] {
+        Analyse(analysis::AnalysisMode::Exact, canvas, matrix, corners, exactBlock);
+    });
     const double robustMode = bench::BestMs(kRuns, [&] {
         Analyse(analysis::AnalysisMode::Robust, canvas, matrix, robustCorners, robustGrid);
     });
@@ -165,11 +167,11 @@ int main(int argc, char** argv) {
         binarise / plainPass, binarise / decode);
     std::printf("whole analysis: %.3f x the PNG decode (aim < 0.25)\n", whole / decode);
 
-    std::printf("\nDetectPage and MeasureCellGrid in either mode\n");
+    std::printf("\nDetectPage and MeasureTitleBlock in either mode\n");
     bench::Report("exact mode", exactMode,
                   QStringLiteral("%1 x %2 cells").arg(grid.rows).arg(grid.columns));
     bench::Report("robust mode", robustMode,
-                  QStringLiteral("%1 x %2 cells").arg(robustGrid.rows).arg(robustGrid.columns));
+                  QStringLiteral("%1 x %2 cells").arg(robustGrid.Rows()).arg(robustGrid.Columns()));
     std::printf("robust analysis: %.3f x the PNG decode (aim <= 0.25), %.2f x the exact mode\n",
                 robustMode / decode, robustMode / exactMode);
 
@@ -183,13 +185,13 @@ int main(int argc, char** argv) {
         page.SetPicture(p.page);
         analysis::BinaryMatrix m;
         analysis::CornerPoints c;
-        analysis::CellGrid g;
+        analysis::TitleBlock g;
         analysis::DrawingClass found = analysis::DrawingClass::NotClassified;
         const double analyse = bench::BestMs(3, [&] {
             c.Clear();
             found = analysis::DetectPage(analysis::AnalysisMode::Robust, page, kMargin, m, c);
             if (found == analysis::DrawingClass::FrameClass)
-                analysis::MeasureCellGrid(analysis::AnalysisMode::Robust, m, c, g);
+                g = analysis::MeasureTitleBlock(analysis::AnalysisMode::Robust, m, c);
         });
         std::printf("%-16s decode %8.1f ms  robust analysis %8.1f ms  %.2f x  class %d\n", p.name,
                     pageDecode, analyse, analyse / pageDecode, static_cast<int>(found));

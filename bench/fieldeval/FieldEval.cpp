@@ -17,7 +17,7 @@
 #include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Rotation.h"
-#include "processing/Deskew.h"
+#include "processing/Straightening.h"
 #include "testkit/FieldPages.h"
 
 #include <QCoreApplication>
@@ -47,25 +47,29 @@ struct Outcome {
     double ms = 0;
 };
 
-QString CheckGrid(const analysis::CellGrid& grid, const testkit::FieldPage& page, double turn) {
+QString CheckGrid(const analysis::TitleBlock& grid, const testkit::FieldPage& page, double turn) {
     const testkit::TitleBlockTruth& block = page.truth.block;
-    if (grid.rows != block.rows || grid.columns != block.columns)
+    if (grid.Rows() != block.rows || grid.Columns() != block.columns)
         return QStringLiteral("grid %1 x %2, drawn %3 x %4")
-            .arg(grid.rows)
-            .arg(grid.columns)
+            .arg(grid.Rows())
+            .arg(grid.Columns())
             .arg(block.rows)
             .arg(block.columns);
     for (int r = 0; r < block.rows; ++r) {
         for (int c = 0; c < block.columns; ++c) {
             const std::optional<testkit::CellEdges> drawn = testkit::ExpectedCell(page, turn, r, c);
-            analysis::CellRect cell;
-            const bool found = analysis::LookupCell(grid, r + 1, c + 1, cell);
+            const std::optional<analysis::TitleBlockCell> at = grid.At({r + 1, c + 1});
+            const bool found = at.has_value();
             if (found != drawn.has_value())
                 return QStringLiteral("cell %1,%2 %3")
                     .arg(r + 1)
                     .arg(c + 1)
                     .arg(found ? QStringLiteral("not drawn") : QStringLiteral("missing"));
             if (!found) continue;
+            const QRect& inside = at->inside;
+            const struct {
+                int left, top, right, bottom;
+            } cell{inside.left(), inside.top(), inside.right(), inside.bottom()};
             const double off =
                 std::max({std::abs(cell.left - drawn->left), std::abs(cell.right - drawn->right),
                           std::abs(cell.top - drawn->top), std::abs(cell.bottom - drawn->bottom)});
@@ -113,8 +117,8 @@ Outcome Evaluate(const testkit::FieldPage& page, AnalysisMode mode) {
         outcome.ms = timer.nsecsElapsed() / 1e6;
         return outcome;
     }
-    const double lean = processing::SkewAngle(corners);
-    const double turn = processing::NeedsDeskew(lean) ? lean : 0;
+    const double lean = analysis::LeanOf(corners);
+    const double turn = processing::NeedsStraightening(lean) ? lean : 0;
     if (turn != 0) {
         imaging::RotateCanvas(canvas, turn, scratch);
         canvas.TakePictureFrom(scratch);
@@ -125,12 +129,12 @@ Outcome Evaluate(const testkit::FieldPage& page, AnalysisMode mode) {
     QString reason;
     if (std::abs(left) > kMaxLeanLeft) reason = QStringLiteral("lean left %1").arg(left, 0, 'f', 3);
     if (reason.isEmpty() && drawn == 8) {
-        analysis::CellGrid grid;
+        analysis::TitleBlock grid;
         try {
-            analysis::MeasureCellGrid(mode, matrix, corners, grid, nullptr,
-                                      lines ? &*lines : nullptr);
+            grid = analysis::MeasureTitleBlock(mode, matrix, corners, nullptr,
+                                               lines ? &*lines : nullptr);
         } catch (const analysis::MatrixReadError&) {
-            grid.Clear();
+            grid = analysis::TitleBlock();
         }
         reason = CheckGrid(grid, page, turn);
     }

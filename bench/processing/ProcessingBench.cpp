@@ -100,10 +100,11 @@ void Compare(const char* label, PageFile pageFile, bool fullSizeFrame) {
     std::printf("\n%s\n", label);
     bench::Report("  plain QImage::load + QImage::save", plain,
                   QStringLiteral("%1 bytes in").arg(bench::FileSize(source)));
+    const QImage written(processing::ResultPath(dir.path(), kPage));
     bench::Report("  whole SwapFrame pass", pass,
                   QStringLiteral("%1 x %2 out, %3 bytes")
-                      .arg(session.ScratchCanvas().Width())
-                      .arg(session.ScratchCanvas().Height())
+                      .arg(written.width())
+                      .arg(written.height())
                       .arg(bench::FileSize(processing::ResultPath(dir.path(), kPage))));
     bench::Report("  the same, first pass of the session", first);
     std::printf("  pass: %.2f x the plain load and save (aim <= 0.60)\n", pass / plain);

@@ -8,6 +8,7 @@
 // last ten of each list were added afterwards and read as they came.
 #include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
+#include "processing/PageAnalysis.h"
 #include "processing/ProcessingOptions.h"
 #include "reading/PageReading.h"
 #include "samples/DrawingSurface.h"
@@ -152,8 +153,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const processing::ProcessingOptions options;
-    const reading::RegionEntries entries{options.drawingFrameRegions[0],
-                                         options.drawingFrameRegions[1]};
+    const reading::RegionEntries entries{options.drawingFrameRegions.title,
+                                         options.drawingFrameRegions.number};
     QTemporaryDir dir;
     int numbersRight = 0, titlesRight = 0;
     for (int i = 0; i < pages; ++i) {
@@ -188,7 +189,11 @@ int main(int argc, char** argv) {
             imaging::LoadImageFile(canvas, path);
         }
 
-        const reading::PageText text = reading::ReadPageText(reader, canvas, entries);
+        processing::PassWorkspace workspace;
+        const processing::PageAnalysis page =
+            processing::AnalysePageImage(canvas.Raster(), false, options, workspace);
+        const reading::PageText text = reading::ReadPageText(
+            reader, workspace.page.Raster(), workspace.matrix, page.layout, entries);
         const bool numberRight = text.number.text == number;
         const bool titleRight = text.title.text == title;
         numbersRight += numberRight;

@@ -6,6 +6,7 @@
 #include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
 #include "processing/DrawingFolder.h"
+#include "processing/PageAnalysis.h"
 #include "processing/ProcessingOptions.h"
 #include "processing/StandardFrame.h"
 #include "reading/PageReading.h"
@@ -46,11 +47,14 @@ void BenchFolder(reading::TextReader& reader, const QString& folder,
         const QString path = QDir(folder).filePath(name);
         QImage decoded;
         const double decode = bench::BestMs(kRuns, [&] { imaging::ReadImageFile(path, decoded); });
-        imaging::Canvas canvas;
-        canvas.SetPicture(decoded);
+        processing::PassWorkspace workspace;
+        const imaging::Canvas& canvas = workspace.page;
         reading::TextRegions regions;
-        const double analysis =
-            bench::BestMs(kRuns, [&] { regions = reading::LocateTextRegions(canvas, entries); });
+        const double analysis = bench::BestMs(kRuns, [&] {
+            const processing::PageAnalysis page =
+                processing::AnalysePageImage(decoded, false, {}, workspace);
+            regions = reading::LocateTextRegions(workspace.matrix, page.layout, entries);
+        });
         reading::Reading title, number;
         const double titleMs = bench::BestMs(kRuns, [&] {
             title = reader.Read(canvas.Raster(), regions.title, reading::TextKind::Title);
@@ -101,10 +105,10 @@ int main(int argc, char** argv) {
     Totals sources, results;
     // The sources are read straight as they lie; two of them lean by about a degree.
     BenchFolder(reader, dir.path(),
-                {options.drawingFrameRegions[0], options.drawingFrameRegions[1]},
+                {options.drawingFrameRegions.title, options.drawingFrameRegions.number},
                 "pages as drawn (drawing's own cells)", sources);
     BenchFolder(reader, processing::OutputFolderOf(dir.path()),
-                {options.standardFrameRegions[0], options.standardFrameRegions[2]},
+                {options.standardFrameRegions.title, options.standardFrameRegions.number},
                 "pages as written (standard frame's cells)", results);
 
     std::printf("\n");

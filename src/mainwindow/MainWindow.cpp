@@ -45,7 +45,9 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
     : QWidget(parent),
       ownDialogs_(dialogs ? nullptr : std::make_unique<QtDialogs>(this)),
       dialogs_(dialogs ? *dialogs : *ownDialogs_),
-      view_(std::make_unique<WindowSessionView>(controls_, dialogs_, [this] { LayOut(); })),
+      view_(std::make_unique<WindowSessionView>(
+          controls_, dialogs_, [this] { LayOut(); },
+          [this](const QString& file) { emit passStarted(file); })),
       runner_(std::make_unique<processing::WorkerRunner>()),
       session_(std::make_unique<processing::Session>(workingFolder, *view_, runner_.get())),
       splitterFraction_(kStartFraction) {

@@ -61,6 +61,8 @@ class MainWindow final : public QWidget {
   signals:
     // The window began working in `folder` (at start-up or when another was opened).
     void folderOpened(const QString& folder);
+    // A pass began on `file` (on a worker; its report is shown when it ends).
+    void passStarted(const QString& file);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

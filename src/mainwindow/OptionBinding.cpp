@@ -54,7 +54,7 @@ OptionBinding::OptionBinding(const Controls& controls, ProcessingOptions& option
       c_(controls),
       options_(options),
       dialogs_(dialogs),
-      table_(OptionControls(*controls.swapPanel->window(), options)) {
+      table_(OptionControls(controls, options)) {
     ShowRecord();
     for (const OptionControl& row : table_)
         Connect(row);

@@ -1,12 +1,16 @@
 #include "mainwindow/OptionControls.h"
 
+#include "mainwindow/Controls.h"
+
 #include <QAction>
+#include <QFrame>
 #include <QWidget>
 
 namespace mainwindow {
 
-std::vector<OptionControl> OptionControls(const QWidget& window,
+std::vector<OptionControl> OptionControls(const Controls& controls,
                                           processing::ProcessingOptions& options) {
+    const QWidget& window = *controls.swapPanel->window();
     std::vector<OptionControl> table;
     for (const processing::OptionSpec& spec : processing::OptionTable()) {
         for (int entry = 0; entry < spec.entries; ++entry) {

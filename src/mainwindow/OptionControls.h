@@ -32,10 +32,10 @@ struct OptionControl {
     QAction* action = nullptr;          // Shown::MenuTick: the action
 };
 
-// The controls of `window` (found by their object names) for the fields of `options`; the
+// The controls (found in their window by their object names) for the fields of `options`; the
 // pointers stay valid as long as both do. A control the table names but the window lacks is a
 // fault of the program: it stops with a message naming it.
-std::vector<OptionControl> OptionControls(const QWidget& window,
+std::vector<OptionControl> OptionControls(const Controls& controls,
                                           processing::ProcessingOptions& options);
 
 }  // namespace mainwindow

@@ -22,8 +22,12 @@ const QString kStopBatchCaption = QStringLiteral("停止");
 using processing::PassReport;
 
 WindowSessionView::WindowSessionView(const Controls& controls, Dialogs& dialogs,
-                                     std::function<void()> relayout)
-    : c_(controls), dialogs_(dialogs), relayout_(std::move(relayout)) {}
+                                     std::function<void()> relayout,
+                                     std::function<void(const QString&)> passStarted)
+    : c_(controls),
+      dialogs_(dialogs),
+      relayout_(std::move(relayout)),
+      passStarted_(std::move(passStarted)) {}
 
 void WindowSessionView::Relayout() {
     if (relayout_) relayout_();
@@ -34,7 +38,9 @@ void WindowSessionView::ShowClass(const PassReport& report) {
     c_.tableClassBox->setChecked(report.tableIndicator);
 }
 
-void WindowSessionView::PassStarted(const QString&) {}
+void WindowSessionView::PassStarted(const QString& file) {
+    if (passStarted_) passStarted_(file);
+}
 
 void WindowSessionView::PassFinished(const PassReport& report) {
     Preview& preview = *c_.preview;

@@ -17,8 +17,10 @@ struct Controls;
 
 class WindowSessionView final : public processing::SessionView {
   public:
-    // `controls` and `dialogs` must outlive the adapter; `relayout` lays the window out again.
-    WindowSessionView(const Controls& controls, Dialogs& dialogs, std::function<void()> relayout);
+    // `controls` and `dialogs` must outlive the adapter; `relayout` lays the window out again,
+    // `passStarted` tells the window that a pass began.
+    WindowSessionView(const Controls& controls, Dialogs& dialogs, std::function<void()> relayout,
+                      std::function<void(const QString&)> passStarted = {});
 
     // Where the names of the drawing list come from (the session's list); the view refills the
     // list widget from it whenever the session selects an entry of a list the widget does not
@@ -45,6 +47,7 @@ class WindowSessionView final : public processing::SessionView {
     const Controls& c_;
     Dialogs& dialogs_;
     std::function<void()> relayout_;
+    std::function<void(const QString&)> passStarted_;
     std::function<const QStringList&()> names_;
     QString batchPosition_;  // "3 / 20" while a batch runs
 };

@@ -6,6 +6,23 @@
 
 namespace processing {
 
+namespace {
+
+// The analysis of the page the pass has loaded.
+PageAnalysis Analyse(PassContext& pass, bool straighten) {
+    PageAnalysis analysis;
+    analysis::PageLayout& layout = pass.layout;
+    layout.drawingClass = pass.Detect();
+    layout.lean = analysis::LeanOf(layout.frame);
+    if (straighten && (layout.IsFramePage() || layout.IsTablePage())) pass.Straighten();
+    if (layout.IsFramePage()) pass.MeasureTitleBlock(nullptr);
+    analysis.size = pass.workspace.page.Raster().size();
+    analysis.layout = layout;
+    return analysis;
+}
+
+}  // namespace
+
 PageAnalysis AnalysePageFile(const QString& path, bool straighten,
                              const ProcessingOptions& options, PassWorkspace& workspace) {
     const QFileInfo info(path);
@@ -14,18 +31,22 @@ PageAnalysis AnalysePageFile(const QString& path, bool straighten,
     input.file = info.fileName();
     input.options = options;
     PassContext pass(input, workspace);
-    PageAnalysis analysis;
-    analysis.read = pass.Load();
-    if (!analysis.read) return analysis;
+    const imaging::FileStatus read = pass.Load();
+    if (!read) {
+        PageAnalysis unread;
+        unread.read = read;
+        return unread;
+    }
+    return Analyse(pass, straighten);
+}
 
-    analysis::PageLayout& layout = pass.layout;
-    layout.drawingClass = pass.Detect();
-    layout.lean = analysis::LeanOf(layout.frame);
-    if (straighten && (layout.IsFramePage() || layout.IsTablePage())) pass.Straighten();
-    if (layout.IsFramePage()) pass.MeasureTitleBlock(nullptr);
-    analysis.size = workspace.page.Raster().size();
-    analysis.layout = layout;
-    return analysis;
+PageAnalysis AnalysePageImage(const QImage& page, bool straighten,
+                              const ProcessingOptions& options, PassWorkspace& workspace) {
+    PassInput input;
+    input.options = options;
+    PassContext pass(input, workspace);
+    workspace.page.SetPicture(page);
+    return Analyse(pass, straighten);
 }
 
 }  // namespace processing

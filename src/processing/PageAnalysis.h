@@ -25,4 +25,8 @@ struct PageAnalysis {
 PageAnalysis AnalysePageFile(const QString& path, bool straighten,
                              const ProcessingOptions& options, PassWorkspace& workspace);
 
+// The same for a page already in memory (a rendered PDF page, a page drawn in a test).
+PageAnalysis AnalysePageImage(const QImage& page, bool straighten,
+                              const ProcessingOptions& options, PassWorkspace& workspace);
+
 }  // namespace processing

@@ -30,6 +30,8 @@ struct Highlights {
     std::optional<QRect> number;
     std::optional<QRect> compiledBy;                      // the standard frame's
     std::array<std::optional<QRect>, 3> editedCells{};  // the cells of the content edits
+
+    friend bool operator==(const Highlights&, const Highlights&) = default;
 };
 
 // Every pass ends with one of these.

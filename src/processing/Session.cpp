@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace processing {
 
@@ -147,6 +148,8 @@ void Session::Finish(PassReport& report, bool shown) {
     if (!shown) return;
     if (report.titleBlockMeasured) titleBlock_ = report.layout.titleBlock;
     view_.PassFinished(report);
+    for (const QString& reason : std::exchange(beepsAfterPass_, {}))
+        view_.Beep(reason);
 }
 
 void Session::CountForBatch(const PassReport& report) {
@@ -257,14 +260,13 @@ bool Session::EditRegionEntry(RegionList list, int index, const QString& answer)
     const std::optional<RegionEntryEdit> edit = BoundRegionAnswer(answer, rows, columns);
     if (!edit) return false;
     *entry = edit->cell;
-    ProcessSelectedFile();
-    // After the pass, so that the reason stays in the status line.
     for (int i = 0; i < edit->beeps; ++i) {
-        view_.Beep(QStringLiteral("行列号超出表格（%1 行 %2 列），已改为 %3")
-                       .arg(rows)
-                       .arg(columns)
-                       .arg(edit->cell.Text()));
+        beepsAfterPass_ << QStringLiteral("行列号超出表格（%1 行 %2 列），已改为 %3")
+                               .arg(rows)
+                               .arg(columns)
+                               .arg(edit->cell.Text());
     }
+    ProcessSelectedFile();
     return true;
 }
 

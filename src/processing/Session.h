@@ -138,6 +138,8 @@ class Session final {
     StandardFrameSnapshot standard_;
     analysis::TitleBlock titleBlock_;
     int doneCount_ = 0;
+    // Why an answer was bounded: said after the pass it started, so that it stays in view.
+    QStringList beepsAfterPass_;
 };
 
 // The standard frame after a pass over it: measured with the regions it found, or unmeasured with

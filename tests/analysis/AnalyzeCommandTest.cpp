@@ -64,7 +64,19 @@ const char kFrameLine[] =
     R"("corners": [[98, 99], [2302, 1101], [98, 1101], [2302, 99]], "angle": 0, )"
     R"("grid": {"rows": 2, "columns": 3, "cells": [)"
     R"([106, -955, 798, -1095], [804, 955, 1498, 1018], [1504, 955, 2295, 1018], )"
-    R"([106, 955, 798, -1095], [804, 1024, 1498, 1095], [1504, 1024, 2295, 1095]]}})";
+    R"([106, 955, 798, -1095], [804, 1024, 1498, 1095], [1504, 1024, 2295, 1095]]})";
+
+// The layout the pass report carries, after the keys the line has always had: the merged first
+// cell once, spanning both rows.
+const char kFrameLayout[] =
+    R"(, "layout": {"class": "FrameClass", "frame": {"topLeft": [98, 99], "topRight": [2302, 99], )"
+    R"("bottomLeft": [98, 1101], "bottomRight": [2302, 1101]}, "lean": 0, "straightened": false, )"
+    R"("titleBlock": {"rows": 2, "columns": 3, "cells": [)"
+    R"({"row": 1, "column": 1, "rowSpan": 2, "inside": [106, 955, 798, 1095]}, )"
+    R"({"row": 1, "column": 2, "rowSpan": 1, "inside": [804, 955, 1498, 1018]}, )"
+    R"({"row": 1, "column": 3, "rowSpan": 1, "inside": [1504, 955, 2295, 1018]}, )"
+    R"({"row": 2, "column": 2, "rowSpan": 1, "inside": [804, 1024, 1498, 1095]}, )"
+    R"({"row": 2, "column": 3, "rowSpan": 1, "inside": [1504, 1024, 2295, 1095]}]}}})";
 
 TEST_F(AnalyzeCommand, PrintsOneJsonLinePerFileAndGoesOnAfterAnUnreadableOne) {
     const testsupport::CliResult result =
@@ -73,7 +85,7 @@ TEST_F(AnalyzeCommand, PrintsOneJsonLinePerFileAndGoesOnAfterAnUnreadableOne) {
     EXPECT_EQ(result.exitCode, 1);
     const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << result.out.toStdString();
-    EXPECT_EQ(lines[0].toStdString(), kFrameLine);
+    EXPECT_EQ(lines[0].toStdString(), std::string(kFrameLine) + kFrameLayout);
     for (const int i : {1, 2}) {
         const QJsonObject error = Parse(lines[i]);
         EXPECT_EQ(error.keys(), (QStringList{QStringLiteral("error"), QStringLiteral("file")}));
@@ -102,9 +114,8 @@ TEST_F(AnalyzeCommand, DeskewReportsTheStraightenedPage) {
     EXPECT_EQ(grid.value(QStringLiteral("rows")).toInt(), 2);
     EXPECT_EQ(grid.value(QStringLiteral("columns")).toInt(), 3);
     EXPECT_EQ(grid.value(QStringLiteral("cells")).toArray().size(), 6);
-    std::string straight = kFrameLine;
-    straight.insert(straight.size() - 1, ", \"rotated\": false");
-    EXPECT_EQ(lines[1].toStdString(), straight);
+    EXPECT_EQ(lines[1].toStdString(),
+              std::string(kFrameLine) + R"(, "rotated": false)" + kFrameLayout);
 }
 
 TEST_F(AnalyzeCommand, SummarisesPagesAsText) {
@@ -113,7 +124,7 @@ TEST_F(AnalyzeCommand, SummarisesPagesAsText) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.out.contains(QStringLiteral("FrameClass (8)")));
     EXPECT_TRUE(result.out.contains(QStringLiteral("top-left (98, 99)")));
-    EXPECT_TRUE(result.out.contains(QStringLiteral("(106, -955, 798, -1095)")));
+    EXPECT_TRUE(result.out.contains(QStringLiteral("(106, 955, 798, 1095)x2 rows")));
     EXPECT_TRUE(result.err.contains(QStringLiteral("broken.png")));
     EXPECT_FALSE(result.out.contains(QStringLiteral("broken.png")));
 }

@@ -1,5 +1,6 @@
-// The cell grid of the table under a frame, its lookups and the region entries.
+// The cell grid of the table under a frame, and the title block it becomes.
 #include "analysis/CellGrid.h"
+#include "analysis/PageLayout.h"
 #include "imaging/Canvas.h"
 
 #include "PageFixtures.h"
@@ -14,7 +15,6 @@ namespace {
 
 using analysis::Cell;
 using analysis::CellGrid;
-using analysis::CellRect;
 using analysis::CornerPoints;
 using fixtures::FillBox;
 
@@ -29,10 +29,10 @@ constexpr int kFirstLeft = kFrameLeft + 3 + 3, kLastRight = kFrameRight - 3 - 2;
 
 CornerPoints FrameCorners() {
     CornerPoints corners;
-    corners[0] = QPoint(kFrameLeft - 2, 99);
-    corners[1] = QPoint(kFrameRight + 2, kFrameBottom + 1);
-    corners[2] = QPoint(kFrameLeft - 2, kFrameBottom + 1);
-    corners[3] = QPoint(kFrameRight + 2, 99);
+    corners.topLeft = QPoint(kFrameLeft - 2, 99);
+    corners.bottomRight = QPoint(kFrameRight + 2, kFrameBottom + 1);
+    corners.bottomLeft = QPoint(kFrameLeft - 2, kFrameBottom + 1);
+    corners.topRight = QPoint(kFrameRight + 2, 99);
     return corners;
 }
 
@@ -85,11 +85,12 @@ int RedPixels(const imaging::Canvas& canvas) {
     return count;
 }
 
-CellRect Lookup(const CellGrid& grid, int row, int column, bool expectFound) {
-    CellRect rect;
-    EXPECT_EQ(analysis::LookupCell(grid, row, column, rect), expectFound)
-        << "row " << row << ", column " << column;
-    return rect;
+// The cell's inside as the title block made from the grid gives it; empty when there is none.
+QRect Lookup(const CellGrid& grid, int row, int column, bool expectFound) {
+    const std::optional<analysis::TitleBlockCell> cell =
+        analysis::TitleBlockFromGrid(grid).At({row, column});
+    EXPECT_EQ(cell.has_value(), expectFound) << "row " << row << ", column " << column;
+    return cell ? cell->inside : QRect();
 }
 
 TEST_F(CellGridPage, AFirstCellSpanningBothRowsReadsAsOneRectangle) {
@@ -104,11 +105,25 @@ TEST_F(CellGridPage, AFirstCellSpanningBothRowsReadsAsOneRectangle) {
     ExpectCell(grid.At(0, 2), 1504, kBand0Top, kLastRight, kBand0Bottom);
     ExpectCell(grid.At(1, 2), 1504, kBand1Top, kLastRight, kBand1Bottom);
     for (const int row : {1, 2}) {
-        const CellRect rect = Lookup(grid, row, 1, true);
-        EXPECT_EQ(rect.left, kFirstLeft);
-        EXPECT_EQ(rect.top, kBand0Top);
-        EXPECT_EQ(rect.right, 798);
-        EXPECT_EQ(rect.bottom, kBand1Bottom);
+        const QRect rect = Lookup(grid, row, 1, true);
+        EXPECT_EQ(rect, QRect(QPoint(kFirstLeft, kBand0Top), QPoint(798, kBand1Bottom)));
+    }
+    // In the title block the merged cell stands once, in its top row, spanning both rows.
+    const analysis::TitleBlock block = analysis::TitleBlockFromGrid(grid);
+    const std::vector<analysis::TitleBlockCell> cells = block.Cells();
+    ASSERT_EQ(cells.size(), 5u);
+    EXPECT_EQ(cells[0].rowSpan, 2);
+    EXPECT_EQ(block.At({2, 1})->start, (analysis::CellRef{1, 1}));
+    EXPECT_EQ(block.At({2, 2})->rowSpan, 1);
+    // And back: the signed grid the reports print is the one measured.
+    const CellGrid back = analysis::SignedGridOf(block);
+    ASSERT_EQ(back.cells.size(), grid.cells.size());
+    for (size_t i = 0; i < grid.cells.size(); ++i) {
+        const Cell& a = grid.cells[i];
+        const Cell& b = back.cells[i];
+        EXPECT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right &&
+                    a.bottom == b.bottom)
+            << i;
     }
 }
 
@@ -117,12 +132,9 @@ TEST_F(CellGridPage, LookupsOutsideTheGridFindNothing) {
     Build();
     for (const auto& [row, column] :
          std::vector<std::pair<int, int>>{{0, 1}, {1, 0}, {3, 1}, {1, 4}, {-1, -1}}) {
-        const CellRect rect = Lookup(grid, row, column, false);
-        EXPECT_EQ(rect.left + rect.top + rect.right + rect.bottom, 0);
+        Lookup(grid, row, column, false);
     }
-    CellRect rect{1, 2, 3, 4};
-    EXPECT_FALSE(analysis::LookupCell(CellGrid{}, 1, 1, rect));
-    EXPECT_EQ(rect.left + rect.top + rect.right + rect.bottom, 0);
+    EXPECT_FALSE(analysis::TitleBlock().At({1, 1}));
 }
 
 TEST_F(CellGridPage, RowsOfTwelveAndElevenCellsGiveTwelveColumns) {
@@ -135,12 +147,11 @@ TEST_F(CellGridPage, RowsOfTwelveAndElevenCellsGiveTwelveColumns) {
     Build();
     ASSERT_EQ(grid.rows, 2);
     ASSERT_EQ(grid.columns, 12);
-    const CellRect last = Lookup(grid, 1, 12, true);
-    EXPECT_EQ(last.left, kFrameLeft + 180 * 11 + 4);
-    EXPECT_EQ(last.right, kLastRight);
-    EXPECT_EQ(Lookup(grid, 2, 11, true).left, kFrameLeft + 200 * 10 + 4);
-    const CellRect missing = Lookup(grid, 2, 12, false);
-    EXPECT_EQ(missing.left + missing.top + missing.right + missing.bottom, 0);
+    const QRect last = Lookup(grid, 1, 12, true);
+    EXPECT_EQ(last.left(), kFrameLeft + 180 * 11 + 4);
+    EXPECT_EQ(last.right(), kLastRight);
+    EXPECT_EQ(Lookup(grid, 2, 11, true).left(), kFrameLeft + 200 * 10 + 4);
+    Lookup(grid, 2, 12, false);
 }
 
 TEST_F(CellGridPage, AVerticalRuleDividesOnlyIfItStopsOrRunsThroughTheBandBelow) {
@@ -174,8 +185,8 @@ TEST_F(CellGridPage, ABandStartingInsideACellStartsItsFirstCellAtThree) {
     MergedTable();
     CornerPoints corners = FrameCorners();
     // The walk starts at BL.x + 4 = 104, right of the frame's edge (100 to 103).
-    corners[0].setX(kFrameLeft);
-    corners[2].setX(kFrameLeft);
+    corners.topLeft.setX(kFrameLeft);
+    corners.bottomLeft.setX(kFrameLeft);
     Build(corners);
     ASSERT_EQ(grid.rows, 2);
     EXPECT_EQ(grid.At(0, 0).left, 3);
@@ -207,7 +218,7 @@ TEST_F(CellGridPage, ARuleWithAOneRowHoleStopsTheFilling) {
 TEST_F(CellGridPage, AWalkEndingInsideACellStopsBeforeMergingAndOutlining) {
     MergedTable();
     CornerPoints corners = FrameCorners();
-    corners[1].setX(2200);  // the walk ends at 2196, inside the last cell
+    corners.bottomRight.setX(2200);  // the walk ends at 2196, inside the last cell
     imaging::Canvas outline;
     fixtures::NewPage(outline, 2400, 1200);
     Build(corners, &outline);
@@ -218,6 +229,7 @@ TEST_F(CellGridPage, AWalkEndingInsideACellStopsBeforeMergingAndOutlining) {
     for (int column = 0; column < 3; ++column)
         ExpectCell(grid.At(1, column), 0, 0, 0, 0);
     EXPECT_EQ(RedPixels(outline), 0);
+    EXPECT_FALSE(analysis::TitleBlockFromGrid(grid).Complete());
 }
 
 TEST_F(CellGridPage, OutlinesEveryCellInRedWhenAsked) {
@@ -267,35 +279,11 @@ TEST_F(CellGridPage, AReadOutsideTheMatrixLeavesTheGridEmpty) {
     Build();
     ASSERT_FALSE(grid.Empty());
     CornerPoints corners = FrameCorners();
-    corners[1].setX(2500);  // the rule rows' walk runs off the page's right edge
+    corners.bottomRight.setX(2500);  // the rule rows' walk runs off the page's right edge
     fixtures::NewPage(canvas, 2400, 1200);
     analysis::BuildBinaryMatrix(canvas, matrix);
     EXPECT_THROW(analysis::BuildCellGrid(matrix, corners, grid), analysis::MatrixReadError);
     EXPECT_TRUE(grid.Empty());
-}
-
-TEST(ReadRegionSpec, ReadsRowAndColumnFromTheNinthCharacter) {
-    struct Case {
-        QString entry;
-        std::optional<analysis::RegionCell> expected;
-    };
-    const Case cases[] = {
-        {QStringLiteral("图名区域行列号：1,4"), analysis::RegionCell{1, 4}},
-        {QStringLiteral("图号区域行列号：2，10"), analysis::RegionCell{2, 10}},
-        {QStringLiteral("图名区域行列号： 2.5 , 3.5,9"), analysis::RegionCell{2, 4}},
-        {QStringLiteral("图名区域行列号：a,b"), analysis::RegionCell{0, 0}},
-        {QStringLiteral("1,2,3,4,5,6,7,8,9"), analysis::RegionCell{5, 6}},
-        {QStringLiteral("图名区域行列号：12"), std::nullopt},
-        {QStringLiteral("图名区域行列号：1,4e10"), std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.entry.toStdString());
-        const std::optional<analysis::RegionCell> cell = analysis::ReadRegionSpec(c.entry);
-        ASSERT_EQ(cell.has_value(), c.expected.has_value());
-        if (!cell) continue;
-        EXPECT_EQ(cell->row, c.expected->row);
-        EXPECT_EQ(cell->column, c.expected->column);
-    }
 }
 
 }  // namespace

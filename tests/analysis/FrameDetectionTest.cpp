@@ -168,12 +168,10 @@ TEST(FindFrameCorners, ClassesPagesAndStoresTheirCorners) {
         CornerPoints corners;
         EXPECT_EQ(analysis::FindFrameCorners(canvas, kMargin, matrix, corners), c.expected);
         if (!c.points) continue;
-        EXPECT_EQ(corners[0], c.points->p0);
-        EXPECT_EQ(corners[1], c.points->p1);
-        EXPECT_EQ(corners[2], c.points->p2);
-        EXPECT_EQ(corners[3], c.points->p3);
-        for (int i = 4; i < 10; ++i)
-            EXPECT_EQ(corners[i], QPoint()) << "point " << i;
+        EXPECT_EQ(corners.topLeft, c.points->p0);
+        EXPECT_EQ(corners.bottomRight, c.points->p1);
+        EXPECT_EQ(corners.bottomLeft, c.points->p2);
+        EXPECT_EQ(corners.topRight, c.points->p3);
     }
 }
 
@@ -196,10 +194,10 @@ TEST(FindFrameCorners, TheNearestCornerOfEachTriangleWins) {
         analysis::BinaryMatrix matrix;
         CornerPoints corners;
         analysis::FindFrameCorners(canvas, kMargin, matrix, corners);
-        EXPECT_EQ(corners[0], c.topLeft);
-        EXPECT_EQ(corners[1], QPoint(2902, 1901));
-        EXPECT_EQ(corners[2], QPoint(98, 1901));
-        EXPECT_EQ(corners[3], QPoint(2902, 99));
+        EXPECT_EQ(corners.topLeft, c.topLeft);
+        EXPECT_EQ(corners.bottomRight, QPoint(2902, 1901));
+        EXPECT_EQ(corners.bottomLeft, QPoint(98, 1901));
+        EXPECT_EQ(corners.topRight, QPoint(2902, 99));
     }
 }
 

@@ -9,7 +9,7 @@
 #include "analysis/PageAnalysis.h"
 #include "imaging/Canvas.h"
 #include "imaging/Rotation.h"
-#include "processing/Deskew.h"
+#include "processing/Straightening.h"
 #include "testkit/FieldPages.h"
 #include "samples/SampleSet.h"
 
@@ -36,7 +36,7 @@ struct Outcome {
     DrawingClass drawingClass = DrawingClass::NotClassified;
     analysis::CornerPoints corners;
     analysis::BinaryMatrix matrix;
-    analysis::CellGrid grid;
+    analysis::TitleBlock block;
     double turn = 0;  // degrees the page was turned before the second detection
 };
 
@@ -48,8 +48,8 @@ Outcome Analyse(AnalysisMode mode, const QImage& image) {
     if (out.drawingClass != DrawingClass::FrameClass &&
         out.drawingClass != DrawingClass::TableClass)
         return out;
-    const double lean = processing::SkewAngle(out.corners);
-    if (processing::NeedsDeskew(lean)) {
+    const double lean = analysis::LeanOf(out.corners);
+    if (processing::NeedsStraightening(lean)) {
         out.turn = lean;
         imaging::RotateCanvas(canvas, lean, scratch);
         canvas.TakePictureFrom(scratch);
@@ -57,7 +57,7 @@ Outcome Analyse(AnalysisMode mode, const QImage& image) {
         analysis::DetectPage(mode, canvas, kMargin, out.matrix, out.corners);
     }
     if (out.drawingClass == DrawingClass::FrameClass)
-        analysis::MeasureCellGrid(mode, out.matrix, out.corners, out.grid);
+        out.block = analysis::MeasureTitleBlock(mode, out.matrix, out.corners);
     return out;
 }
 
@@ -69,15 +69,13 @@ bool SameMatrix(const analysis::BinaryMatrix& a, const analysis::BinaryMatrix& b
     return true;
 }
 
-using fixtures::ExpectSameCells;
 
 void ExpectSameOutcome(const Outcome& exact, const Outcome& robust) {
     EXPECT_EQ(robust.drawingClass, exact.drawingClass);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(robust.corners[i], exact.corners[i]) << "corner " << i;
+    EXPECT_EQ(robust.corners, exact.corners);
     EXPECT_EQ(robust.turn, exact.turn);
     EXPECT_TRUE(SameMatrix(robust.matrix, exact.matrix));
-    ExpectSameCells(exact.grid, robust.grid);
+    EXPECT_EQ(robust.block, exact.block);
 }
 
 // Whether the analysis found what the generator drew; the reason when not.
@@ -88,20 +86,22 @@ std::string Mismatch(const testkit::FieldPage& page, const Outcome& out) {
     const double leanLeft = truth.leanDegrees - out.turn;
     if (std::abs(leanLeft) > 0.05) return "lean left " + std::to_string(leanLeft);
     if (truth.drawingClass != 8) return {};
-    if (out.grid.rows != truth.block.rows || out.grid.columns != truth.block.columns)
-        return "grid " + std::to_string(out.grid.rows) + " x " + std::to_string(out.grid.columns);
+    if (out.block.Rows() != truth.block.rows || out.block.Columns() != truth.block.columns)
+        return "grid " + std::to_string(out.block.Rows()) + " x " +
+               std::to_string(out.block.Columns());
     for (int r = 0; r < truth.block.rows; ++r) {
         for (int c = 0; c < truth.block.columns; ++c) {
             const std::optional<testkit::CellEdges> drawn =
                 testkit::ExpectedCell(page, out.turn, r, c);
-            analysis::CellRect cell;
+            const std::optional<analysis::TitleBlockCell> found = out.block.At({r + 1, c + 1});
             const std::string at = "cell " + std::to_string(r + 1) + "," + std::to_string(c + 1);
-            if (analysis::LookupCell(out.grid, r + 1, c + 1, cell) != drawn.has_value())
+            if (found.has_value() != drawn.has_value())
                 return at + (drawn ? " missing" : " not drawn");
-            if (drawn &&
-                std::max({std::abs(cell.left - drawn->left), std::abs(cell.top - drawn->top),
-                          std::abs(cell.right - drawn->right),
-                          std::abs(cell.bottom - drawn->bottom)}) > 3)
+            if (!drawn) continue;
+            const QRect& cell = found->inside;
+            if (std::max({std::abs(cell.left() - drawn->left), std::abs(cell.top() - drawn->top),
+                          std::abs(cell.right() - drawn->right),
+                          std::abs(cell.bottom() - drawn->bottom)}) > 3)
                 return at + " more than 3 pixels off";
         }
     }
@@ -160,12 +160,12 @@ TEST(PageAnalysisModes, SampleSetGivesTheExactResultInBothModes) {
         analysis::BinaryMatrix directMatrix;
         EXPECT_EQ(analysis::DetectPage(AnalysisMode::Exact, canvas, kMargin, matrix, corners),
                   analysis::FindFrameCorners(canvas, kMargin, directMatrix, direct));
-        EXPECT_EQ(corners.points, direct.points);
+        EXPECT_EQ(corners, direct);
         EXPECT_TRUE(SameMatrix(matrix, directMatrix));
         if (exact.drawingClass == DrawingClass::FrameClass) {
             analysis::CellGrid built;
             analysis::BuildCellGrid(exact.matrix, exact.corners, built);
-            ExpectSameCells(built, exact.grid);
+            EXPECT_EQ(analysis::TitleBlockFromGrid(built), exact.block);
         }
     }
 }
@@ -225,11 +225,11 @@ TEST(PageAnalysisModes, LinesKeptFromDetectionMeasureTheSameGrid) {
                 !lines)
                 continue;
             ++kept;
-            analysis::CellGrid fromKept, afresh;
-            analysis::MeasureCellGrid(AnalysisMode::Robust, matrix, corners, fromKept, nullptr,
-                                      &*lines);
-            analysis::MeasureCellGrid(AnalysisMode::Robust, matrix, corners, afresh);
-            ExpectSameCells(fromKept, afresh);
+            const analysis::TitleBlock fromKept = analysis::MeasureTitleBlock(
+                AnalysisMode::Robust, matrix, corners, nullptr, &*lines);
+            const analysis::TitleBlock afresh =
+                analysis::MeasureTitleBlock(AnalysisMode::Robust, matrix, corners);
+            EXPECT_EQ(fromKept, afresh);
         }
     }
     EXPECT_GT(kept, 0);
@@ -248,14 +248,12 @@ TEST(PageAnalysisModes, RobustModeNeverThrows) {
         EXPECT_NE(found, DrawingClass::FrameClass);
         // Corners from nowhere, or pointing outside the page.
         analysis::CornerPoints outside;
-        outside[0] = {-50, -50};
-        outside[1] = {90000, 90000};
-        outside[2] = {-50, 90000};
-        outside[3] = {90000, -50};
-        for (const analysis::CornerPoints& given : {corners, outside}) {
-            analysis::CellGrid grid;
-            EXPECT_NO_THROW(analysis::MeasureCellGrid(AnalysisMode::Robust, matrix, given, grid));
-        }
+        outside.topLeft = {-50, -50};
+        outside.bottomRight = {90000, 90000};
+        outside.bottomLeft = {-50, 90000};
+        outside.topRight = {90000, -50};
+        for (const analysis::CornerPoints& given : {corners, outside})
+            EXPECT_NO_THROW(analysis::MeasureTitleBlock(AnalysisMode::Robust, matrix, given));
     }
 }
 

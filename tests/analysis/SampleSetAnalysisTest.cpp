@@ -5,7 +5,7 @@
 #include "analysis/FrameDetection.h"
 #include "imaging/Canvas.h"
 #include "imaging/Rotation.h"
-#include "processing/Deskew.h"
+#include "processing/Straightening.h"
 #include "samples/SampleSet.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +29,9 @@ TEST(SampleSetAnalysis, EveryPageGetsTheClassAndTheTableItWasDrawnWith) {
         EXPECT_EQ(static_cast<int>(found), page.expectedClass);
         if (found != DrawingClass::FrameClass) continue;
 
-        const double lean = processing::SkewAngle(corners);
-        EXPECT_EQ(processing::NeedsDeskew(lean), page.skewDegrees != 0) << lean;
-        if (processing::NeedsDeskew(lean)) {
+        const double lean = analysis::LeanOf(corners);
+        EXPECT_EQ(processing::NeedsStraightening(lean), page.skewDegrees != 0) << lean;
+        if (processing::NeedsStraightening(lean)) {
             imaging::RotateCanvas(canvas, lean, scratch);
             canvas.TakePictureFrom(scratch);
             corners.Clear();

@@ -13,6 +13,7 @@
 namespace {
 
 using analysis::CornerPoints;
+using analysis::SourceRegion;
 using analysis::SourceRegionOptions;
 using fixtures::FillBox;
 
@@ -21,10 +22,10 @@ constexpr QRgb kWhite = 0xFFFFFFFFu;
 // The frame of a 3000 x 2000 page (outer corners (100, 100), (2900, 1900)), as detected.
 CornerPoints FrameCorners() {
     CornerPoints corners;
-    corners[0] = QPoint(98, 99);
-    corners[1] = QPoint(2902, 1901);
-    corners[2] = QPoint(98, 1901);
-    corners[3] = QPoint(2902, 99);
+    corners.topLeft = QPoint(98, 99);
+    corners.bottomRight = QPoint(2902, 1901);
+    corners.bottomLeft = QPoint(98, 1901);
+    corners.topRight = QPoint(2902, 99);
     return corners;
 }
 
@@ -53,10 +54,12 @@ class SourceRegionPage : public ::testing::Test {
         FillBox(canvas, 1064, 1510, 1083, 1539);
     }
 
-    CornerPoints Fit(CornerPoints corners, int first, const SourceRegionOptions& options) {
+    // The region from p to q, fitted on the frame of FrameCorners().
+    QRect Fit(SourceRegion which, QPoint p, QPoint q, const SourceRegionOptions& options) {
         analysis::BuildBinaryMatrix(canvas, matrix);
-        analysis::FitSourceRegion(canvas, matrix, corners, first, first + 1, options);
-        return corners;
+        QRect region(p, q);
+        analysis::FitSourceRegion(canvas, matrix, FrameCorners(), which, region, options);
+        return region;
     }
 
     bool IsWhite(int x1, int y1, int x2, int y2) const {
@@ -75,7 +78,7 @@ class SourceRegionPage : public ::testing::Test {
 TEST_F(SourceRegionPage, ErasesTheTopRightTableFromCanvasAndMatrixBeforeFitting) {
     struct Case {
         const char* name;
-        int first;
+        SourceRegion which;
         bool option;
         int borderBottom;  // 0: no table
         int erasedBottom;  // 0: nothing erased
@@ -83,12 +86,15 @@ TEST_F(SourceRegionPage, ErasesTheTopRightTableFromCanvasAndMatrixBeforeFitting)
     };
     // The drawing body holds a block at (500, 500)-(600, 600).
     const Case cases[] = {
-        {"a border ending at 200", 4, true, 200, 205, {499, 499}, {601, 601}},
+        {"a border ending at 200", SourceRegion::DrawingArea, true, 200, 205, {499, 499},
+         {601, 601}},
         // Erased down to TR.y + 156; the border below stays and counts as ink.
-        {"a border past TR.y + 150", 4, true, 300, 99 + 156, {499, 255}, {2502, 601}},
-        {"option off", 4, false, 200, 0, {499, 109}, {2891, 601}},
-        {"no table", 4, true, 0, 0, {499, 499}, {601, 601}},
-        {"the title region ignores the option", 6, true, 200, 0, {499, 109}, {2891, 601}},
+        {"a border past TR.y + 150", SourceRegion::DrawingArea, true, 300, 99 + 156, {499, 255},
+         {2502, 601}},
+        {"option off", SourceRegion::DrawingArea, false, 200, 0, {499, 109}, {2891, 601}},
+        {"no table", SourceRegion::DrawingArea, true, 0, 0, {499, 499}, {601, 601}},
+        {"the title region ignores the option", SourceRegion::Title, true, 200, 0, {499, 109},
+         {2891, 601}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,12 +102,9 @@ TEST_F(SourceRegionPage, ErasesTheTopRightTableFromCanvasAndMatrixBeforeFitting)
         FillBox(canvas, 500, 500, 600, 600);
         if (c.borderBottom > 0) TopRightTable(c.borderBottom);
         const QImage before = canvas.Image();
-        CornerPoints corners = FrameCorners();
-        corners[c.first] = QPoint(110, 110);
-        corners[c.first + 1] = QPoint(2890, 1790);
-        corners = Fit(corners, c.first, {.deleteTopRightTable = c.option});
-        EXPECT_EQ(corners[c.first], c.p);
-        EXPECT_EQ(corners[c.first + 1], c.q);
+        const QRect fitted =
+            Fit(c.which, {110, 110}, {2890, 1790}, {.deleteTopRightTable = c.option});
+        EXPECT_EQ(fitted, QRect(c.p, c.q));
         if (c.erasedBottom == 0) {
             EXPECT_EQ(canvas.Image(), before);
             continue;
@@ -121,15 +124,15 @@ TEST_F(SourceRegionPage, ErasesTheTopRightTableFromCanvasAndMatrixBeforeFitting)
 TEST_F(SourceRegionPage, ATableScanLeftOfThePageThrowsBeforeAnyChange) {
     TopRightTable(200);
     CornerPoints corners = FrameCorners();
-    corners[3] = QPoint(599, 99);
-    corners[4] = QPoint(110, 110);
-    corners[5] = QPoint(590, 1790);
+    corners.topRight = QPoint(599, 99);
+    QRect region(QPoint(110, 110), QPoint(590, 1790));
     analysis::BuildBinaryMatrix(canvas, matrix);
     const QImage before = canvas.Image();
-    const CornerPoints original = corners;
-    EXPECT_THROW(analysis::FitSourceRegion(canvas, matrix, corners, 4, 5, {}),
+    const QRect original = region;
+    EXPECT_THROW(analysis::FitSourceRegion(canvas, matrix, corners, SourceRegion::DrawingArea,
+                                           region, {}),
                  analysis::MatrixReadError);
-    EXPECT_EQ(corners.points, original.points);
+    EXPECT_EQ(region, original);
     EXPECT_EQ(canvas.Image(), before);
 }
 
@@ -155,30 +158,22 @@ TEST_F(SourceRegionPage, FitsACellToItsInkWithOneLightPixelAround) {
         SetUp();
         if (!c.ink.isNull())
             FillBox(canvas, c.ink.left(), c.ink.top(), c.ink.right(), c.ink.bottom());
-        CornerPoints corners = FrameCorners();
-        corners[6] = QPoint(1000, 1500);
-        corners[7] = QPoint(1400, 1560);
-        corners = Fit(corners, 6, {});
-        EXPECT_EQ(corners[6], c.p);
-        EXPECT_EQ(corners[7], c.q);
+        EXPECT_EQ(Fit(SourceRegion::Title, {1000, 1500}, {1400, 1560}, {}), QRect(c.p, c.q));
     }
 }
 
 TEST_F(SourceRegionPage, ReplacesTheNumberInitialWithJ) {
     NumberS12();
     const QImage before = canvas.Image();
-    CornerPoints corners = FrameCorners();
-    corners[8] = QPoint(1000, 1500);
-    corners[9] = QPoint(1100, 1560);
-    corners = Fit(corners, 8, {});
+    const QRect fitted = Fit(SourceRegion::Number, {1000, 1500}, {1100, 1560}, {});
 
     // Fitted to (1009, 1509)-(1084, 1540); the S and the gap after it (1009 to 1035) go white
     // and a "J" is printed at the size the canvas applies to the cell's height in points.
     imaging::Canvas reference;
     reference.SetFontSize(1540 - 1509);
     const double s = reference.FontSize();
-    EXPECT_EQ(corners[8], QPoint(imaging::RoundToInt(1009 - s * 0.25), 1509));
-    EXPECT_EQ(corners[9], QPoint(1084, 1540));
+    EXPECT_EQ(fitted.topLeft(), QPoint(imaging::RoundToInt(1009 - s * 0.25), 1509));
+    EXPECT_EQ(fitted.bottomRight(), QPoint(1084, 1540));
     EXPECT_EQ(canvas.FontSize(), s);
     const QImage after = canvas.Image();
     EXPECT_EQ(after.copy(1036, 1500, 100, 100), before.copy(1036, 1500, 100, 100));
@@ -194,15 +189,15 @@ TEST_F(SourceRegionPage, LeavesNumbersWithoutASecondGroupOrOptionAlone) {
     enum class Ink { S12, SingleCharacter, None };
     struct Case {
         const char* name;
-        int first;
+        SourceRegion which;
         bool option;
         Ink ink;
     };
     const Case cases[] = {
-        {"option off", 8, false, Ink::S12},
-        {"the title region ignores the option", 6, true, Ink::S12},
-        {"a single character", 8, true, Ink::SingleCharacter},
-        {"an empty cell", 8, true, Ink::None},
+        {"option off", SourceRegion::Number, false, Ink::S12},
+        {"the title region ignores the option", SourceRegion::Title, true, Ink::S12},
+        {"a single character", SourceRegion::Number, true, Ink::SingleCharacter},
+        {"an empty cell", SourceRegion::Number, true, Ink::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,22 +205,18 @@ TEST_F(SourceRegionPage, LeavesNumbersWithoutASecondGroupOrOptionAlone) {
         if (c.ink == Ink::S12) NumberS12();
         if (c.ink == Ink::SingleCharacter) FillBox(canvas, 1010, 1510, 1029, 1539);
         const QImage before = canvas.Image();
-        CornerPoints corners = FrameCorners();
-        corners[c.first] = QPoint(1000, 1500);
-        corners[c.first + 1] = QPoint(1100, 1560);
-        const CornerPoints fitted = Fit(corners, c.first, {.frameNumberInitialToJ = c.option});
+        const QRect fitted =
+            Fit(c.which, {1000, 1500}, {1100, 1560}, {.frameNumberInitialToJ = c.option});
         EXPECT_EQ(canvas.Image(), before);
-        if (c.ink == Ink::None) {
-            EXPECT_EQ(fitted[c.first], QPoint(1000, 1500));
-            EXPECT_EQ(fitted[c.first + 1], QPoint(1100, 1560));
-        }
+        if (c.ink == Ink::None) EXPECT_EQ(fitted, QRect(QPoint(1000, 1500), QPoint(1100, 1560)));
     }
 }
 
 }  // namespace
 
 // The fit walks the columns along the rows for speed; it must find what counting each column in
-// turn finds, and throw where that would, also for rectangles reaching past the page.
+// turn finds, and throw where that would, also for rectangles reaching past the page. Where it
+// throws, the edges fitted before stay fitted, as the pass goes on with them.
 TEST(SourceRegionFit, FindsWhatWalkingTheColumnsFinds) {
     const auto reference = [](const analysis::BinaryMatrix& m, QPoint& p, QPoint& q) {
         for (int y = p.y(); y <= q.y(); ++y) {
@@ -265,28 +256,27 @@ TEST(SourceRegionFit, FindsWhatWalkingTheColumnsFinds) {
         m.Reset(w, h);
         for (int dots = draw(0, 6); dots > 0; --dots)
             m.Set(draw(0, w - 1), draw(0, h - 1), 1);
-        CornerPoints expected, found;
-        expected[6] = found[6] = QPoint(draw(-3, w + 2), draw(-3, h + 2));
-        expected[7] = found[7] = QPoint(draw(-3, w + 2), draw(-3, h + 2));
+        QPoint p(draw(-3, w + 2), draw(-3, h + 2)), q(draw(-3, w + 2), draw(-3, h + 2));
+        QRect found(p, q);
         bool expectedThrow = false, foundThrow = false;
         try {
-            reference(m, expected[6], expected[7]);
+            reference(m, p, q);
         } catch (const analysis::MatrixReadError&) {
             expectedThrow = true;
         }
         try {
-            analysis::FitSourceRegion(canvas, m, found, 6, 7, {});
+            analysis::FitSourceRegion(canvas, m, CornerPoints(), SourceRegion::Title, found, {});
         } catch (const analysis::MatrixReadError&) {
             foundThrow = true;
         }
         ASSERT_EQ(foundThrow, expectedThrow) << "trial " << trial;
+        ASSERT_EQ(found.topLeft(), p) << "trial " << trial;
+        ASSERT_EQ(found.bottomRight(), q) << "trial " << trial;
         if (expectedThrow) {
             ++throws;
             continue;
         }
-        ASSERT_EQ(found[6], expected[6]) << "trial " << trial;
-        ASSERT_EQ(found[7], expected[7]) << "trial " << trial;
-        fitted += found[6] != QPoint() ? 1 : 0;
+        fitted += p != QPoint() ? 1 : 0;
     }
     EXPECT_GT(throws, 100);  // both kinds of rectangle came up often
     EXPECT_GT(fitted, 100);

@@ -22,10 +22,10 @@ constexpr QRgb kCellColour = 0xFF0000FFu;
 // A 3000 x 2000 page with a table from (600, 400) to (2400, 1500).
 CornerPoints TableCorners() {
     CornerPoints corners;
-    corners[0] = QPoint(600, 400);
-    corners[1] = QPoint(2400, 1500);
-    corners[2] = QPoint(600, 1500);
-    corners[3] = QPoint(2400, 400);
+    corners.topLeft = QPoint(600, 400);
+    corners.bottomRight = QPoint(2400, 1500);
+    corners.bottomLeft = QPoint(600, 1500);
+    corners.topRight = QPoint(2400, 400);
     return corners;
 }
 
@@ -70,11 +70,16 @@ class TablePage : public ::testing::Test {
         FillBox(canvas, 2654, top, 2673, top + 29);
     }
 
+    // The edits made, written compactly as three flags: the number's initial, the compiled-by
+    // item, the top line ("100"); an empty text when the routine ended early.
     QString Edit(const TableEditOptions& options,
                  const analysis::CompilerCellSource* frame = nullptr) {
         analysis::BuildBinaryMatrix(canvas, matrix);
-        return analysis::EditTableTitleBlock(canvas, scratch, matrix, TableCorners(), options,
-                                             frame);
+        const std::optional<analysis::TableEditFlags> made = analysis::EditTableTitleBlock(
+            canvas, scratch, matrix, TableCorners(), options, frame);
+        if (!made) return {};
+        const auto flag = [](bool set) { return set ? QStringLiteral("1") : QStringLiteral("0"); };
+        return flag(made->numberInitial) + flag(made->compilerItem) + flag(made->topLine);
     }
 
     QRgb Pixel(int x, int y) const { return canvas.Raster().pixel(x, y) | 0xFF000000u; }

@@ -54,7 +54,7 @@ class ActionsTest final : public QObject {
         window_ = std::make_unique<MainWindow>(dir_->path(), dialogs_.get());
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        counter_ = std::make_unique<windowtest::PassCounter>(c().drawingList);
+        counter_ = std::make_unique<windowtest::PassCounter>(*window_);
 
         QVERIFY(!c().frameDeskewBox->isEnabled());
         c().designateButton->click();  // "a.png" is no standard frame: a beep, nothing else

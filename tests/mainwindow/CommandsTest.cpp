@@ -66,7 +66,8 @@ class CommandsTest final : public QObject {
         window_ = std::make_unique<MainWindow>(folder, dialogs_.get());
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        counter_ = std::make_unique<windowtest::PassCounter>(c().drawingList);
+        counter_ = std::make_unique<windowtest::PassCounter>(*window_);
+        windowtest::Settle(*window_);
     }
 
     void OpenBlank() {
@@ -82,16 +83,19 @@ class CommandsTest final : public QObject {
         QVERIFY2(row >= 0, qPrintable(name));
         c().drawingList->setCurrentRow(row);
         QCOMPARE(session().SelectedName(), name);
+        windowtest::Settle(*window_);
     }
 
     void DesignateStandardFrame() {
         Select(QStringLiteral("竣工图框.png"));
         c().designateButton->click();
+        windowtest::Settle(*window_);
         QVERIFY(session().Standard().measured);
     }
 
     void DoubleClickEntry(QListWidget* list, int row) {
         windowtest::DoubleClick(list->viewport(), list->visualItemRect(list->item(row)).center());
+        windowtest::Settle(*window_);
     }
 
   private slots:
@@ -116,13 +120,11 @@ class CommandsTest final : public QObject {
         QVERIFY(c().frameClassBox->isChecked());
         for (const QCheckBox* box : window_->findChildren<QCheckBox*>())
             QVERIFY2(box->isEnabled(), qPrintable(box->objectName()));
-        using processing::Highlight;
-        for (Highlight which :
-             {Highlight::Mark, Highlight::Region0, Highlight::Region1, Highlight::Region2}) {
+        using Frame = mainwindow::Preview::Frame;
+        for (Frame which : {Frame::Mark, Frame::DrawingArea, Frame::Title, Frame::Number})
             QVERIFY(c().preview->Highlight(which)->isVisible());
-        }
-        QCOMPARE(c().preview->Highlight(Highlight::Region1)->geometry(),
-                 session().Standard().regions[1]);
+        QCOMPARE(c().preview->Highlight(Frame::Title)->geometry(),
+                 *session().Standard().regions.title);
         QCOMPARE(dialogs_->beeps, 0);
 
         // Another page disables the red list again.
@@ -134,8 +136,8 @@ class CommandsTest final : public QObject {
         Open(samples_.path());
         Select(PageOfKind(samples::PageKind::Frame));
         QVERIFY(c().drawingRegionList->isEnabled());
-        const int rows = session().Grid().rows;
-        const int columns = session().Grid().columns;
+        const int rows = session().TitleBlock().Rows();
+        const int columns = session().TitleBlock().Columns();
         QCOMPARE(rows, 2);
         QVERIFY(columns >= 10);
 
@@ -175,7 +177,7 @@ class CommandsTest final : public QObject {
                 QStringLiteral("    图框下方两行表格行列号定位\n\n请输入用“,”号分隔的") + label);
             QCOMPARE(box.proposal, before.mid(8));
             QCOMPARE(c().drawingRegionList->item(0)->text(), edit.entry);
-            QCOMPARE(session().Options().drawingFrameRegions[0], edit.entry);
+            QCOMPARE(label + session().Options().drawingFrameRegions.title.Text(), edit.entry);
             QCOMPARE(dialogs_->beeps, edit.beeps);
             if (edit.beeps > 0)  // and the status line says why
                 QVERIFY(c().statusLine->text().contains(QStringLiteral("行列号超出表格")));

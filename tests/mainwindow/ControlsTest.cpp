@@ -8,10 +8,11 @@
 #include "mainwindow/Controls.h"
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/OptionBinding.h"
 #include "mainwindow/OptionControls.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/SplitterHandle.h"
-#include "processing/OptionFields.h"
+#include "processing/OptionTable.h"
 #include "processing/Session.h"
 
 #include <QAbstractButton>
@@ -204,7 +205,7 @@ class ControlsTest final : public QObject {
             if (!edits || notOptions.contains(widget)) continue;
             ++editors;
             const bool listed = std::any_of(table.begin(), table.end(), [&](const auto& row) {
-                return row.control == widget && row.shown != mainwindow::Shown::ToolTip;
+                return row.control == widget && row.shown != processing::Shown::ToolTip;
             });
             QVERIFY2(listed, qPrintable(widget->objectName()));
         }
@@ -212,15 +213,9 @@ class ControlsTest final : public QObject {
 
         // Every field of the record has its control, but the batch's own page offset.
         QStringList fields;
-        const QRegularExpression indexed(QStringLiteral(R"(^(\w+)\[0\.\.(\d+)\]$)"));
-        for (const QString& name : processing::OptionFieldNames()) {
-            const QRegularExpressionMatch m = indexed.match(name);
-            if (!m.hasMatch()) {
-                fields << name;
-                continue;
-            }
-            for (int i = 0; i <= m.captured(2).toInt(); ++i)
-                fields << QStringLiteral("%1[%2]").arg(m.captured(1)).arg(i);
+        for (const processing::OptionSpec& spec : processing::OptionTable()) {
+            for (int entry = 0; entry < spec.entries; ++entry)
+                fields << spec.EntryName(entry);
         }
         fields.removeOne(QStringLiteral("pageOffset"));
         for (const QString& field : fields) {
@@ -230,33 +225,24 @@ class ControlsTest final : public QObject {
         }
     }
 
-    void tableNamesTheFieldEachControlShows() {
-        // The field a row points at is the one the command line sets by the row's name.
+    void aValueSetByNameShowsInItsControls() {
+        // Saved settings and the command line set an option by the table's name; the controls
+        // that show it, shown again, show the value set.
         ProcessingOptions probe;
-        for (const mainwindow::OptionControl& row : mainwindow::OptionControls(c(), probe)) {
-            const QByteArray field = row.field.toUtf8();
-            QString error;
-            if (auto* flag = std::get_if<bool*>(&row.value)) {
-                QVERIFY2(processing::SetOptionField(probe, row.field, QStringLiteral("on"), &error),
-                         qPrintable(error));
-                QVERIFY2(**flag, field);
-                QVERIFY(processing::SetOptionField(probe, row.field, QStringLiteral("off")));
-                QVERIFY2(!**flag, field);
-            } else if (auto* mode = std::get_if<processing::ProcessingMode*>(&row.value)) {
-                const QString value = QString::number(static_cast<int>(row.mode));
-                QVERIFY2(processing::SetOptionField(probe, row.field, value, &error),
-                         qPrintable(error));
-                QVERIFY2(**mode == row.mode, field);
-            } else {
-                QString* text = std::get<QString*>(row.value);
-                const bool region = row.shown == mainwindow::Shown::ListEntry;
-                const QString value =
-                    region ? QStringLiteral("7,7") : QStringLiteral("probe ") + row.field;
-                QVERIFY2(processing::SetOptionField(probe, row.field, value, &error),
-                         qPrintable(error));
-                QVERIFY2(region ? text->endsWith(QStringLiteral("：7,7")) : *text == value, field);
-            }
+        for (const auto& [name, value] :
+             {std::pair{"autoSave", "on"}, {"pageNumberCentered", "on"}, {"mode", "pages"},
+              {"cellEdits[1]", "3,4,x"}, {"drawingFrameRegions[1]", "2,7"},
+              {"editFontSize", "16"}, {"exactAnalysis", "on"}}) {
+            QVERIFY(processing::SetOption(probe, QString::fromUtf8(name), QString::fromUtf8(value)));
         }
+        window_->session().Options() = probe;
+        mainwindow::OptionBinding binding(c(), window_->session().Options(), dialogs_);
+        const auto table = mainwindow::OptionControls(c(), window_->session().Options());
+        QCOMPARE(windowtest::Disagreements(table), QStringList());
+        QVERIFY(c().centredBox->isChecked() && !c().rightEdgeBox->isChecked());
+        QCOMPARE(c().cellEdits[1]->text(), QStringLiteral("3,4,x"));
+        QCOMPARE(c().drawingRegionList->item(1)->text(), QStringLiteral("图号区域行列号：2,7"));
+        QVERIFY(c().exactAnalysisAction->isChecked());
     }
 
     void comboListsAcceptTypedText() {

@@ -411,7 +411,7 @@ class LayoutTest final : public QObject {
             allow.compactCaptions.push_back(compact);
         allow.compactCaptions.push_back(c().editFontLabel);
         allow.scrollingEntries.push_back(c().editFontNameCombo);  // "Times New Roman"
-        allow.skipped = {c().preview->WorkingView(), c().preview->ScratchView()};
+        allow.skipped = {c().preview->PageView(), c().preview->CompositionView()};
 
         const std::vector<const QWidget*> panels = {window_.get(), c().swapPanel, c().contentPanel,
                                                     c().pageNumberPanel,
@@ -540,11 +540,11 @@ class LayoutTest final : public QObject {
 
         horizontal->setValue(horizontal->maximum());
         vertical->setValue(700);
-        QCOMPARE(c().preview->WorkingView()->pos(), QPoint(-horizontal->maximum(), -700));
+        QCOMPARE(c().preview->PageView()->pos(), QPoint(-horizontal->maximum(), -700));
 
         // A window resize keeps the position where it still fits.
         window_->resize(window_->width() - 100, window_->height());
-        QCOMPARE(c().preview->WorkingView()->pos(), QPoint(-horizontal->value(), -700));
+        QCOMPARE(c().preview->PageView()->pos(), QPoint(-horizontal->value(), -700));
         QCOMPARE(vertical->value(), 700);
 
         // A smaller page: ranges 0 to 10, the positions brought down and the page with them.
@@ -553,21 +553,21 @@ class LayoutTest final : public QObject {
         QCOMPARE(vertical->maximum(), 10);
         QCOMPARE(horizontal->value(), 10);
         QCOMPARE(vertical->value(), 10);
-        QCOMPARE(c().preview->WorkingView()->pos(), QPoint(-10, -10));
-        QCOMPARE(c().preview->WorkingView()->size(), QSize(200, 100));
+        QCOMPARE(c().preview->PageView()->pos(), QPoint(-10, -10));
+        QCOMPARE(c().preview->PageView()->size(), QSize(200, 100));
     }
 
     void hugeImageStaysReachable() {
         // The widest page a canvas holds still fits the 16-bit bar pixel for pixel.
         Open({});
-        window_->session().WorkingCanvas().SetSize(32000, 30);
+        c().preview->ShowPage(QImage(32000, 30, QImage::Format_RGB32));
         window_->LayOut();
         QScrollBar* horizontal = c().preview->HorizontalBar();
         const int w0 = c().preview->InnerSize().width();
         QCOMPARE(horizontal->maximum(), 32000 - (w0 - 20) + 10);
         QVERIFY(horizontal->maximum() <= mainwindow::kMaxScrollPosition);
         horizontal->setValue(horizontal->maximum());
-        QCOMPARE(-c().preview->WorkingView()->x(), horizontal->maximum());
+        QCOMPARE(-c().preview->PageView()->x(), horizontal->maximum());
 
         // Beyond that the bar counts in larger units, and its last position still shows the
         // page's far edge.

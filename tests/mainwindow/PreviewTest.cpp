@@ -24,7 +24,6 @@
 #include <memory>
 
 using mainwindow::MainWindow;
-using processing::Highlight;
 using windowtest::SendMouse;
 
 class PreviewTest final : public QObject {
@@ -36,8 +35,10 @@ class PreviewTest final : public QObject {
     std::unique_ptr<MainWindow> window_;
 
     const mainwindow::Controls& c() const { return window_->controls(); }
-    widgets::CanvasView* Working() const { return c().preview->WorkingView(); }
-    mainwindow::HighlightFrame* Mark() const { return c().preview->Highlight(Highlight::Mark); }
+    widgets::CanvasView* Working() const { return c().preview->PageView(); }
+    mainwindow::HighlightFrame* Mark() const {
+        return c().preview->Highlight(mainwindow::Preview::Frame::Mark);
+    }
     QString Readout() const { return c().pointerLabel->text(); }
 
   private slots:
@@ -49,6 +50,7 @@ class PreviewTest final : public QObject {
         window_ = std::make_unique<MainWindow>(dir_->path(), &dialogs_);
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        windowtest::Settle(*window_);
         QCOMPARE(Working()->size(), QSize(600, 400));
     }
     void cleanup() {
@@ -97,8 +99,7 @@ class PreviewTest final : public QObject {
         // Shown over the page, never drawn into it.
         const QImage onScreen = Working()->grab().toImage();
         QCOMPARE(onScreen.pixel(rectangle.topLeft()) & 0xFFFFFF, 0xFF0000u);
-        QCOMPARE(window_->session().WorkingCanvas().Image().pixel(rectangle.topLeft()) & 0xFFFFFF,
-                 0xFFFFFFu);
+        QCOMPARE(Working()->Picture().pixel(rectangle.topLeft()) & 0xFFFFFF, 0xFFFFFFu);
     }
 
     void otherButtonsReadOutThePosition() {
@@ -122,11 +123,11 @@ class PreviewTest final : public QObject {
 
         // A pass hides the rectangle again.
         c().autoSaveBox->click();
+        windowtest::Settle(*window_);
         QVERIFY(!Mark()->isVisible());
     }
 
-    void scratchCanvasFollowsTheCornerWhileHidden() {
-        window_->session().ScratchCanvas().SetSize(500, 300);
+    void compositionFollowsThePageCorner() {
         QScrollBar* horizontal = c().preview->HorizontalBar();
         QScrollBar* vertical = c().preview->VerticalBar();
         QCOMPARE(horizontal->maximum(),
@@ -134,16 +135,16 @@ class PreviewTest final : public QObject {
         horizontal->setValue(7);
         vertical->setValue(3);
         QCOMPARE(Working()->pos(), QPoint(-7, -3));
-        widgets::CanvasView* scratch = c().preview->ScratchView();
-        QVERIFY(!scratch->isVisible());
-        QCOMPARE(scratch->geometry().bottomRight(), Working()->geometry().bottomRight());
-        QCOMPARE(scratch->pos(), QPoint(93, 97));
+        widgets::CanvasView* composition = c().preview->CompositionView();
+        QVERIFY(!composition->isVisible());
 
-        c().preview->ShowComposition();
-        QVERIFY(scratch->isVisible());
+        // A 500 x 300 composition of the 600 x 400 page: aligned on the page's bottom-right corner.
+        c().preview->ShowComposition(QImage(500, 300, QImage::Format_RGB32), QSize(600, 400));
+        QVERIFY(composition->isVisible());
         QVERIFY(!Working()->isVisible());
+        QCOMPARE(composition->pos(), QPoint(93, 97));
         horizontal->setValue(0);
-        QCOMPARE(scratch->geometry().bottomRight(), Working()->geometry().bottomRight());
+        QCOMPARE(composition->geometry().bottomRight(), Working()->geometry().bottomRight());
     }
 
     void drawingListTakesTheFocusOnPointerMovement() {

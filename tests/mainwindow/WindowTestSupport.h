@@ -5,8 +5,10 @@
 
 #include "mainwindow/Controls.h"
 #include "mainwindow/Dialogs.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/OptionControls.h"
 #include "processing/ProcessingOptions.h"
+#include "processing/Session.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -64,20 +66,20 @@ inline QString ShownValue(const mainwindow::OptionControl& row) {
         return value ? QStringLiteral("true") : QStringLiteral("false");
     };
     switch (row.shown) {
-        case mainwindow::Shown::Ticked:
+        case processing::Shown::Ticked:
             return truth(static_cast<QAbstractButton*>(row.control)->isChecked());
-        case mainwindow::Shown::Unticked:
+        case processing::Shown::Unticked:
             return truth(!static_cast<QAbstractButton*>(row.control)->isChecked());
-        case mainwindow::Shown::ModeChoice:
+        case processing::Shown::ModeChoice:
             return truth(static_cast<QAbstractButton*>(row.control)->isChecked());
-        case mainwindow::Shown::Text:
+        case processing::Shown::Text:
             if (auto* combo = qobject_cast<QComboBox*>(row.control)) return combo->currentText();
             return static_cast<QLineEdit*>(row.control)->text();
-        case mainwindow::Shown::ListEntry:
+        case processing::Shown::ListEntry:
             return static_cast<QListWidget*>(row.control)->item(row.row)->text();
-        case mainwindow::Shown::ToolTip:
+        case processing::Shown::ToolTip:
             return row.control->toolTip();
-        case mainwindow::Shown::MenuTick:
+        case processing::Shown::MenuTick:
             return truth(row.action->isChecked());
     }
     return {};
@@ -89,6 +91,14 @@ inline QString FieldValue(const mainwindow::OptionControl& row) {
         return **flag ? QStringLiteral("true") : QStringLiteral("false");
     if (auto* const* mode = std::get_if<processing::ProcessingMode*>(&row.value))
         return **mode == row.mode ? QStringLiteral("true") : QStringLiteral("false");
+    if (auto* const* cell = std::get_if<processing::CellRef*>(&row.value)) {
+        const QStringList labels = row.control->objectName() == QLatin1String("standardRegionList")
+                                       ? mainwindow::StandardRegionLabels()
+                                       : mainwindow::DrawingRegionLabels();
+        return labels.value(row.row) + (*cell)->Text();
+    }
+    if (auto* const* edit = std::get_if<std::optional<processing::CellEdit>*>(&row.value))
+        return processing::CellEditText(**edit);
     return *std::get<QString*>(row.value);
 }
 
@@ -135,24 +145,20 @@ class ScriptedDialogs final : public mainwindow::Dialogs {
     void Beep() override { ++beeps; }
 };
 
-// Counts the passes of the pipeline: each pass disables the drawing list once.
+// The window's passes run on workers: waits until the work in hand has ended and the window has
+// shown what it handed back.
+inline void Settle(mainwindow::MainWindow& window) {
+    window.session().WaitUntilIdle();
+    QCoreApplication::processEvents();
+}
+
+// Counts the passes of the pipeline that start.
 class PassCounter final : public QObject {
   public:
-    explicit PassCounter(QWidget* drawingList) : list_(drawingList) {
-        list_->installEventFilter(this);
+    explicit PassCounter(mainwindow::MainWindow& window) {
+        connect(&window, &mainwindow::MainWindow::passStarted, this, [this] { ++passes; });
     }
-    ~PassCounter() override { list_->removeEventFilter(this); }
     int passes = 0;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == list_ && event->type() == QEvent::EnabledChange && !list_->isEnabled())
-            ++passes;
-        return false;
-    }
-
-  private:
-    QWidget* list_;
 };
 
 // A pointer event at `pos` (widget coordinates) with exactly the given buttons held.

@@ -212,7 +212,7 @@ class ExportWindowTest final : public QObject {
 
         const QSize canvas = pdfexport::PageCanvasSize(kA3Landscape, 100);
         QCOMPARE(c.pageView()->size(), canvas);
-        QCOMPARE(c.pageView()->canvas().Raster().pixel(3, 3), 0xFFFFFFFFu);  // white paper
+        QCOMPARE(c.pageView()->Picture().pixel(3, 3), 0xFFFFFFFFu);  // white paper
         const QSize visible = pdfexport::VisibleArea(c.viewport()->size());
         QCOMPARE(visible, QSize(1176 - 16 - 24, 730 - 106 - 24));
         // larger than the viewport: the bars stand in their middle and the page's centre shows

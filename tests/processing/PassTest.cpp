@@ -61,7 +61,7 @@ TEST_F(PassTest, AReportAndAPageDependOnlyOnThePassInputs) {
     const PassReport afterOthers = RunPass(swap, used);
     const PassReport alone = RunPass(swap, fresh);
     EXPECT_EQ(afterOthers.outcome, alone.outcome);
-    EXPECT_EQ(afterOthers.corners.points, alone.corners.points);
+    EXPECT_EQ(afterOthers.layout.frame, alone.layout.frame);
     EXPECT_EQ(afterOthers.highlights, alone.highlights);
     EXPECT_EQ(afterOthers.reason.code, processing::ReasonCode::StandardFrameMissing);
     EXPECT_EQ(testsupport::DifferingPixels(used.page.Image(), fresh.page.Image()), 0);

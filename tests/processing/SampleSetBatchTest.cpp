@@ -2,7 +2,7 @@
 // standard frame designated and measured, and batch runs in each of the three modes.
 #include "processing/Session.h"
 
-#include "analysis/CellGrid.h"
+#include "analysis/PageAnalysis.h"
 #include "analysis/FrameDetection.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Rounding.h"
@@ -25,7 +25,6 @@
 namespace {
 
 using fixtures::RecordingView;
-using processing::Highlight;
 using processing::ProcessingMode;
 using processing::Session;
 using samples::PageKind;
@@ -52,6 +51,7 @@ class SampleSetBatchTest : public ::testing::Test {
             ASSERT_TRUE(QFile::copy(QDir(source_->path()).filePath(name), dir_.filePath(name)));
         set_ = samples::DescribeSampleSet();
         session_ = std::make_unique<Session>(dir_.path(), view_);
+        session_->SetKeepPictures(true);
         session_->OpenFolder();
         sources_ = fixtures::FolderFingerprint(dir_.path());
     }
@@ -136,20 +136,22 @@ TEST_F(SampleSetBatchTest, StandardFrameIsMeasuredOnlyByASwapPassOverIt) {
     EXPECT_EQ(view_.statusTexts, QStringList{processing::MeasuredReportText(kStandardFrame)});
     EXPECT_EQ(view_.reports.back().outcome, processing::PassOutcome::Measured);
     EXPECT_TRUE(fixtures::FilesIn(Output()).isEmpty());
-    const Highlight shapes[] = {Highlight::Region0, Highlight::Region1, Highlight::Region2,
-                                Highlight::Mark};
     const samples::SamplePage& page = *Pages(PageKind::StandardFrame).front();
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_FALSE(standard.regions[i].isEmpty());
-        EXPECT_TRUE(page.frame.contains(standard.regions[i]));
-        EXPECT_EQ(view_.highlights[shapes[i]], standard.regions[i]);
+    const analysis::PageRegions& regions = standard.regions;
+    const processing::Highlights& shown = view_.highlights;
+    for (const auto& [region, highlight] :
+         {std::pair{regions.drawingArea, shown.drawingArea}, {regions.title, shown.title},
+          {regions.number, shown.number}, {regions.compiledBy, shown.compiledBy}}) {
+        ASSERT_TRUE(region.has_value());
+        EXPECT_FALSE(region->isEmpty());
+        EXPECT_TRUE(page.frame.contains(*region));
+        EXPECT_EQ(highlight, region);
     }
     // The drawing area ends 9 pixels above the title cell, the title and number cells lie in
     // the table's first and second row.
-    EXPECT_EQ(standard.regions[0].bottom() + 1 + 9, standard.regions[1].top());
-    EXPECT_LT(standard.regions[1].bottom(), standard.regions[2].top());
-    EXPECT_LT(standard.regions[3].bottom(), standard.regions[2].top());
+    EXPECT_EQ(regions.drawingArea->bottom() + 1 + 9, regions.title->top());
+    EXPECT_LT(regions.title->bottom(), regions.number->top());
+    EXPECT_LT(regions.compiledBy->bottom(), regions.number->top());
 
     // Another page disables the list; a name without the words only beeps.
     session().Select(0);
@@ -167,24 +169,24 @@ TEST_F(SampleSetBatchTest, StandardFrameIsMeasuredOnlyByASwapPassOverIt) {
     session().SetSelectedIndex(IndexOf(kStandardFrame));
     session().DesignateStandardFrame();
     EXPECT_FALSE(session().Standard().measured);
-    EXPECT_EQ(session().Standard().regions, (std::array<QRect, 4>{}));
+    EXPECT_EQ(session().Standard().regions, analysis::PageRegions());
 }
 
 TEST_F(SampleSetBatchTest, AFailedMeasurementLeavesTheFrameUnmeasuredAndComposesNothing) {
     session().Options().autoSave = true;
     session().Options().applyStandardFrame = true;
     struct Case {
-        const char* entry;  // the standard frame's number entry
+        processing::CellRef entry;  // the standard frame's number cell
         processing::ReasonCode code;
     };
     const Case cases[] = {
-        {"图号区域行列号：5,1", processing::ReasonCode::StandardFrameCellNotFound},
-        {"图号区域行列号：2,40", processing::ReasonCode::StandardFrameCellNotFound},
+        {{5, 1}, processing::ReasonCode::StandardFrameCellNotFound},
+        {{2, 40}, processing::ReasonCode::StandardFrameCellNotFound},
     };
     const QString page = Pages(PageKind::Frame).front()->fileName;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.entry);
-        session().Options().standardFrameRegions[2] = QString::fromUtf8(c.entry);
+        SCOPED_TRACE(c.entry.Text().toStdString());
+        session().Options().standardFrameRegions.number = c.entry;
         session().SetSelectedIndex(IndexOf(kStandardFrame));
         session().DesignateStandardFrame();
         EXPECT_FALSE(session().Standard().measured);
@@ -196,8 +198,7 @@ TEST_F(SampleSetBatchTest, AFailedMeasurementLeavesTheFrameUnmeasuredAndComposes
         const processing::PassReport& report = view_.reports.back();
         EXPECT_EQ(report.outcome, processing::PassOutcome::Skipped);
         EXPECT_EQ(report.reason.code, c.code);
-        EXPECT_TRUE(report.reason.Text().contains(
-            QString::fromUtf8(c.entry).mid(analysis::kRegionLabelLength)));
+        EXPECT_TRUE(report.reason.Text().contains(c.entry.Text()));
     }
     EXPECT_EQ(session().DoneCount(), 0);
     EXPECT_TRUE(fixtures::FilesIn(Output()).isEmpty());
@@ -239,13 +240,14 @@ TEST_F(SampleSetBatchTest, SwapBatchRebuildsFramePagesOnTheStandardFrame) {
         ASSERT_EQ(result.size(), frame.size());
         // Only the standard frame and the three regions, each inside its target.
         for (const QPoint& p : Differences(result, frame)) {
-            const bool inTarget = standard.regions[0].contains(p) ||
-                                  standard.regions[1].contains(p) ||
-                                  standard.regions[2].contains(p);
+            const analysis::PageRegions& into = standard.regions;
+            const bool inTarget = into.drawingArea->contains(p) || into.title->contains(p) ||
+                                  into.number->contains(p);
             ASSERT_TRUE(inTarget) << p.x() << "," << p.y();
         }
-        for (int i = 0; i < 3; ++i)
-            EXPECT_TRUE(HasInk(result, standard.regions[i])) << i;
+        for (const QRect& target :
+             {*standard.regions.drawingArea, *standard.regions.title, *standard.regions.number})
+            EXPECT_TRUE(HasInk(result, target));
     }
     for (const samples::SamplePage* page : Pages(PageKind::Table)) {
         SCOPED_TRACE(page->fileName.toStdString());
@@ -259,13 +261,14 @@ TEST_F(SampleSetBatchTest, NumberInitialBecomesJOnTheComposedPage) {
     session().Options().applyStandardFrame = true;
     DesignateStandardFrame();
     const QString name = Pages(PageKind::Frame).front()->fileName;
-    const QRect numberTarget = session().Standard().regions[2];
+    const QRect numberTarget = *session().Standard().regions.number;
     QImage composed[2];
     for (const bool toJ : {false, true}) {
         session().Options().frameNumberInitialToJ = toJ;
         session().SetSelectedIndex(IndexOf(name));
         session().ProcessSelectedFile();
-        composed[toJ] = session().ScratchCanvas().Image();
+        ASSERT_EQ(view_.reports.back().shown, processing::ShownCanvas::Composition);
+        composed[toJ] = view_.reports.back().picture;
     }
     ASSERT_EQ(composed[0].size(), composed[1].size());
     const std::vector<QPoint> changed = Differences(composed[0], composed[1]);
@@ -326,14 +329,13 @@ TEST_F(SampleSetBatchTest, EditBatchRewritesTheNamedCells) {
         analysis::CornerPoints corners;
         ASSERT_EQ(analysis::FindFrameCorners(canvas, 5, matrix, corners),
                   analysis::DrawingClass::FrameClass);
-        analysis::CellGrid grid;
-        analysis::BuildCellGrid(matrix, corners, grid);
+        const analysis::TitleBlock block =
+            analysis::MeasureTitleBlock(analysis::AnalysisMode::Exact, matrix, corners);
         std::vector<QRect> cells;
-        for (const auto& [row, column] : {std::pair{1, 8}, {2, 8}}) {
-            analysis::CellRect cell;
-            ASSERT_TRUE(analysis::LookupCell(grid, row, column, cell));
-            cells.emplace_back(QPoint(cell.left + 2, cell.top + 2),
-                               QPoint(cell.right - 2, cell.bottom - 2));
+        for (const analysis::CellRef at : {analysis::CellRef{1, 8}, analysis::CellRef{2, 8}}) {
+            const std::optional<analysis::TitleBlockCell> cell = block.At(at);
+            ASSERT_TRUE(cell);
+            cells.push_back(cell->inside.adjusted(2, 2, -2, -2));
         }
         for (const QPoint& p : Differences(source, result)) {
             const bool inCell = cells[0].contains(p) || cells[1].contains(p);
@@ -448,11 +450,11 @@ TEST_F(SampleSetBatchTest, DefaultEditsLeaveTheDrawingNumberAndSaySo) {
     EXPECT_EQ(report.warnings[0].code, processing::ReasonCode::EditOfNumberCell);
     EXPECT_TRUE(view_.statusTexts.last().contains(report.warnings[0].TextChinese()));
     // The number's cell of the written page is the source's, pixel for pixel.
-    analysis::CellRect number;
-    ASSERT_TRUE(analysis::LookupCell(report.grid, 2, 10, number));
-    const QRect inside(QPoint(number.left, number.top), QPoint(number.right, number.bottom));
+    const std::optional<analysis::TitleBlockCell> number = report.layout.titleBlock.At({2, 10});
+    ASSERT_TRUE(number);
+    const QRect& inside = number->inside;
     EXPECT_EQ(testsupport::DifferingPixels(Source(name).copy(inside), Result(name).copy(inside)), 0);
-    EXPECT_FALSE(report.highlights[static_cast<size_t>(Highlight::Region2)].has_value());
+    EXPECT_FALSE(report.highlights.editedCells[2].has_value());
 }
 
 }  // namespace

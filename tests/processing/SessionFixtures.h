@@ -26,44 +26,31 @@ class RecordingView final : public processing::SessionView {
     QStringList log;                              // one line per call
     std::vector<processing::PassReport> reports;  // every finished pass
     QStringList statusTexts, hintTexts, messages, beepReasons;
-    std::map<processing::Highlight, QRect> highlights;  // shown by the last finished pass
-    int passes = 0;                                     // passes started
+    processing::Highlights highlights;  // shown by the last finished pass
+    int passes = 0;                     // passes started
     int beeps = 0;
-    int relayouts = 0;  // pages turned level (the window lays itself out again)
-    bool listEnabled = true;
+    int straightened = 0;  // pages shown turned level (the window lays itself out again)
     std::optional<bool> standardListEnabled, drawingRegionListEnabled;
     std::pair<bool, bool> classIndicators{false, false};
     bool swapFrameOptionsEnabled = false;
-    std::function<void()> onYield;
+    std::function<void()> onPassStarted;
 
     void PassStarted(const QString& file) override {
         Log(QStringLiteral("pass ") + file);
         ++passes;
-        listEnabled = false;
-    }
-    void PassProgress(const processing::PassReport& soFar, processing::PassStage stage) override {
-        Log(QStringLiteral("stage %1").arg(static_cast<int>(stage)));
-        if (stage == processing::PassStage::Loaded) {
-            highlights.clear();
-            standardListEnabled = soFar.standardRegionListEnabled;
-        }
-        if (stage == processing::PassStage::Straightened) ++relayouts;
-        if (onYield) onYield();
+        if (onPassStarted) onPassStarted();
     }
     void PassFinished(const processing::PassReport& report) override {
         Log(QStringLiteral("finished ") + report.file);
         reports.push_back(report);
-        highlights.clear();
-        for (int i = 0; i < processing::kHighlightCount; ++i) {
-            if (report.highlights[static_cast<size_t>(i)])
-                highlights[static_cast<processing::Highlight>(i)] = *report.highlights[i];
-        }
+        highlights = report.highlights;
+        standardListEnabled = report.standardRegionListEnabled;
+        straightened += report.layout.straightened;
         classIndicators = {report.frameIndicator, report.tableIndicator};
         if (report.drawingRegionListEnabled)
             drawingRegionListEnabled = *report.drawingRegionListEnabled;
         if (!report.statusText.isEmpty()) statusTexts << report.statusText;
         if (report.hintText) hintTexts << *report.hintText;
-        listEnabled = true;
     }
     void SelectionMoved(int index) override { Log(QStringLiteral("select %1").arg(index)); }
     void BatchStarted(int count) override { Log(QStringLiteral("batch %1").arg(count)); }
@@ -83,10 +70,6 @@ class RecordingView final : public processing::SessionView {
         Log(QStringLiteral("status ") + text);
         statusTexts << text;
     }
-    void Yield() override {
-        Log(QStringLiteral("yield"));
-        if (onYield) onYield();
-    }
     void Beep(const QString& reason) override {
         Log(QStringLiteral("beep"));
         beepReasons << reason;
@@ -100,6 +83,15 @@ class RecordingView final : public processing::SessionView {
   private:
     void Log(const QString& line) { log << line; }
 };
+
+// How many red rectangles the highlights show.
+inline int ShownHighlights(const processing::Highlights& h) {
+    int shown = h.outline.has_value() + h.drawingArea.has_value() + h.title.has_value() +
+                h.number.has_value() + h.compiledBy.has_value();
+    for (const std::optional<QRect>& cell : h.editedCells)
+        shown += cell.has_value();
+    return shown;
+}
 
 inline void FillBox(QImage& image, int x1, int y1, int x2, int y2) {
     for (int y = std::max(y1, 0); y <= std::min(y2, image.height() - 1); ++y) {

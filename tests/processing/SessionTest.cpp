@@ -6,7 +6,7 @@
 #include "analysis/FrameDetection.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Rotation.h"
-#include "processing/Deskew.h"
+#include "processing/Straightening.h"
 #include "processing/DrawingFolder.h"
 #include "processing/StatusTexts.h"
 #include "support/TestSupport.h"
@@ -33,6 +33,7 @@ class SessionTest : public ::testing::Test {
     // A session on the folder with nothing selected yet.
     Session& Open() {
         session_ = std::make_unique<Session>(Folder(), view_);
+        session_->SetKeepPictures(true);
         session_->OpenFolder();
         return *session_;
     }
@@ -47,25 +48,37 @@ class SessionTest : public ::testing::Test {
     std::unique_ptr<Session> session_;
 };
 
-TEST_F(SessionTest, APassRequestedWhileOneRunsChangesNothing) {
-    Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
-    Session& session = Open();
-    session.SetSelectedIndex(0);
-    int nestedCalls = 0;
-    bool guarded = true;
-    view_.onYield = [&] {
-        const qsizetype before = view_.log.size();
-        session.ProcessSelectedFile();
-        session.Select(0);
-        guarded = guarded && session.PassRunning() && view_.log.size() == before;
-        ++nestedCalls;
-    };
-    session.ProcessSelectedFile();
-    EXPECT_GT(nestedCalls, 0);
-    EXPECT_TRUE(guarded);
-    EXPECT_EQ(view_.passes, 1);
+TEST_F(SessionTest, OnWorkersTheNewestRequestRunsNextAndAnOvertakenPassIsNotShown) {
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+        Write(QString::fromUtf8(name), fixtures::DrawFramePage({}));
+    processing::WorkerRunner runner;
+    Session session(Folder(), view_, &runner);
+    session.OpenFolder();
+    session.Options().mode = ProcessingMode::PageNumbers;
+    session.SetKeepPictures(true);
+    // Selecting quickly: a, then b, c and d while a is in hand. The calls return at once.
+    session.Select(0);
+    EXPECT_TRUE(session.PassRunning());
+    for (int i : {1, 2, 3})
+        session.Select(i);
+    EXPECT_TRUE(view_.reports.empty());
+    session.WaitUntilIdle();
     EXPECT_FALSE(session.PassRunning());
-    EXPECT_TRUE(view_.listEnabled);
+    // a ran, then d, the newest: a was overtaken, so only d is shown; b and c never ran.
+    EXPECT_EQ(view_.log.filter(QStringLiteral("pass ")),
+              (QStringList{QStringLiteral("pass a.png"), QStringLiteral("pass d.png")}));
+    ASSERT_EQ(view_.reports.size(), 1u);
+    EXPECT_EQ(view_.reports[0].file, QStringLiteral("d.png"));
+    EXPECT_FALSE(view_.reports[0].picture.isNull());
+    // A request while a batch runs does nothing.
+    session.SetSelectedIndex(0);
+    session.RunBatch(2);
+    EXPECT_TRUE(session.BatchRunning());
+    session.Select(2);
+    EXPECT_EQ(session.SelectedIndex(), 0);
+    session.WaitUntilIdle();
+    EXPECT_FALSE(session.BatchRunning());
+    EXPECT_EQ(view_.reports.size(), 5u);
 }
 
 TEST_F(SessionTest, TopEdgeLeaningATenthOfADegreeIsStraightenedLessIsNot) {
@@ -86,12 +99,12 @@ TEST_F(SessionTest, TopEdgeLeaningATenthOfADegreeIsStraightenedLessIsNot) {
     session.Options().exactAnalysis = true;
     for (int i = 0; i < 2; ++i) {
         session.SetSelectedIndex(i);
-        view_.relayouts = 0;
+        view_.straightened = 0;
         session.ProcessSelectedFile();
         EXPECT_EQ(view_.classIndicators, std::make_pair(true, false));
-        const bool turned = session.WorkingCanvas().Width() != 800;
+        const bool turned = view_.reports.back().pageSize.width() != 800;
         EXPECT_EQ(turned, i == 0) << session.SelectedName().toStdString();
-        EXPECT_EQ(view_.relayouts, i == 0 ? 1 : 0);
+        EXPECT_EQ(view_.straightened, i == 0 ? 1 : 0);
     }
 }
 
@@ -107,8 +120,8 @@ TEST_F(SessionTest, ClassFoundBeforeTheTurnStands) {
     analysis::CornerPoints corners;
     ASSERT_EQ(analysis::FindFrameCorners(skewed, 5, matrix, corners),
               analysis::DrawingClass::FrameClass);
-    const double angle = processing::SkewAngle(corners);
-    ASSERT_TRUE(processing::NeedsDeskew(angle));
+    const double angle = analysis::LeanOf(corners);
+    ASSERT_TRUE(processing::NeedsStraightening(angle));
     imaging::Canvas level;
     imaging::RotateCanvas(skewed, angle, level);
     corners.Clear();
@@ -119,11 +132,11 @@ TEST_F(SessionTest, ClassFoundBeforeTheTurnStands) {
     Session& session = Open();
     session.SetSelectedIndex(0);
     session.ProcessSelectedFile();
-    EXPECT_EQ(session.WorkingCanvas().Width(), level.Width());
+    EXPECT_EQ(view_.reports.back().pageSize.width(), level.Width());
     EXPECT_EQ(view_.classIndicators, std::make_pair(true, false));
     // The frame branch went on: the frame outline and the drawing's region list.
     EXPECT_EQ(view_.drawingRegionListEnabled, true);
-    EXPECT_EQ(view_.highlights.count(processing::Highlight::Mark), 1u);
+    EXPECT_TRUE(view_.highlights.outline.has_value());
 }
 
 TEST_F(SessionTest, WithoutDetectionAPassOnlyShowsThePageAndSaysSo) {
@@ -147,7 +160,7 @@ TEST_F(SessionTest, WithoutDetectionAPassOnlyShowsThePageAndSaysSo) {
     EXPECT_TRUE(view_.hintTexts.isEmpty());
     EXPECT_EQ(view_.classIndicators, std::make_pair(false, false));
     EXPECT_FALSE(view_.drawingRegionListEnabled.has_value());
-    EXPECT_EQ(session.WorkingCanvas().Width(), 3000);
+    EXPECT_EQ(view_.reports.back().pageSize.width(), 3000);
     EXPECT_TRUE(fixtures::FilesIn(processing::OutputFolderOf(Folder())).isEmpty());
 }
 
@@ -172,11 +185,10 @@ TEST_F(SessionTest, UnreadablePageIsSkippedWithWhyInEveryMode) {
     EXPECT_EQ(view_.statusTexts.size(), 3);
     ASSERT_EQ(view_.hintTexts.size(), 1);  // the swap mode shows its time
     EXPECT_TRUE(view_.hintTexts[0].startsWith(QStringLiteral("  分析用时 ")));
-    EXPECT_TRUE(view_.listEnabled);
     EXPECT_TRUE(fixtures::FilesIn(processing::OutputFolderOf(Folder())).isEmpty());
 }
 
-TEST_F(SessionTest, RegionEntryEditsAreBoundedByTheGridAndRunThePassAgain) {
+TEST_F(SessionTest, RegionEntryEditsAreBoundedByTheTitleBlockAndRunThePassAgain) {
     Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
     Session& session = Open();
     auto& entries = session.Options().drawingFrameRegions;
@@ -185,38 +197,38 @@ TEST_F(SessionTest, RegionEntryEditsAreBoundedByTheGridAndRunThePassAgain) {
         session.EditRegionEntry(processing::RegionList::DrawingFrame, 0, QStringLiteral("1,9")));
     session.SetSelectedIndex(0);
     session.ProcessSelectedFile();
-    ASSERT_EQ(session.Grid().rows, 2);
-    ASSERT_EQ(session.Grid().columns, 12);
+    ASSERT_EQ(session.TitleBlock().Rows(), 2);
+    ASSERT_EQ(session.TitleBlock().Columns(), 12);
 
     struct Case {
         const char* answer;
-        const char* entry;  // nullptr: unchanged
+        std::optional<processing::CellRef> entry;  // none: unchanged
         int beeps;
     };
     // clang-format off
     const Case cases[] = {
-        {"2,5",   "图名区域行列号：2,5",  0},
-        {"0,7",   "图名区域行列号：1,7",  0},
-        {"99,2",  "图名区域行列号：2,2",  1},
-        {"99,99", "图名区域行列号：2,12", 2},
-        {"2.5,3", "图名区域行列号：2,3",  0},
-        {"2",     nullptr, 0},
-        {"2，5",  nullptr, 0},
-        {"",      nullptr, 0},
+        {"2,5",   processing::CellRef{2, 5}, 0},
+        {"0,7",   processing::CellRef{1, 7}, 0},
+        {"99,2",  processing::CellRef{2, 2}, 1},
+        {"99,99", processing::CellRef{2, 12}, 2},
+        {"2.5,3", processing::CellRef{2, 3}, 0},
+        {"2",     std::nullopt, 0},
+        {"2，5",  std::nullopt, 0},
+        {"",      std::nullopt, 0},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        const QString before = entries[0];
+        const processing::CellRef before = entries.title;
         const int passes = view_.passes, beeps = view_.beeps;
         const bool changed = session.EditRegionEntry(processing::RegionList::DrawingFrame, 0,
                                                      QString::fromUtf8(c.answer));
-        EXPECT_EQ(changed, c.entry != nullptr);
-        EXPECT_EQ(entries[0], c.entry ? QString::fromUtf8(c.entry) : before);
+        EXPECT_EQ(changed, c.entry.has_value());
+        EXPECT_EQ(entries.title, c.entry.value_or(before));
         EXPECT_EQ(view_.beeps - beeps, c.beeps);
         EXPECT_EQ(view_.passes - passes, changed ? 1 : 0);
     }
-    EXPECT_EQ(entries[1], QStringLiteral("图号区域行列号：2,10"));
+    EXPECT_EQ(entries.number, (processing::CellRef{2, 10}));
 }
 
 TEST_F(SessionTest, FramePageThatIsNotComposedIsSkippedWithWhy) {
@@ -225,21 +237,21 @@ TEST_F(SessionTest, FramePageThatIsNotComposedIsSkippedWithWhy) {
     session.Options().autoSave = true;
     session.SetSelectedIndex(0);
     struct Case {
-        const char* titleEntry;
+        processing::CellRef title;
         int highlights;  // the frame outline, and the three regions when both cells were found
         processing::PassReason reason;
     };
     const Case cases[] = {
-        {"图名区域行列号：1,9", 4, processing::Because(processing::ReasonCode::StandardFrameMissing)},
-        {"图名区域行列号：3,1", 1,
+        {{1, 9}, 4, processing::Because(processing::ReasonCode::StandardFrameMissing)},
+        {{3, 1}, 1,
          processing::BecauseOfCell(processing::ReasonCode::CellNotFound, QStringLiteral("3,1"))},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.titleEntry);
-        session.Options().drawingFrameRegions[0] = QString::fromUtf8(c.titleEntry);
+        SCOPED_TRACE(c.title.Text().toStdString());
+        session.Options().drawingFrameRegions.title = c.title;
         session.ProcessSelectedFile();
-        EXPECT_EQ(static_cast<int>(view_.highlights.size()), c.highlights);
-        EXPECT_EQ(view_.highlights.count(processing::Highlight::Mark), 1u);
+        EXPECT_EQ(fixtures::ShownHighlights(view_.highlights), c.highlights);
+        EXPECT_TRUE(view_.highlights.outline.has_value());
         EXPECT_EQ(view_.drawingRegionListEnabled, true);
         EXPECT_EQ(view_.reports.back().outcome, processing::PassOutcome::Skipped);
         EXPECT_EQ(view_.reports.back().reason.Text(), c.reason.Text());
@@ -275,7 +287,7 @@ TEST_F(SessionTest, PageNumberAreaIsClearedAtEachOfTheFourPositions) {
         options.pageNumberCentered = c.centered;
         options.pageNumberAtTop = c.top;
         session.ProcessSelectedFile();
-        const QImage page = session.WorkingCanvas().Image();
+        const QImage page = view_.reports.back().picture;
         const QImage saved(processing::ResultPath(Folder(), QStringLiteral("a.png")));
         EXPECT_EQ(testsupport::DifferingPixels(saved, page), 0);
         int white = 0;
@@ -300,33 +312,34 @@ TEST_F(SessionTest, ReselectingStampsAFreshlyLoadedPage) {
     session.Options().mode = ProcessingMode::PageNumbers;
     session.SetSelectedIndex(0);
     session.ProcessSelectedFile();
-    const QImage first = session.WorkingCanvas().Image();
+    const QImage first = view_.reports.back().picture;
     EXPECT_GT(testsupport::DifferingPixels(first, QImage(dir_.filePath(QStringLiteral("a.png")))),
               0);
     session.Select(1);
     session.Select(0);
-    EXPECT_EQ(testsupport::DifferingPixels(session.WorkingCanvas().Image(), first), 0);
+    EXPECT_EQ(testsupport::DifferingPixels(view_.reports.back().picture, first), 0);
 }
 
 TEST_F(SessionTest, APassKeepsItsFileWhenTheListIsRebuiltMeanwhile) {
     Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
     Write(QStringLiteral("b.png"), fixtures::DrawFramePage({}));
-    Session& session = Open();
+    processing::WorkerRunner runner;
+    Session session(Folder(), view_, &runner);
+    session.OpenFolder();
     session.Options().mode = ProcessingMode::PageNumbers;
     session.Options().autoSave = true;
     session.SetSelectedIndex(1);
-    bool rebuilt = false;
-    view_.onYield = [&] {
-        if (rebuilt) return;
-        rebuilt = true;
-        Write(QStringLiteral("0.png"), fixtures::DrawFramePage({}));
-        session.NewFileList();  // selects 0.png, whose own pass is refused
-    };
     session.ProcessSelectedFile();
+    // While b is in hand, the list is read again and 0.png selected: its pass waits for b's.
+    Write(QStringLiteral("0.png"), fixtures::DrawFramePage({}));
+    session.NewFileList();
+    session.WaitUntilIdle();
     EXPECT_EQ(session.SelectedName(), QStringLiteral("0.png"));
+    // b was finished and written, but a newer pass overtook it: only 0.png is shown.
     EXPECT_EQ(view_.statusTexts,
-              QStringList{processing::DoneReportText(1, QStringLiteral("b.png"))});
-    EXPECT_EQ(fixtures::FilesIn(processing::OutputFolderOf(Folder())), QStringList{"b.png"});
+              QStringList{processing::DoneReportText(2, QStringLiteral("0.png"))});
+    EXPECT_EQ(fixtures::FilesIn(processing::OutputFolderOf(Folder())),
+              (QStringList{"0.png", "b.png"}));
 }
 
 TEST_F(SessionTest, AResultThatCannotBeWrittenIsSkippedAndNotCounted) {

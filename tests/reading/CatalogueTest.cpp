@@ -147,8 +147,9 @@ TEST_F(CatalogueOfResults, ListsEveryDrawingInOrderAndDrawsATablePage) {
     EXPECT_EQ(ClassOf(page.Image()), analysis::DrawingClass::TableClass);
     // The catalogue page reads as one: its heading, and its project line for the project name.
     reading::TextReader reader;
+    const processing::StandardFrameRegions cells;
     const reading::PageText text =
-        reading::ReadPageText(reader, page, catalogue::DefaultRequest(Results()).composedEntries);
+        testsupport::ReadAnalysedPage(reader, page.Raster(), {cells.title, cells.number});
     EXPECT_EQ(text.title.text.toStdString(), "图纸目录");
     EXPECT_EQ(reading::ReadProjectName(reader, page.Raster(), text.regions).toStdString(),
               "某某花园3#住宅楼");

@@ -3,7 +3,7 @@
 #include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Rotation.h"
-#include "processing/Deskew.h"
+#include "processing/Straightening.h"
 #include "processing/DrawingFolder.h"
 #include "processing/ProcessingOptions.h"
 #include "reading/NumberCheck.h"
@@ -24,12 +24,12 @@ const QString kCatalogueHeading = QStringLiteral("图纸目录");
 
 RegionEntries DrawingEntries() {
     const processing::ProcessingOptions options;
-    return {options.drawingFrameRegions[0], options.drawingFrameRegions[1]};
+    return {options.drawingFrameRegions.title, options.drawingFrameRegions.number};
 }
 
 RegionEntries StandardFrameEntries() {
     const processing::ProcessingOptions options;
-    return {options.standardFrameRegions[0], options.standardFrameRegions[2]};
+    return {options.standardFrameRegions.title, options.standardFrameRegions.number};
 }
 
 // The page straightened as the pipeline straightens it before it reads anything.
@@ -37,8 +37,8 @@ void Straighten(imaging::Canvas& canvas) {
     analysis::BinaryMatrix matrix;
     analysis::CornerPoints corners;
     analysis::FindFrameCorners(canvas, 5, matrix, corners);
-    const double lean = processing::SkewAngle(corners);
-    if (!processing::NeedsDeskew(lean)) return;
+    const double lean = analysis::LeanOf(corners);
+    if (!processing::NeedsStraightening(lean)) return;
     imaging::Canvas straight;
     imaging::RotateCanvas(canvas, lean, straight);
     canvas.TakePictureFrom(straight);
@@ -57,7 +57,8 @@ class SampleSetReading : public ::testing::Test {
 
     void ExpectReads(const imaging::Canvas& page, const RegionEntries& entries,
                      const QString& title, const QString& number) {
-        const reading::PageText text = reading::ReadPageText(*reader_, page, entries);
+        const reading::PageText text =
+            testsupport::ReadAnalysedPage(*reader_, page.Raster(), entries);
         EXPECT_EQ(text.title.text.toStdString(), title.toStdString())
             << "confidence " << text.title.confidence;
         EXPECT_EQ(text.number.text.toStdString(), number.toStdString())
@@ -135,9 +136,10 @@ TEST_F(SampleSetReading, ResultsWithoutTheirJAreFound) {
         Straighten(source);
         ASSERT_TRUE(
             imaging::LoadImageFile(result, processing::ResultPath(dir.path(), page.fileName)));
-        const reading::PageText before = reading::ReadPageText(*reader_, source, DrawingEntries());
+        const reading::PageText before =
+            testsupport::ReadAnalysedPage(*reader_, source.Raster(), DrawingEntries());
         const reading::PageText after =
-            reading::ReadPageText(*reader_, result, StandardFrameEntries());
+            testsupport::ReadAnalysedPage(*reader_, result.Raster(), StandardFrameEntries());
         const reading::NumberCheck wanted =
             reading::CheckWrittenNumber(before.number, after.number, true);
         EXPECT_EQ(wanted.verdict, reading::NumberVerdict::MissingJ) << wanted.message.toStdString();

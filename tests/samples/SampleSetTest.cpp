@@ -2,12 +2,12 @@
 // and analysed by the program into exactly what was drawn.
 #include "samples/SampleSet.h"
 
-#include "analysis/CellGrid.h"
+#include "analysis/PageAnalysis.h"
 #include "analysis/FrameDetection.h"
 #include "analysis/TableTitleBlock.h"
 #include "imaging/Canvas.h"
 #include "imaging/Rotation.h"
-#include "processing/Deskew.h"
+#include "processing/Straightening.h"
 #include "support/TestSupport.h"
 
 #include <QSet>
@@ -158,21 +158,21 @@ TEST(SampleSet, AnalysisFindsWhatWasDrawn) {
         const auto found = analysis::FindFrameCorners(canvas, 5, matrix, corners);
         ASSERT_EQ(static_cast<int>(found), page.expectedClass);
 
-        const double lean = processing::SkewAngle(corners);
+        const double lean = analysis::LeanOf(corners);
         if (page.skewDegrees == 0) {
-            EXPECT_EQ(corners[0], page.frame.topLeft() + QPoint(-2, -1));
-            EXPECT_EQ(corners[1], page.frame.bottomRight() + QPoint(2, 1));
+            EXPECT_EQ(corners.topLeft, page.frame.topLeft() + QPoint(-2, -1));
+            EXPECT_EQ(corners.bottomRight, page.frame.bottomRight() + QPoint(2, 1));
             EXPECT_EQ(lean, 0);
         } else {
             // Measured as drawn, and turned level the way the pipeline does.
             EXPECT_NEAR(lean, -page.skewDegrees, 0.1);
-            ASSERT_TRUE(processing::NeedsDeskew(lean));
+            ASSERT_TRUE(processing::NeedsStraightening(lean));
             imaging::Canvas level;
             imaging::RotateCanvas(canvas, lean, level);
             canvas.SetPicture(level.Image());
             corners.Clear();
             analysis::FindFrameCorners(canvas, 5, matrix, corners);
-            EXPECT_LT(std::abs(processing::SkewAngle(corners)), 0.1);
+            EXPECT_LT(std::abs(analysis::LeanOf(corners)), 0.1);
         }
 
         if (page.kind == PageKind::Table) {
@@ -182,33 +182,31 @@ TEST(SampleSet, AnalysisFindsWhatWasDrawn) {
             imaging::Canvas scratch;
             EXPECT_EQ(
                 analysis::EditTableTitleBlock(canvas, scratch, matrix, corners, options, nullptr),
-                QStringLiteral("111"));
+                (analysis::TableEditFlags{true, true, true}));
             continue;
         }
         // (The analysis tests count the rows and cells; here, the merged cell and the cells that
         // the default region entries and cell edits name.)
-        analysis::CellGrid grid;
-        analysis::BuildCellGrid(matrix, corners, grid);
-        ASSERT_EQ(grid.rows, 2);
-        EXPECT_LT(grid.At(0, 0).top, 0);  // the first cell spans both rows
-        EXPECT_EQ(grid.At(0, 0).bottom, grid.At(1, 0).bottom);
+        const analysis::TitleBlock block =
+            analysis::MeasureTitleBlock(analysis::AnalysisMode::Exact, matrix, corners);
+        ASSERT_EQ(block.Rows(), 2);
+        EXPECT_EQ(block.At({1, 1})->rowSpan, 2);  // the first cell spans both rows
 
         const bool standard = page.kind == PageKind::StandardFrame;
-        analysis::CellRect title, number;
-        ASSERT_TRUE(analysis::LookupCell(grid, 1, standard ? 4 : 9, title));
-        ASSERT_TRUE(analysis::LookupCell(grid, 2, standard ? 11 : 10, number));
-        analysis::CellRect compiler, date1, date2;
-        EXPECT_TRUE(analysis::LookupCell(grid, 1, 10, compiler));  // 编制 on the standard frame
-        EXPECT_TRUE(analysis::LookupCell(grid, 1, 8, date1));
-        EXPECT_TRUE(analysis::LookupCell(grid, 2, 8, date2));
+        const std::optional<analysis::TitleBlockCell> title = block.At({1, standard ? 4 : 9});
+        const std::optional<analysis::TitleBlockCell> number = block.At({2, standard ? 11 : 10});
+        ASSERT_TRUE(title && number);
+        EXPECT_TRUE(block.At({1, 10}));  // 编制 on the standard frame
+        EXPECT_TRUE(block.At({1, 8}));
+        EXPECT_TRUE(block.At({2, 8}));
         if (page.skewDegrees != 0) continue;  // turned twice: the cells moved
         // The measured cells are the drawn insides, less the light rows and columns by the rules.
         for (const auto& [cell, drawn] :
-             {std::pair{title, page.titleArea}, {number, page.numberArea}}) {
-            EXPECT_NEAR(cell.left, drawn.left(), 2);
-            EXPECT_NEAR(cell.top, drawn.top(), 2);
-            EXPECT_NEAR(cell.right, drawn.right(), 2);
-            EXPECT_NEAR(cell.bottom, drawn.bottom(), 2);
+             {std::pair{title->inside, page.titleArea}, {number->inside, page.numberArea}}) {
+            EXPECT_NEAR(cell.left(), drawn.left(), 2);
+            EXPECT_NEAR(cell.top(), drawn.top(), 2);
+            EXPECT_NEAR(cell.right(), drawn.right(), 2);
+            EXPECT_NEAR(cell.bottom(), drawn.bottom(), 2);
         }
     }
 }

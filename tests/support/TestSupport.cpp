@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "processing/PageAnalysis.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,6 +68,15 @@ qint64 DifferingPixels(const QImage& a, const QImage& b) {
             if ((p[col] & 0xFFFFFFu) != (q[col] & 0xFFFFFFu)) ++count;
     }
     return count;
+}
+
+reading::PageText ReadAnalysedPage(reading::TextReader& reader, const QImage& page,
+                                   const reading::RegionEntries& entries) {
+    processing::PassWorkspace workspace;
+    const processing::PageAnalysis analysed =
+        processing::AnalysePageImage(page, false, processing::ProcessingOptions(), workspace);
+    return reading::ReadPageText(reader, workspace.page.Raster(), workspace.matrix,
+                                 analysed.layout, entries);
 }
 
 }  // namespace testsupport

@@ -1,6 +1,8 @@
 // Helpers shared by the tests: temporary folders, the shared test data, running the CLI.
 #pragma once
 
+#include "reading/PageReading.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -28,5 +30,10 @@ qint64 DifferingPixels(const QImage& a, const QImage& b);
 // Mean absolute difference per pixel, averaged over the three colour channels, on 0..255;
 // infinity when the sizes differ or an image is null.
 double MeanAbsoluteDifference(const QImage& a, const QImage& b);
+
+// The page analysed as the catalogue analyses it (the robust analysis, not straightened) and read
+// in the cells `entries` names.
+reading::PageText ReadAnalysedPage(reading::TextReader& reader, const QImage& page,
+                                   const reading::RegionEntries& entries);
 
 }  // namespace testsupport

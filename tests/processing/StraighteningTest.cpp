@@ -1,5 +1,6 @@
 // When a page is straightened: the lean of its top edge and the band that is turned level.
-#include "processing/Deskew.h"
+#include "analysis/FrameDetection.h"
+#include "processing/Straightening.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,12 @@ namespace {
 
 analysis::CornerPoints TopEdge(QPoint topLeft, QPoint topRight) {
     analysis::CornerPoints corners;
-    corners[0] = topLeft;
-    corners[3] = topRight;
+    corners.topLeft = topLeft;
+    corners.topRight = topRight;
     return corners;
 }
 
-TEST(Deskew, BandFromATenthUpToFiveDegrees) {
+TEST(Straightening, BandFromATenthUpToFiveDegrees) {
     struct Case {
         double degrees;
         bool turned;
@@ -24,17 +25,17 @@ TEST(Deskew, BandFromATenthUpToFiveDegrees) {
     };
     // clang-format on
     for (const Case& c : cases)
-        EXPECT_EQ(processing::NeedsDeskew(c.degrees), c.turned) << c.degrees;
+        EXPECT_EQ(processing::NeedsStraightening(c.degrees), c.turned) << c.degrees;
 }
 
-TEST(Deskew, AngleOfTheTopEdge) {
+TEST(Straightening, AngleOfTheTopEdge) {
     // The top-right corner one pixel higher: positive, as the rotation expects.
-    EXPECT_NEAR(processing::SkewAngle(TopEdge({98, 99}, {670, 98})), 0.100167, 1e-6);
-    EXPECT_LT(processing::SkewAngle(TopEdge({98, 99}, {670, 100})), 0);
-    EXPECT_EQ(processing::SkewAngle(TopEdge({98, 99}, {98, 10})), 0);
+    EXPECT_NEAR(analysis::LeanOf(TopEdge({98, 99}, {670, 98})), 0.100167, 1e-6);
+    EXPECT_LT(analysis::LeanOf(TopEdge({98, 99}, {670, 100})), 0);
+    EXPECT_EQ(analysis::LeanOf(TopEdge({98, 99}, {98, 10})), 0);
     // One pixel over 572 columns is just straightened, over 573 just not.
-    EXPECT_TRUE(processing::NeedsDeskew(processing::SkewAngle(TopEdge({98, 99}, {670, 98}))));
-    EXPECT_FALSE(processing::NeedsDeskew(processing::SkewAngle(TopEdge({98, 99}, {671, 98}))));
+    EXPECT_TRUE(processing::NeedsStraightening(analysis::LeanOf(TopEdge({98, 99}, {670, 98}))));
+    EXPECT_FALSE(processing::NeedsStraightening(analysis::LeanOf(TopEdge({98, 99}, {671, 98}))));
 }
 
 }  // namespace
