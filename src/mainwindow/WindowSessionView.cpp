@@ -5,9 +5,14 @@
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/Preview.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -73,6 +78,14 @@ void WindowSessionView::PassFinished(const PassReport& report) {
     // holds it whole.
     c_.statusLine->setToolTip(report.statusText.trimmed());
     if (report.hintText) c_.hintLabel->setText(*report.hintText);
+    // The list takes the keyboard back, so that the arrow keys walk on through the pages; but a
+    // pass never takes it from a box the user is typing into.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool typing = qobject_cast<const QLineEdit*>(focus) ||
+                        qobject_cast<const QComboBox*>(focus) ||
+                        qobject_cast<const QAbstractSpinBox*>(focus) ||
+                        qobject_cast<const QPlainTextEdit*>(focus);
+    if (!typing) c_.drawingList->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowSessionView::SyncDrawingNames() {

@@ -176,7 +176,10 @@ void Session::StopBatch() {
 }
 
 void Session::RunBatch(int jobs) {
-    if (PassRunning() || batchRunning_) return;
+    if (batchRunning_) return;
+    // The pass in hand ends first (what waits after it is dropped: the batch passes that page).
+    pending_ = false;
+    WaitUntilIdle();
     batchRunning_ = true;
     stopRequested_ = false;
     view_.ShowMessage(BatchStartMessage());
@@ -240,7 +243,8 @@ void Session::RunBatch(int jobs) {
 void Session::EndBatch(int first, int last, int reached) {
     options_.pageOffset = 0;
     if (first >= 0) batch_.notReached = std::max(0, last + 1 - reached);
-    if (batch_.done > 0 || !batch_.skipped.empty()) view_.ShowMessage(BatchClosingMessage(batch_));
+    if (batch_.done > 0 || !batch_.skipped.empty() || batch_.notReached > 0)
+        view_.ShowMessage(BatchClosingMessage(batch_));
     view_.StatusChanged(BatchTotalText(batch_));
     batchRunning_ = false;
     stopRequested_ = false;

@@ -82,7 +82,7 @@ class Session final {
 
     // Commands: designate the selected file as the standard frame (refused with a beep when its
     // name holds neither "竣工图框" nor "标准图框"), and the batch run from the selected entry to
-    // the end (refused while a pass is in hand or another batch runs). The pages run on `jobs`
+    // the end (refused while another batch runs; a pass in hand ends first). The pages run on `jobs`
     // workers (at least 1) with the same results as on one; each report reaches the view when it
     // is finished, in the order of the list.
     void DesignateStandardFrame();

@@ -54,6 +54,7 @@ class ActionsTest final : public QObject {
         window_ = std::make_unique<MainWindow>(dir_->path(), dialogs_.get());
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        windowtest::Settle(*window_);
         counter_ = std::make_unique<windowtest::PassCounter>(*window_);
 
         QVERIFY(!c().frameDeskewBox->isEnabled());
@@ -62,7 +63,9 @@ class ActionsTest final : public QObject {
         QCOMPARE(Passes(), 0);
         QVERIFY(!c().frameDeskewBox->isEnabled());
         c().drawingList->setCurrentRow(1);
+        windowtest::Settle(*window_);
         c().designateButton->click();
+        windowtest::Settle(*window_);
         QCOMPARE(window_->session().Standard().fileName, QStringLiteral("竣工图框.png"));
         for (const QCheckBox* box : window_->findChildren<QCheckBox*>())
             QVERIFY2(box->isEnabled(), qPrintable(box->objectName()));
@@ -113,6 +116,7 @@ class ActionsTest final : public QObject {
         QFETCH(int, passes);
         dialogs_->answers.push_back(QStringLiteral("x"));  // for the replacement-text prompt
         action(c());
+        windowtest::Settle(*window_);
         QCOMPARE(Passes(), passes);
     }
 
@@ -123,35 +127,41 @@ class ActionsTest final : public QObject {
         for (const mainwindow::OptionControl& row : table) {
             const QByteArray field = row.field.toUtf8();
             switch (row.shown) {
-                case mainwindow::Shown::Ticked:
-                case mainwindow::Shown::Unticked: {
+                case processing::Shown::Ticked:
+                case processing::Shown::Unticked: {
                     bool* flag = std::get<bool*>(row.value);
                     const bool before = *flag;
                     static_cast<QCheckBox*>(row.control)->click();
                     QVERIFY2(*flag == !before, field);
                     break;
                 }
-                case mainwindow::Shown::MenuTick: {
+                case processing::Shown::MenuTick: {
                     bool* flag = std::get<bool*>(row.value);
                     const bool before = *flag;
                     row.action->trigger();
                     QVERIFY2(*flag == !before, field);
                     break;
                 }
-                case mainwindow::Shown::Text:
+                case processing::Shown::Text:
                     if (auto* combo = qobject_cast<QComboBox*>(row.control)) {
                         QTest::keyClick(combo, Qt::Key_Down);  // chosen from the list
                         QVERIFY2(*std::get<QString*>(row.value) == combo->itemText(1), field);
                         combo->lineEdit()->selectAll();
                         QTest::keyClicks(combo, QStringLiteral("77"));  // typed
                         QVERIFY2(*std::get<QString*>(row.value) == QStringLiteral("77"), field);
+                    } else if (auto* const* edit =
+                                   std::get_if<std::optional<processing::CellEdit>*>(&row.value)) {
+                        // A cell edit is read where it is typed.
+                        const QString text = QStringLiteral("2,%1,第").arg(texts++);
+                        static_cast<QLineEdit*>(row.control)->setText(text);
+                        QVERIFY2(processing::CellEditText(**edit) == text, field);
                     } else {
                         const QString text = QStringLiteral("第 %1").arg(texts++);
                         static_cast<QLineEdit*>(row.control)->setText(text);
                         QVERIFY2(*std::get<QString*>(row.value) == text, field);
                     }
                     break;
-                case mainwindow::Shown::ModeChoice: {
+                case processing::Shown::ModeChoice: {
                     static_cast<QPushButton*>(row.control)->click();
                     QCOMPARE(options().mode, row.mode);
                     const auto panels = c().ModePanels();
@@ -161,8 +171,8 @@ class ActionsTest final : public QObject {
                     }
                     break;
                 }
-                case mainwindow::Shown::ListEntry:  // edited through the input box
-                case mainwindow::Shown::ToolTip:
+                case processing::Shown::ListEntry:  // edited through the input box
+                case processing::Shown::ToolTip:
                     continue;
             }
             const QStringList disagreements = windowtest::Disagreements(table);
@@ -184,6 +194,7 @@ class ActionsTest final : public QObject {
         int expectedPasses = 0;
         for (const Step& step : steps) {
             (c().*step.box)->click();
+            windowtest::Settle(*window_);
             ++expectedPasses;
             QCOMPARE(Passes(), expectedPasses);
             QCOMPARE(c().centredBox->isChecked(), step.centered);
@@ -234,10 +245,12 @@ class ActionsTest final : public QObject {
         QCOMPARE(c().replaceTopLeftLineBox->toolTip(), result);
         QVERIFY(c().replaceTopLeftLineBox->isChecked());
         QVERIFY(options().replaceTopLeftLine);
+        windowtest::Settle(*window_);
         QCOMPARE(Passes(), 1);
 
         // Unticking asks nothing and keeps the text.
         c().replaceTopLeftLineBox->click();
+        windowtest::Settle(*window_);
         QCOMPARE(dialogs_->questions.size(), size_t{1});
         QCOMPARE(options().topLeftLineText, result);
         QVERIFY(!options().replaceTopLeftLine);
@@ -258,27 +271,33 @@ class ActionsTest final : public QObject {
     void pageTextsRebuildTheTemplate() {
         // Passes in the page-number mode leave the sample in the hint label.
         c().pageNumberModeButton->click();
+        windowtest::Settle(*window_);
         c().currentPageEdit->setText(QStringLiteral("第1"));
+        windowtest::Settle(*window_);
         QCOMPARE(c().totalPagesLabel->toolTip(), QStringLiteral("第1页"));
         QCOMPARE(c().hintLabel->text(), QStringLiteral("页码样例：第1页 "));
         c().totalPagesEdit->setText(QStringLiteral("共10"));
         QCOMPARE(c().totalPagesLabel->toolTip(), QStringLiteral("第1页 共10页"));
         QCOMPARE(options().pageNumberTemplate, QStringLiteral("第1页 共10页"));
         QCOMPARE(c().hintLabel->text(), QStringLiteral("页码样例：第1页 共10页"));
+        windowtest::Settle(*window_);
         QCOMPARE(Passes(), 3);
     }
 
     void focusReturnsAfterTheRun() {
         // A check box leaves the focus where the pass put it: on the drawing list.
-        c().cellEdits[0]->setFocus();
+        c().autoSaveBox->setFocus();
         c().autoSaveBox->click();
+        windowtest::Settle(*window_);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c().drawingList));
-        // Text and combo boxes take it back after their pass.
+        // Text and combo boxes keep it while their pass runs and after it.
         c().contentModeButton->click();
         QTest::keyClicks(c().cellEdits[0], QStringLiteral("1"));
+        windowtest::Settle(*window_);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c().cellEdits[0]));
         c().drawingList->setFocus();
         QTest::keyClick(c().editFontSizeCombo, Qt::Key_Down);
+        windowtest::Settle(*window_);
         QVERIFY(c().editFontSizeCombo->hasFocus());
     }
 };

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -212,6 +213,9 @@ class CommandsTest final : public QObject {
                 [&] { topRowAt[c().drawingList->currentRow()] = c().drawingList->TopRow(); });
         probe.start();
         c().batchButton->click();
+        // The batch runs on workers; the window goes on meanwhile.
+        QCOMPARE(c().batchButton->text(), QStringLiteral("停止"));
+        QTRY_VERIFY_WITH_TIMEOUT(!session().BatchRunning(), 120'000);
         probe.stop();
 
         const QDir ok(processing::OutputFolderOf(samples_.path()));
@@ -252,8 +256,8 @@ class CommandsTest final : public QObject {
         QVERIFY(c().drawingList->isEnabled());
     }
 
-    // Leaving, or the batch button, while the batch is at its first page: that page is finished
-    // and saved, nothing after it is written.
+    // Leaving, or the batch button, while the batch is at its first pages: the pages in hand (one
+    // a worker) are finished and saved, nothing after them is written.
     void aBatchStopsAfterThePageInHand_data() {
         QTest::addColumn<bool>("byLeaving");
         QTest::newRow("batch button") << false;
@@ -265,22 +269,25 @@ class CommandsTest final : public QObject {
         Open(samples_.path());
         c().autoSaveBox->click();
         c().drawingList->setCurrentRow(0);
-        QString captionWhileRunning;
-        QTimer::singleShot(0, this, [&] {
-            captionWhileRunning = c().batchButton->text();
-            if (byLeaving) {
-                c().exitButton->click();
-            } else {
-                c().batchButton->click();
-            }
-        });
+        windowtest::Settle(*window_);
         c().batchButton->click();
-        QCOMPARE(captionWhileRunning, QStringLiteral("停止"));
+        QCOMPARE(c().batchButton->text(), QStringLiteral("停止"));
+        // Once the first page has come back.
+        QTRY_VERIFY_WITH_TIMEOUT(c().statusLine->text().contains(QStringLiteral("1 / ")), 60'000);
+        if (byLeaving) {
+            c().exitButton->click();
+        } else {
+            c().batchButton->click();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!session().BatchRunning(), 60'000);
         QCOMPARE(c().batchButton->text(), QStringLiteral("自动执行"));
         const QStringList written =
             QDir(processing::OutputFolderOf(samples_.path())).entryList(QDir::Files);
-        QCOMPARE(written, QStringList{session().Drawings().first()});
-        QCOMPARE(window_->isVisible(), !byLeaving);
+        const int workers = std::max(1, QThread::idealThreadCount());
+        QVERIFY(!written.isEmpty() && written.size() <= 1 + workers);
+        QVERIFY(written.size() < session().Drawings().size() - 1);
+        QCOMPARE(written, session().Drawings().mid(0, written.size()));
+        QTRY_COMPARE(window_->isVisible(), !byLeaving);
         QVERIFY(dialogs_->messages.back().text.contains(QStringLiteral("已停止")));
         QVERIFY(c().statusLine->text().contains(QStringLiteral("已停止")));
     }
@@ -293,6 +300,7 @@ class CommandsTest final : public QObject {
         c().autoSaveBox->click();
         c().drawingList->setCurrentRow(0);
         c().batchButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!session().BatchRunning(), 120'000);
         // The status line names what a frame page reads.
         Select(PageOfKind(samples::PageKind::Frame));
         QVERIFY(c().statusLine->text().contains(QStringLiteral("图号：S-")));
@@ -300,13 +308,14 @@ class CommandsTest final : public QObject {
         const QDir ok(processing::OutputFolderOf(samples_.path()));
         dialogs_->messages.clear();
         c().packResultsAction->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_->messages.size(), size_t{1}, 120'000);
         const QString pdf = ok.filePath(QFileInfo(samples_.path()).fileName() + ".pdf");
         QVERIFY(QFile::exists(pdf));
-        QCOMPARE(dialogs_->messages.size(), size_t{1});
         QVERIFY(dialogs_->messages[0].text.contains(QDir::toNativeSeparators(pdf)));
 
         dialogs_->messages.clear();
         c().catalogueResultsAction->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_->messages.size(), size_t{1}, 120'000);
         QVERIFY(QFile::exists(ok.filePath(QStringLiteral("图纸目录.csv"))));
         QVERIFY(QFile::exists(ok.filePath(QStringLiteral("图纸目录.png"))));
         QCOMPARE(dialogs_->messages.size(), size_t{1});
@@ -357,21 +366,24 @@ class CommandsTest final : public QObject {
         QCOMPARE(opened, QStringList({other.path(), blank_->path()}));
 
         QTest::keyClick(window_.get(), Qt::Key_Q, Qt::ControlModifier);
-        QVERIFY(!window_->isVisible());
+        QTRY_VERIFY(!window_->isVisible());
     }
 
-    void listStaysDisabledWhileAPassYields() {
+    void aChangeDuringAPassRunsOnceAfterIt() {
         OpenBlank();
-        bool listDisabled = false;
-        QTimer::singleShot(0, this, [&] {
-            listDisabled = !c().drawingList->isEnabled();
-            c().autoSaveBox->click();  // during the pass: the field changes, no second pass
-        });
+        counter_->passes = 0;
+        // Three changes while the first pass is in hand: the window takes each at once, and one
+        // more pass, with all of them, runs when the first has ended.
         c().editCellsBox->click();
-        QVERIFY(listDisabled);
+        QVERIFY(session().PassRunning());
+        c().autoSaveBox->click();
+        c().autoSaveBox->click();
+        c().autoSaveBox->click();
         QVERIFY(session().Options().autoSave);
-        QCOMPARE(counter_->passes, 1);
         QVERIFY(c().drawingList->isEnabled());
+        windowtest::Settle(*window_);
+        QCOMPARE(counter_->passes, 2);
+        QVERIFY(!session().PassRunning());
     }
 
     void pdfExportHidesTheWindowUntilLeft() {
@@ -386,8 +398,10 @@ class CommandsTest final : public QObject {
         // Pages exported meanwhile show up, and the first entry is processed again.
         QVERIFY(windowtest::WriteBlankPages(blank_->path(),
                                             {{QStringLiteral("a.png"), QSize(100, 100)}}));
+        counter_->passes = 0;
         exportWindow->close();
         QVERIFY(window_->isVisible());
+        windowtest::Settle(*window_);
         QCOMPARE(c().drawingList->count(), 2);
         QCOMPARE(c().drawingList->currentRow(), 0);
         QCOMPARE(session().SelectedName(), QStringLiteral("a.png"));

@@ -258,6 +258,7 @@ class LayoutTest final : public QObject {
         window_ = std::make_unique<MainWindow>(dir_->path(), dialogs_.get());
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        windowtest::Settle(*window_);
     }
 
     // Opens the window at `size` with the splitter at `fraction`.
@@ -280,6 +281,7 @@ class LayoutTest final : public QObject {
     void SelectPage(int row) {
         c().drawingList->setCurrentRow(row);
         QCOMPARE(window_->session().SelectedIndex(), row);
+        windowtest::Settle(*window_);
     }
 
   private slots:
