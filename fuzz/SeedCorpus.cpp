@@ -62,7 +62,7 @@ void Put16(Bytes& out, int value) {
 QImage Reduced(const QImage& page, int factor) {
     imaging::Canvas canvas;
     canvas.SetSize((page.width() + factor - 1) / factor, (page.height() + factor - 1) / factor);
-    canvas.PaintPicture(page, 0, 0, canvas.Width(), canvas.Height(), 0, 0, canvas.Width() * factor,
+    canvas.DrawPicture(page, 0, 0, canvas.Width(), canvas.Height(), 0, 0, canvas.Width() * factor,
                         canvas.Height() * factor);
     return canvas.Image();
 }

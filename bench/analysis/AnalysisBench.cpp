@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     // The worst case of the corner searches: a page without any corner, walked to the middle.
     imaging::Canvas blank;
     blank.SetSize(kWidth, kHeight);
-    blank.Cls();
+    blank.Clear();
     analysis::BinaryMatrix blankMatrix;
     analysis::BuildBinaryMatrix(blank, blankMatrix);
     const double detectBlank = bench::BestMs(

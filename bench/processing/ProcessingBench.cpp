@@ -55,7 +55,7 @@ bool WriteFolder(const QString& folder, PageFile pageFile, bool fullSizeFrame) {
                 design.drawing = false;
                 imaging::Canvas canvas;
                 canvas.SetSize(design.page.width(), design.page.height());
-                canvas.Cls();
+                canvas.Clear();
                 samples::CanvasSurface surface(canvas);
                 samples::DrawFrameSheet(surface, design);
                 image = canvas.Image();

@@ -257,30 +257,4 @@ int TraceHorizontalLine(const BinaryMatrix& matrix, int xStart, int& y, int step
     return 0;
 }
 
-int TraceVerticalLine(const BinaryMatrix& matrix, int& x, int yStart, int step) {
-    if (step == 0) return 0;
-    int column = x;
-    const int yEnd = step > 0 ? matrix.Height() - 6 : 5;
-    for (int y = yStart; Continues(y, yEnd, step); y += step) {
-        const int window =
-            matrix.At(column - 1, y) << 2 | matrix.At(column, y) << 1 | matrix.At(column + 1, y);
-        switch (window) {
-            case kEnded:
-                return y - step;
-            case kOnRule:
-                x = column;
-                break;
-            case kRuleFurther:
-                ++column;
-                break;
-            case kRuleNearer:
-                --column;
-                break;
-            default:
-                break;
-        }
-    }
-    return 0;
-}
-
 }  // namespace analysis

@@ -104,7 +104,4 @@ int FindHorizontalLine(const BinaryMatrix& matrix, int xStart, int yStart, int y
 // working row drifts, so a drift onto the first or last row throws. A zero step returns 0.
 int TraceHorizontalLine(const BinaryMatrix& matrix, int xStart, int& y, int step);
 
-// The same walk down or up a vertical rule: returns the y where it ends, or 0; x is updated.
-int TraceVerticalLine(const BinaryMatrix& matrix, int& x, int yStart, int step);
-
 }  // namespace analysis

@@ -163,7 +163,7 @@ void OutlineCells(const CellGrid& grid, imaging::Canvas& canvas) {
     canvas.SetFillStyle(imaging::FillStyle::Transparent);
     for (const Cell& cell : grid.cells) {
         if (cell.left > 0)
-            canvas.Line(cell.left, std::abs(cell.top), cell.right, std::abs(cell.bottom),
+            canvas.DrawBox(cell.left, std::abs(cell.top), cell.right, std::abs(cell.bottom),
                         kOutlineColour);
     }
     canvas.SetFillStyle(fill);

@@ -115,7 +115,7 @@ void ReplaceNumberInitial(imaging::Canvas& canvas, const BinaryMatrix& matrix, Q
     const double s = canvas.FontSize();
     canvas.SetCurrentX(f - s * 0.725);
     canvas.SetCurrentY(p.y() - s * 0.275);
-    canvas.Print(QStringLiteral("J"));
+    canvas.DrawText(QStringLiteral("J"));
     p.setX(imaging::RoundToInt(p.x() - s * 0.25));
 }
 

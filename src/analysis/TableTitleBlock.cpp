@@ -67,7 +67,7 @@ int FirstRowWith(const BinaryMatrix& m, PairTest test, int x1, int x2, int y1, i
 void PrintAt(imaging::Canvas& canvas, const QString& text, double x, double y) {
     canvas.SetCurrentX(x);
     canvas.SetCurrentY(y);
-    canvas.Print(text);
+    canvas.DrawText(text);
 }
 
 // Replaces the line of text above the table's top-left corner. False when the line's profile
@@ -152,7 +152,7 @@ void KeepOnlyCompilerItem(imaging::Canvas& canvas, imaging::Canvas& scratch, con
             const bool enlarge = ch < h && ch != 0;
             const int pasteWidth = enlarge ? RoundToInt(static_cast<double>(h) * cw / ch) : cw;
             const int pasteHeight = enlarge ? h : ch;
-            canvas.PaintPicture(scratch.Raster(), RoundToInt(x0 + s * 3), top - 5, pasteWidth,
+            canvas.DrawPicture(scratch.Raster(), RoundToInt(x0 + s * 3), top - 5, pasteWidth,
                                 pasteHeight, cell.x(), cell.y(), cw, ch);
         }
     }

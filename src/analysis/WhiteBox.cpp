@@ -6,7 +6,7 @@ namespace analysis {
 
 void PaintWhiteBox(imaging::Canvas& canvas, int x1, int y1, int x2, int y2) {
     canvas.SetFillStyle(imaging::FillStyle::Solid);
-    canvas.Line(x1, y1, x2, y2, 0xFFFFFFFFu);
+    canvas.DrawBox(x1, y1, x2, y2, 0xFFFFFFFFu);
     canvas.SetFillStyle(imaging::FillStyle::Transparent);
 }
 

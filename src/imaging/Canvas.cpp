@@ -17,6 +17,7 @@ namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFFu;
 constexpr double kMaxFontPoints = 2048;  // beyond any text a page holds; keeps glyph caches sane
+constexpr int kLineWidth = 2;           // pixels: a box's outline, drawn inside it
 
 // Fills the rectangle [x1, x2] x [y1, y2] (inclusive, already ordered) clipped to the image.
 void FillRect(QImage& image, int x1, int y1, int x2, int y2, QRgb colour) {
@@ -66,7 +67,7 @@ void Canvas::SetSize(int width, int height) {
     image_ = std::move(resized);
 }
 
-void Canvas::Cls() {
+void Canvas::Clear() {
     NewWhitePage(image_, Width(), Height());
     currentX_ = 0;
     currentY_ = 0;
@@ -110,7 +111,6 @@ void Canvas::CopyPixelsFrom(const QImage& picture) {
 void Canvas::ResetDrawingState() {
     const Canvas fresh;
     fillStyle_ = fresh.fillStyle_;
-    drawWidth_ = fresh.drawWidth_;
     fillColor_ = fresh.fillColor_;
     foreColor_ = fresh.foreColor_;
     fontName_ = fresh.fontName_;
@@ -131,12 +131,12 @@ void Canvas::TakePictureFrom(Canvas& other) {
     other.currentX_ = other.currentY_ = 0;
 }
 
-void Canvas::Line(int x1, int y1, int x2, int y2, QRgb colour) {
+void Canvas::DrawBox(int x1, int y1, int x2, int y2, QRgb colour) {
     if (image_.isNull()) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     if (fillStyle_ == FillStyle::Solid) FillRect(image_, x1, y1, x2, y2, fillColor_);
-    const int w = drawWidth_;
+    const int w = kLineWidth;
     FillRect(image_, x1, y1, x2, std::min(y1 + w - 1, y2), colour);  // top
     FillRect(image_, x1, std::max(y2 - w + 1, y1), x2, y2, colour);  // bottom
     FillRect(image_, x1, y1, std::min(x1 + w - 1, x2), y2, colour);  // left
@@ -164,7 +164,7 @@ void Canvas::UpdateFont() {
     font_ = MakeFont(fontName_, fontPixels_, fontBold_);
 }
 
-void Canvas::Print(const QString& text) {
+void Canvas::DrawText(const QString& text) {
     const QFontMetricsF metrics(font_);
     const QStringList lines = text.split(QLatin1Char('\n'));
     if (!image_.isNull()) {
@@ -198,7 +198,7 @@ double Canvas::TextHeight(const QString& text) const {
     return QFontMetricsF(font_).height() * (text.count(QLatin1Char('\n')) + 1);
 }
 
-void Canvas::PaintPicture(const QImage& sourceImage, int dx, int dy, int dw, int dh, int sx, int sy,
+void Canvas::DrawPicture(const QImage& sourceImage, int dx, int dy, int dw, int dh, int sx, int sy,
                           int sw, int sh) {
     if (image_.isNull() || sourceImage.isNull() || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
     const QImage source = sourceImage.format() == QImage::Format_RGB32

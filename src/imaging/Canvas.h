@@ -6,7 +6,7 @@
 // a QImage of Format_RGB32 that readers may scan directly through Raster().
 //
 // Drawing state follows the picture-box model the processing rules are written against: a
-// background and fill colour (white), a text colour (black), a line width (2 pixels), a fill
+// background and fill colour (white), a text colour (black), a line width of 2 pixels, a fill
 // style (solid or transparent) for boxes, a font given by name, size in points and weight, and a
 // text position (CurrentX, CurrentY) that is the top-left corner of the next printed text cell.
 // Points map to pixels at 96 per inch, as on a Windows screen at 100 % scaling.
@@ -42,9 +42,9 @@ class Canvas final {
     void SetSize(int width, int height);
 
     // All pixels become white; CurrentX and CurrentY go to 0.
-    void Cls();
+    void Clear();
 
-    // A snapshot of everything drawn so far; later drawing or Cls leaves it unchanged. Cheap: the
+    // A snapshot of everything drawn so far; later drawing or Clear leaves it unchanged. Cheap: the
     // pixels are shared until the canvas is next drawn on.
     QImage Image() const { return image_; }
 
@@ -62,29 +62,26 @@ class Canvas final {
     void ResetDrawingState();
 
     // Takes over the raster of `other` (and its size), leaving `other` cleared at the size this
-    // canvas had. The same as SetPicture(other.Image()) followed by other.Cls(), without copying
+    // canvas had. The same as SetPicture(other.Image()) followed by other.Clear(), without copying
     // a page or allocating a new one; Picture() is then empty.
     void TakePictureFrom(Canvas& other);
 
-    // Box form of a line: the rectangle (x1, y1)-(x2, y2), both corners included, outlined in
-    // `colour` with the line width drawn inside the rectangle, and filled with the fill colour
-    // first when the fill style is solid.
-    void Line(int x1, int y1, int x2, int y2, QRgb colour);
+    // The rectangle (x1, y1)-(x2, y2), both corners included, outlined in `colour` with the line
+    // width (2 pixels) drawn inside the rectangle, and filled with the fill colour first when the
+    // fill style is solid.
+    void DrawBox(int x1, int y1, int x2, int y2, QRgb colour);
     void SetFillStyle(FillStyle style) { fillStyle_ = style; }
     FillStyle GetFillStyle() const { return fillStyle_; }
-    int DrawWidth() const { return drawWidth_; }
-    void SetDrawWidth(int width) { drawWidth_ = width < 1 ? 1 : width; }
     QRgb FillColor() const { return fillColor_; }
     void SetFillColor(QRgb colour) { fillColor_ = colour; }
 
-    // Font of Print, TextWidth and TextHeight. FontSize reads back the size applied: the
+    // Font of DrawText, TextWidth and TextHeight. FontSize reads back the size applied: the
     // requested points become whole pixels (96 per inch) and the size reads back from them, so 20
     // points read back as 20.25 (27 pixels). A size of 0 or less leaves the size unchanged.
     QString FontName() const { return fontName_; }
     void SetFontName(const QString& name);
     double FontSize() const { return fontPixels_ * 72.0 / 96.0; }
     void SetFontSize(double points);
-    bool FontBold() const { return fontBold_; }
     void SetFontBold(bool bold);
     const QFont& Font() const { return font_; }
 
@@ -96,7 +93,7 @@ class Canvas final {
 
     // Draws the text in the text colour on a transparent background with the top-left of its
     // cell at (CurrentX, CurrentY); afterwards CurrentX is 0 and CurrentY the next line's top.
-    void Print(const QString& text);
+    void DrawText(const QString& text);
     // Extent of a text in the current font, in pixels (height: the line height of the font).
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text) const;
@@ -105,8 +102,8 @@ class Canvas final {
     // Same sizes copy the pixels as they are; a reduction keeps the darkest pixel of each group
     // (so thin dark rules survive, as in a black-on-white stretch); an enlargement repeats pixels.
     // Parts of either rectangle outside its image are left out.
-    void PaintPicture(const QImage& source, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
-                      int sh);
+    void DrawPicture(const QImage& source, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
+                     int sh);
 
     // Tells the on-screen view (if any) to show the raster now.
     void Refresh();
@@ -123,7 +120,6 @@ class Canvas final {
     QImage image_;
     QImage picture_;
     FillStyle fillStyle_ = FillStyle::Transparent;
-    int drawWidth_ = 2;
     QRgb fillColor_ = 0xFFFFFFFFu;
     QRgb foreColor_ = 0xFF000000u;
     QString fontName_ = QStringLiteral("宋体");

@@ -33,7 +33,6 @@ class Dialogs {
 class QtDialogs final : public Dialogs {
   public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
-    void SetParent(QWidget* parent) { parent_ = parent; }
 
     void ShowMessage(const QString& title, const QString& text) override;
     std::optional<QString> AskText(const QString& title, const QString& prompt,

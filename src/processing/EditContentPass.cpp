@@ -58,7 +58,7 @@ void EditContent(PassContext& pass, analysis::DrawingClass drawingClass) {
         const int textHeight = imaging::RoundToInt(page.TextHeight(text));
         page.SetCurrentX(cell.left() + 2 + (cell.right() - cell.left() - textWidth - 4) / 2.0);
         page.SetCurrentY(cell.top() + 2 + (cell.bottom() - cell.top() - textHeight - 4) / 2.0);
-        page.Print(text);
+        page.DrawText(text);
     }
     page.SetFontSize(fontSize);
 

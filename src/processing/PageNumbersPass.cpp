@@ -53,7 +53,7 @@ void PageNumbers(PassContext& pass) {
     if (options.addPageNumber) {
         page.SetCurrentX(centered ? (sw - w) / 2.0 : sw - w);
         page.SetCurrentY(top ? h - kInside * lineHeight : sh - h - kOutside * lineHeight);
-        page.Print(text);
+        page.DrawText(text);
     }
     page.SetFontSize(fontSize);
     page.SetFontBold(false);

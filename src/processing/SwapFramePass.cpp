@@ -51,7 +51,7 @@ PassReason ComposeOnStandardFrame(PassContext& pass) {
         const QSize size(b.x() - a.x() + 1, b.y() - a.y() + 1);
         const QRect to = PasteRectangle(size, *(into.*region));
         if (!to.isEmpty()) {
-            workspace.scratch.PaintPicture(page, to.x(), to.y(), to.width(), to.height(), a.x(),
+            workspace.scratch.DrawPicture(page, to.x(), to.y(), to.width(), to.height(), a.x(),
                                            a.y(), size.width(), size.height());
         }
         workspace.scratch.Refresh();

@@ -29,7 +29,7 @@ QFont FontOf(const TextStyle& style) {
 void CanvasSurface::Bar(int x1, int y1, int x2, int y2) {
     canvas_.SetFillStyle(imaging::FillStyle::Solid);
     canvas_.SetFillColor(kBlack);
-    canvas_.Line(x1, y1, x2, y2, kBlack);
+    canvas_.DrawBox(x1, y1, x2, y2, kBlack);
     canvas_.SetFillColor(kWhite);
     canvas_.SetFillStyle(imaging::FillStyle::Transparent);
 }
@@ -56,7 +56,7 @@ void CanvasSurface::Text(double x, double y, const QString& text, const TextStyl
     UseStyle(style);
     canvas_.SetCurrentX(x);
     canvas_.SetCurrentY(y);
-    canvas_.Print(text);
+    canvas_.DrawText(text);
 }
 
 QRectF CanvasSurface::TextInk(const QString& text, const TextStyle& style) const {

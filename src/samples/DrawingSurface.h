@@ -40,7 +40,7 @@ class DrawingSurface {
     virtual QRectF TextInk(const QString& text, const TextStyle& style) const = 0;
 };
 
-// Draws on a canvas: bars with its box operation, text with Print, lines and circles with a
+// Draws on a canvas: bars with its box operation, text with DrawText, lines and circles with a
 // painter on its raster (no smoothing, so that every pixel is black or white).
 class CanvasSurface final : public DrawingSurface {
   public:

@@ -263,18 +263,4 @@ TEST(TraceHorizontalLine, FollowsARuleToItsEnd) {
     }
 }
 
-TEST(TraceVerticalLine, FollowsTheSameRulesTurnedUpright) {
-    for (const TraceCase& c : kTraces) {
-        SCOPED_TRACE(c.name);
-        const BinaryMatrix matrix = MatrixFromRows(fixtures::Transposed(*c.rows));
-        int x = c.across;
-        if (c.throws) {
-            EXPECT_THROW(analysis::TraceVerticalLine(matrix, x, c.start, c.step), MatrixReadError);
-            continue;
-        }
-        EXPECT_EQ(analysis::TraceVerticalLine(matrix, x, c.start, c.step), c.expected);
-        EXPECT_EQ(x, c.expectedAcross);
-    }
-}
-
 }  // namespace

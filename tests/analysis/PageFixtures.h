@@ -21,7 +21,7 @@ using Rows = std::vector<std::string>;
 // A white page of the given size.
 inline void NewPage(imaging::Canvas& canvas, int width, int height) {
     canvas.SetSize(width, height);
-    canvas.Cls();
+    canvas.Clear();
 }
 
 // Fills the rectangle (x1, y1)-(x2, y2), corners included and clipped to the page.

@@ -35,7 +35,7 @@ TEST(Canvas, ResizingKeepsPixelsAndFillsNewAreaWhite) {
     EXPECT_EQ(canvas.ScaleWidth(), 10);
     EXPECT_EQ(canvas.ScaleHeight(), 8);
     EXPECT_EQ(CountPixels(canvas, kWhite), 80);
-    canvas.Line(0, 0, 9, 7, kBlack);  // outline 2 wide
+    canvas.DrawBox(0, 0, 9, 7, kBlack);  // outline 2 wide
     canvas.SetWidth(12);
     EXPECT_EQ(canvas.Width(), 12);
     EXPECT_EQ(Pixel(canvas, 9, 3), kBlack);   // kept
@@ -49,10 +49,10 @@ TEST(Canvas, ResizingKeepsPixelsAndFillsNewAreaWhite) {
 TEST(Canvas, ClsWhitensAndResetsTheTextPosition) {
     Canvas canvas;
     canvas.SetSize(20, 20);
-    canvas.Line(2, 2, 10, 10, kBlack);
+    canvas.DrawBox(2, 2, 10, 10, kBlack);
     canvas.SetCurrentX(5);
     canvas.SetCurrentY(6);
-    canvas.Cls();
+    canvas.Clear();
     EXPECT_EQ(CountPixels(canvas, kWhite), 400);
     EXPECT_EQ(canvas.CurrentX(), 0);
     EXPECT_EQ(canvas.CurrentY(), 0);
@@ -62,10 +62,10 @@ TEST(Canvas, ImageIsASnapshotThatLaterDrawingLeavesAlone) {
     Canvas canvas;
     canvas.SetSize(16, 16);
     const QImage before = canvas.Image();
-    canvas.Line(0, 0, 15, 15, kBlack);
+    canvas.DrawBox(0, 0, 15, 15, kBlack);
     EXPECT_EQ(before.pixel(0, 0), kWhite);
     const QImage drawn = canvas.Image();
-    canvas.Cls();
+    canvas.Clear();
     EXPECT_EQ(drawn.pixel(0, 0), kBlack);
 }
 
@@ -87,7 +87,7 @@ TEST(Canvas, TakePictureFromMovesTheRasterAndClearsTheOther) {
     Canvas page, rotated;
     page.SetSize(4, 4);
     rotated.SetSize(6, 5);
-    rotated.Line(0, 0, 5, 4, kBlack);
+    rotated.DrawBox(0, 0, 5, 4, kBlack);
     page.TakePictureFrom(rotated);
     EXPECT_EQ(page.Width(), 6);
     EXPECT_EQ(page.Height(), 5);
@@ -98,13 +98,13 @@ TEST(Canvas, TakePictureFromMovesTheRasterAndClearsTheOther) {
 TEST(Canvas, BoxOutlineIsTwoPixelsInsideAndFillsOnlyWhenSolid) {
     Canvas canvas;
     canvas.SetSize(20, 20);
-    canvas.PaintPicture(QImage(), 0, 0, 1, 1, 0, 0, 1, 1);  // no picture: nothing happens
+    canvas.DrawPicture(QImage(), 0, 0, 1, 1, 0, 0, 1, 1);  // no picture: nothing happens
     // Transparent fill: the inside keeps what was there.
     QImage grey(20, 20, QImage::Format_RGB32);
     grey.fill(0xFF808080u);
     canvas.SetPicture(grey);
     canvas.SetFillStyle(FillStyle::Transparent);
-    canvas.Line(12, 14, 3, 5, kRed);  // corners in either order
+    canvas.DrawBox(12, 14, 3, 5, kRed);  // corners in either order
     for (int i = 3; i <= 12; ++i) {
         EXPECT_EQ(Pixel(canvas, i, 5), kRed);
         EXPECT_EQ(Pixel(canvas, i, 6), kRed);
@@ -117,12 +117,12 @@ TEST(Canvas, BoxOutlineIsTwoPixelsInsideAndFillsOnlyWhenSolid) {
     // Solid fill: a white box clears the rectangle exactly, corners included.
     canvas.SetPicture(grey);
     canvas.SetFillStyle(FillStyle::Solid);
-    canvas.Line(3, 5, 12, 14, kWhite);
+    canvas.DrawBox(3, 5, 12, 14, kWhite);
     EXPECT_EQ(CountPixels(canvas, kWhite), 10 * 10);
     EXPECT_EQ(Pixel(canvas, 3, 5), kWhite);
     EXPECT_EQ(Pixel(canvas, 12, 14), kWhite);
     // Boxes reaching past the edges are clipped.
-    canvas.Line(-5, -5, 100, 2, kBlack);
+    canvas.DrawBox(-5, -5, 100, 2, kBlack);
     EXPECT_EQ(Pixel(canvas, 19, 0), kWhite);  // filled
     EXPECT_EQ(Pixel(canvas, 19, 1), kBlack);  // bottom outline
     EXPECT_EQ(Pixel(canvas, 19, 3), 0xFF808080u);
@@ -159,7 +159,7 @@ TEST(Canvas, PrintWritesBlackOnTransparentAndAdvancesALine) {
     canvas.SetCurrentX(10);
     canvas.SetCurrentY(5);
     const double height = canvas.TextHeight(QStringLiteral("|"));
-    canvas.Print(QStringLiteral("J"));
+    canvas.DrawText(QStringLiteral("J"));
     EXPECT_EQ(canvas.CurrentX(), 0);
     EXPECT_DOUBLE_EQ(canvas.CurrentY(), 5 + height);
     // Ink only inside the text cell, background kept around it.
@@ -209,7 +209,7 @@ TEST(Canvas, SongTiRendersWithASerifCjkFace) {
               QStringList{QStringLiteral("DejaVu Sans")});
 }
 
-TEST(Canvas, PaintPictureCopiesOrStretchesTheSourceRectangle) {
+TEST(Canvas, DrawPictureCopiesOrStretchesTheSourceRectangle) {
     QImage source(40, 20, QImage::Format_RGB32);
     source.fill(kWhite);
     for (int x = 0; x < 40; ++x)
@@ -219,14 +219,14 @@ TEST(Canvas, PaintPictureCopiesOrStretchesTheSourceRectangle) {
     canvas.SetSize(50, 50);
 
     // Same size: a plain copy of the source rectangle.
-    canvas.PaintPicture(source, 5, 6, 10, 10, 0, 0, 10, 10);
+    canvas.DrawPicture(source, 5, 6, 10, 10, 0, 0, 10, 10);
     EXPECT_EQ(Pixel(canvas, 8, 9), kRed);
     EXPECT_EQ(Pixel(canvas, 5, 6), kWhite);
     EXPECT_EQ(Pixel(canvas, 15, 6), kWhite);  // outside the destination
 
     // Reduction to a quarter: the one-pixel rule survives as a dark row.
-    canvas.Cls();
-    canvas.PaintPicture(source, 0, 0, 10, 5, 0, 0, 40, 20);
+    canvas.Clear();
+    canvas.DrawPicture(source, 0, 0, 10, 5, 0, 0, 40, 20);
     int dark = 0;
     for (int x = 0; x < 10; ++x)
         dark += Pixel(canvas, x, 2) == kBlack;
@@ -234,8 +234,8 @@ TEST(Canvas, PaintPictureCopiesOrStretchesTheSourceRectangle) {
     EXPECT_EQ(Pixel(canvas, 0, 10), kWhite);
 
     // Enlargement doubles each pixel; parts outside the canvas are left out.
-    canvas.Cls();
-    canvas.PaintPicture(source, 40, 0, 20, 20, 0, 0, 10, 10);
+    canvas.Clear();
+    canvas.DrawPicture(source, 40, 0, 20, 20, 0, 0, 10, 10);
     EXPECT_EQ(Pixel(canvas, 46, 6), kRed);
     EXPECT_EQ(Pixel(canvas, 47, 7), kRed);
     EXPECT_EQ(Pixel(canvas, 48, 8), kWhite);

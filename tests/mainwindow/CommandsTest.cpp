@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -205,18 +206,15 @@ class CommandsTest final : public QObject {
         QVERIFY(c().drawingList->VisibleRows() < c().drawingList->count());
         QCOMPARE(c().drawingList->TopRow(), 0);
         dialogs_->messages.clear();
-        // The list's top row, looked at whenever the batch yields, by the entry in hand.
-        std::map<int, int> topRowAt;
-        QTimer probe;
-        probe.setInterval(0);
-        connect(&probe, &QTimer::timeout, this,
-                [&] { topRowAt[c().drawingList->currentRow()] = c().drawingList->TopRow(); });
-        probe.start();
+        // The list's first scroll: the status line then names the entry it scrolled for.
+        std::optional<std::pair<QString, int>> firstScroll;
+        connect(c().drawingList->verticalScrollBar(), &QScrollBar::valueChanged, this, [&] {
+            if (!firstScroll) firstScroll.emplace(c().statusLine->text(), c().drawingList->TopRow());
+        });
         c().batchButton->click();
         // The batch runs on workers; the window goes on meanwhile.
         QCOMPARE(c().batchButton->text(), QStringLiteral("停止"));
         QTRY_VERIFY_WITH_TIMEOUT(!session().BatchRunning(), 120'000);
-        probe.stop();
 
         const QDir ok(processing::OutputFolderOf(samples_.path()));
         const QStringList written = ok.entryList(QDir::Files);
@@ -248,8 +246,11 @@ class CommandsTest final : public QObject {
         // The first entry below the visible rows goes to the top (as far as the list scrolls),
         // not just into view at the bottom.
         const int rows = c().drawingList->VisibleRows();
-        QVERIFY(topRowAt.count(rows));
-        QCOMPARE(topRowAt[rows], std::min(rows, c().drawingList->count() - rows));
+        QVERIFY(firstScroll);
+        QVERIFY2(firstScroll->first.contains(
+                     QStringLiteral("%1 / %2").arg(rows + 1).arg(c().drawingList->count())),
+                 qPrintable(firstScroll->first));
+        QCOMPARE(firstScroll->second, std::min(rows, c().drawingList->count() - rows));
         const QRect last =
             c().drawingList->visualItemRect(c().drawingList->item(c().drawingList->count() - 1));
         QVERIFY(last.top() >= 0 && last.bottom() < c().drawingList->viewport()->height());
@@ -272,8 +273,6 @@ class CommandsTest final : public QObject {
         windowtest::Settle(*window_);
         c().batchButton->click();
         QCOMPARE(c().batchButton->text(), QStringLiteral("停止"));
-        // Once the first page has come back.
-        QTRY_VERIFY_WITH_TIMEOUT(c().statusLine->text().contains(QStringLiteral("1 / ")), 60'000);
         if (byLeaving) {
             c().exitButton->click();
         } else {
@@ -283,6 +282,8 @@ class CommandsTest final : public QObject {
         QCOMPARE(c().batchButton->text(), QStringLiteral("自动执行"));
         const QStringList written =
             QDir(processing::OutputFolderOf(samples_.path())).entryList(QDir::Files);
+        // The selected page was written by its own pass already; the batch ends with the pages its
+        // workers had in hand.
         const int workers = std::max(1, QThread::idealThreadCount());
         QVERIFY(!written.isEmpty() && written.size() <= 1 + workers);
         QVERIFY(written.size() < session().Drawings().size() - 1);

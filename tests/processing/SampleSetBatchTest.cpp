@@ -359,7 +359,7 @@ QImage StampedAtRightTop(const QImage& source, const QString& text) {
     const double line = canvas.TextHeight(QStringLiteral("|"));
     canvas.SetCurrentX(canvas.Width() - 350);
     canvas.SetCurrentY(90 - 0.85 * line);
-    canvas.Print(text);
+    canvas.DrawText(text);
     canvas.SetWidth(4 * imaging::RoundToInt(canvas.Width() / 4.0));
     return canvas.Image();
 }

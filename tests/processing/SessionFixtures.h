@@ -121,7 +121,7 @@ struct FramePage {
 inline QImage DrawFramePage(const FramePage& page) {
     imaging::Canvas canvas;
     canvas.SetSize(page.size.width(), page.size.height());
-    canvas.Cls();
+    canvas.Clear();
     QImage& image = canvas.MutableRaster();
     const QRect f = page.frame;
     const int t = 4;
@@ -146,7 +146,7 @@ inline QImage DrawFramePage(const FramePage& page) {
     const auto print = [&](int row, int column, const QString& text) {
         canvas.SetCurrentX(f.left() + (column - 1) * page.CellWidth() + 20);
         canvas.SetCurrentY((row == 1 ? page.TableTop() : page.RowSplit()) + 15);
-        canvas.Print(text);
+        canvas.DrawText(text);
     };
     print(1, 9, page.title);
     print(2, 10, page.number);

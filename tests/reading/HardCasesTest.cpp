@@ -80,7 +80,7 @@ QRect DrawCell(imaging::Canvas& canvas, const CellCase& c) {
     const int innerH = int(std::ceil(height)) + 2 * spaceY;
     const QRect outer(kPad, kPad, innerW + 2 * c.rule, innerH + 2 * c.rule);
     canvas.SetSize(outer.right() + kPad, outer.bottom() + kPad);
-    canvas.Cls();
+    canvas.Clear();
     surface.Bar(outer.left(), outer.top(), outer.right(), outer.top() + c.rule - 1);
     surface.Bar(outer.left(), outer.bottom() - c.rule + 1, outer.right(), outer.bottom());
     surface.Bar(outer.left(), outer.top(), outer.left() + c.rule - 1, outer.bottom());
@@ -132,7 +132,7 @@ TEST_F(HardCases, EveryCellReadsAsWritten) {
 TEST_F(HardCases, NothingToReadGivesAnEmptyReading) {
     imaging::Canvas canvas;
     canvas.SetSize(300, 100);
-    canvas.Cls();
+    canvas.Clear();
     samples::CanvasSurface surface(canvas);
     // An empty cell with its rules, a box off the page, an empty box.
     surface.Bar(10, 10, 289, 12);
@@ -153,7 +153,7 @@ TEST_F(HardCases, NothingToReadGivesAnEmptyReading) {
 TEST(InkCrop, RulesGoAndStrokesStay) {
     imaging::Canvas canvas;
     canvas.SetSize(200, 60);
-    canvas.Cls();
+    canvas.Clear();
     samples::CanvasSurface surface(canvas);
     surface.Bar(0, 0, 199, 0);  // 1-px rules all round
     surface.Bar(0, 59, 199, 59);
@@ -179,7 +179,7 @@ TEST(InkCrop, RulesGoAndStrokesStay) {
 TEST(InkCrop, LinesApartAreSplit) {
     imaging::Canvas canvas;
     canvas.SetSize(120, 100);
-    canvas.Cls();
+    canvas.Clear();
     samples::CanvasSurface surface(canvas);
     surface.Bar(10, 10, 60, 35);
     surface.Bar(20, 55, 90, 80);
