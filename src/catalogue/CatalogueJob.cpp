@@ -4,6 +4,7 @@
 #include "imaging/ImageFile.h"
 #include "processing/DrawingFolder.h"
 #include "processing/PageAnalysis.h"
+#include "processing/PageTexts.h"
 #include "processing/StandardFrame.h"
 #include "reading/PageReading.h"
 #include "reading/SheetSize.h"
@@ -99,10 +100,6 @@ CatalogueResult MakeCatalogue(
     }
     processing::PassWorkspace workspace;
     const processing::ProcessingOptions& options = request.options;
-    const reading::RegionEntries composed{options.standardFrameRegions.title,
-                                          options.standardFrameRegions.number};
-    const reading::RegionEntries own{options.drawingFrameRegions.title,
-                                     options.drawingFrameRegions.number};
     const int count = static_cast<int>(files.size());
     for (int i = 0; i < count; ++i) {
         const QString& name = files[i];
@@ -114,10 +111,9 @@ CatalogueResult MakeCatalogue(
             continue;
         }
         const QImage& image = workspace.page.Raster();
-        reading::PageText text =
-            reading::ReadPageText(reader, image, workspace.matrix, page.layout, composed);
-        if (page.layout.IsFramePage() && text.title.text.isEmpty())
-            text = reading::ReadPageText(reader, image, workspace.matrix, page.layout, own);
+        // The rule the bookmarks of a bound PDF follow too.
+        const reading::PageText text =
+            processing::ReadDrawingTexts(reader, workspace, page.layout, options);
         if (result.projectName.isEmpty() && i < kProjectPages)
             result.projectName = reading::ReadProjectName(reader, image, text.regions);
 

@@ -3,9 +3,9 @@
 // Every drawing image of the folder, in the drawing list's order (processing/DrawingFolder.h),
 // is read for its number and title (reading/PageReading.h) and measured for its sheet size; the
 // catalogue is written as NAME.csv and as table pages NAME.png, NAME-2.png, ... beside it.
-// Pages composed on the standard frame are read in the standard frame's title and number cells;
-// a frame-class page whose standard title cell holds nothing is read in the drawing's own cells
-// (a page that was edited in place rather than composed). The project name comes from the first
+// A page is read as the bookmarks of a bound PDF read it (processing/PageTexts.h): in the standard
+// frame's title and number cells (a page composed on it) or the drawing's own (a page edited in
+// place), whichever gives a number that looks like one. The project name comes from the first
 // pages' title blocks. Images the job wrote itself (NAME.png, NAME-k.png) and standard frames
 // (竣工图框, 标准图框) are not catalogued. Every file is written to a temporary file and renamed
 // into place; the pages read are never changed.

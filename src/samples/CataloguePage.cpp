@@ -18,29 +18,22 @@ constexpr int kBorder = 4;        // pixels
 constexpr int kRule = 2;
 constexpr int kMaxTextPixels = 44;
 
-struct Column {
-    const char16_t* caption;
-    double share;  // of the table's width
-};
-constexpr std::array<Column, 7> kColumns = {{
-    {u"序号", 0.06},
-    {u"图号", 0.12},
-    {u"图纸名称", 0.38},
-    {u"图幅", 0.10},
-    {u"版次", 0.08},
-    {u"出图日期", 0.12},
-    {u"备注", 0.14},
-}};
+constexpr int kMinFittedPixels = 8;  // a fitted text gets no smaller
 
 TextStyle Style(const QString& font, double mm, double unitsPerMm, bool bold = false) {
     return {font, std::min(kMaxTextPixels, RoundToInt(mm * unitsPerMm)), bold};
 }
 
 // Writes the text with its ink vertically centred in the box; horizontally at the box's left
-// edge, its centre or its right edge (align -1, 0, 1).
+// edge, its centre or its right edge (align -1, 0, 1). A fitted text too wide for the box is set
+// smaller until it fits.
 void TextIn(DrawingSurface& surface, const QRect& box, int align, const QString& text,
-            const TextStyle& style) {
-    const QRectF ink = surface.TextInk(text, style);
+            TextStyle style, bool fit = false) {
+    QRectF ink = surface.TextInk(text, style);
+    while (fit && ink.width() > box.width() && style.pixelSize > kMinFittedPixels) {
+        --style.pixelSize;
+        ink = surface.TextInk(text, style);
+    }
     const double x = align < 0   ? box.left() - ink.left()
                      : align > 0 ? box.right() - ink.right()
                                  : (box.left() + box.right()) / 2.0 - ink.center().x();
@@ -48,6 +41,26 @@ void TextIn(DrawingSurface& surface, const QRect& box, int align, const QString&
 }
 
 }  // namespace
+
+std::vector<CatalogueColumn> ReceivedCatalogueColumns() {
+    using F = CatalogueField;
+    return {{QStringLiteral("序号"), 0.06, F::Serial, {}},
+            {QStringLiteral("图号"), 0.12, F::Number, {}},
+            {QStringLiteral("图纸名称"), 0.38, F::Title, {}},
+            {QStringLiteral("图幅"), 0.10, F::Paper, {}},
+            {QStringLiteral("版次"), 0.08, F::Fixed, QStringLiteral("A")},
+            {QStringLiteral("出图日期"), 0.12, F::Fixed, QStringLiteral("2021-06")},
+            {QStringLiteral("备注"), 0.14, F::Fixed, {}}};
+}
+
+std::vector<CatalogueColumn> AsBuiltCatalogueColumns() {
+    using F = CatalogueField;
+    return {{QStringLiteral("序号"), 0.07, F::Serial, {}},
+            {QStringLiteral("图号"), 0.18, F::Number, {}},
+            {QStringLiteral("图名"), 0.47, F::Title, {}},
+            {QStringLiteral("图幅"), 0.10, F::Paper, {}},
+            {QStringLiteral("备注"), 0.18, F::Fixed, {}}};
+}
 
 CatalogueLayout LayOutCataloguePage(const CataloguePageDesign& design) {
     const double u = design.dotsPerInch / 25.4;
@@ -87,13 +100,13 @@ void DrawCataloguePage(DrawingSurface& surface, const CataloguePageDesign& desig
     surface.Bar(table.left(), table.bottom() - kBorder + 1, table.right(), table.bottom());
     surface.Bar(table.left(), table.top(), table.left() + kBorder - 1, table.bottom());
     surface.Bar(table.right() - kBorder + 1, table.top(), table.right(), table.bottom());
-    const int rows = kCatalogueRows + 1;
+    const int rows = design.rows + 1;
     auto rowTop = [&](int r) {
         return table.top() + RoundToInt(table.height() * r / double(rows));
     };
     std::vector<int> columnLeft = {table.left()};
     double share = 0;
-    for (const Column& column : kColumns) {
+    for (const CatalogueColumn& column : design.columns) {
         share += column.share;
         columnLeft.push_back(table.left() + RoundToInt(table.width() * share));
     }
@@ -109,24 +122,41 @@ void DrawCataloguePage(DrawingSurface& surface, const CataloguePageDesign& desig
         return QRect(QPoint(columnLeft[c] + kBorder, rowTop(r) + kBorder),
                      QPoint(columnLeft[c + 1] - 2, rowTop(r + 1) - 2));
     };
-    for (size_t c = 0; c < kColumns.size(); ++c)
-        TextIn(surface, cell(0, c), 0, QString::fromUtf16(kColumns[c].caption),
-               Style(hei, 4, u, true));
+    const bool fit = design.fitText;
+    for (size_t c = 0; c < design.columns.size(); ++c)
+        TextIn(surface, cell(0, c), 0, design.columns[c].caption, Style(hei, 4, u, true), fit);
     const TextStyle body = Style(song, 3.5, u);
-    for (size_t i = 0; i < design.entries.size() && i < kCatalogueRows; ++i) {
+    for (size_t i = 0; i < design.entries.size() && i < static_cast<size_t>(design.rows); ++i) {
         const CatalogueEntry& entry = design.entries[i];
         const int r = static_cast<int>(i) + 1;
-        TextIn(surface, cell(r, 0), 0, QString::number(design.firstSerial + r - 1), body);
-        TextIn(surface, cell(r, 1), 0, entry.number, body);
-        TextIn(surface, cell(r, 2).adjusted(RoundToInt(3 * u), 0, 0, 0), -1, entry.title, body);
-        TextIn(surface, cell(r, 3), 0, entry.paper, body);
-        TextIn(surface, cell(r, 4), 0, QStringLiteral("A"), body);
-        TextIn(surface, cell(r, 5), 0, QStringLiteral("2021-06"), body);
+        for (size_t c = 0; c < design.columns.size(); ++c) {
+            const CatalogueColumn& column = design.columns[c];
+            switch (column.field) {
+                case CatalogueField::Serial:
+                    TextIn(surface, cell(r, c), 0, QString::number(design.firstSerial + r - 1),
+                           body, fit);
+                    break;
+                case CatalogueField::Number:
+                    TextIn(surface, cell(r, c), 0, entry.number, body, fit);
+                    break;
+                case CatalogueField::Title:
+                    TextIn(surface, cell(r, c).adjusted(RoundToInt(3 * u), 0, 0, 0), -1,
+                           entry.title, body, fit);
+                    break;
+                case CatalogueField::Paper:
+                    TextIn(surface, cell(r, c), 0, entry.paper, body, fit);
+                    break;
+                case CatalogueField::Fixed:
+                    if (!column.fixed.isEmpty())
+                        TextIn(surface, cell(r, c), 0, column.fixed, body, fit);
+                    break;
+            }
+        }
     }
 
-    TextIn(surface, layout.signature, -1,
-           QStringLiteral("编制：张华　　校对：李明　　审核：王建国　　审定：陈志强"),
-           Style(song, 4, u));
+    if (!design.signature.isEmpty())
+        TextIn(surface, layout.signature, -1, design.signature, Style(song, 4, u));
+    if (design.number.isEmpty()) return;
     // The number: first letter, a clear gap, the rest; right-aligned in its box.
     const TextStyle numberStyle = Style(QStringLiteral("Times New Roman"), 6, u, true);
     const QString letter = design.number.left(1), rest = design.number.mid(1);
