@@ -1,6 +1,5 @@
 #include "pdfexport/ExportWindow.h"
 
-#include "imaging/FontTable.h"
 #include "pdfexport/ExportJob.h"
 #include "pdfexport/ExportLayout.h"
 #include "pdfexport/ExportNames.h"
@@ -35,47 +34,19 @@ namespace pdfexport {
 namespace {
 
 const QString kWindowTitle = QStringLiteral("PDF文件导出图片");
-const QString kExportCaption = QStringLiteral("导出");
-const QString kStopCaption = QStringLiteral("停止");
-const QColor kLightYellow(255, 255, 192);
-const QColor kLightGreen(128, 255, 128);
-const QColor kLightOrange(255, 192, 128);
 // The window opens 1192 x 769 with its frame, centred on the screen; its inner size is that less
 // a common title bar (31 pixels) and border (8 on each side), as the main window's is.
 constexpr QSize kFirstOuterSize(1192, 769);
 constexpr QSize kFirstSize = kFirstOuterSize - QSize(2 * 8, 31 + 8);
 
-void SetBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
 }  // namespace
-
-// The file list, which also reports a click on the file already selected: that opens it again
-// (back to page 1), as a click on any file does.
-class FileList final : public QListWidget {
-  public:
-    using QListWidget::QListWidget;
-    std::function<void()> onReclick;
-
-  protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        const int before = currentRow();
-        QListWidget::mousePressEvent(event);
-        if (before >= 0 && currentRow() == before &&
-            itemAt(event->position().toPoint()) == currentItem() && onReclick) {
-            onReclick();
-        }
-    }
-};
 
 ExportWindow::ExportWindow(const QString& workingFolder, QWidget* parent)
     : QWidget(parent, Qt::Window), workingFolder_(workingFolder) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kWindowTitle);
-    CreateControls();
+    c_ = BuildExportControls(this, pageCanvas_);
+    ConnectControls();
     resize(kFirstSize);
     if (const QScreen* screen = this->screen()) {
         // The frame's top-left, so that the whole window stands centred.
@@ -83,169 +54,43 @@ ExportWindow::ExportWindow(const QString& workingFolder, QWidget* parent)
                                  screen->availableGeometry())
                  .topLeft());
     }
-    LayoutControls();
+    LayOutExportControls(c_, size());
 
-    fileList_->addItems(ListPdfFiles(workingFolder_));
-    connect(fileList_, &QListWidget::currentRowChanged, this, &ExportWindow::OnFileClicked);
-    fileList_->onReclick = [this] { OnFileClicked(); };
-    if (fileList_->count() > 0) fileList_->setCurrentRow(0);
+    c_.fileList->addItems(ListPdfFiles(workingFolder_));
+    connect(c_.fileList, &QListWidget::currentRowChanged, this, &ExportWindow::OnFileClicked);
+    c_.fileList->onReclick = [this] { OnFileClicked(); };
+    if (c_.fileList->count() > 0) c_.fileList->setCurrentRow(0);
 }
 
 ExportWindow::~ExportWindow() {
     // The page view lets go of the page canvas when it goes, so it goes before the canvas does.
-    delete pageView_;
+    delete c_.pageView;
 }
 
-void ExportWindow::CreateControls() {
-    setAutoFillBackground(true);
-    SetBackground(this, QPalette::Window, kLightYellow);
-    setFont(imaging::MakeWidgetFont(QStringLiteral("宋体"), 12, true));
-    // At 9 points the combo boxes are 26 pixels high, and two rows of them fit the panel.
-    const QFont boxFont = imaging::MakeWidgetFont(QStringLiteral("宋体"), 9, true);
-
-    auto makeLabel = [](const QString& name, const QString& text, QWidget* parent) {
-        auto* label = new QLabel(text, parent);
-        label->setObjectName(name);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        return label;
-    };
-    auto makeOption = [](const QString& name, const QString& text, QWidget* parent) {
-        auto* option = new QRadioButton(text, parent);
-        option->setObjectName(name);
-        return option;
-    };
-    auto makeBar = [](const QString& name, int minimum, int maximum, int small, int large,
-                      int value, QWidget* parent) {
-        auto* bar = new QScrollBar(Qt::Horizontal, parent);
-        bar->setObjectName(name);
-        bar->setRange(minimum, maximum);
-        bar->setSingleStep(small);
-        bar->setPageStep(large);
-        bar->setValue(value);
-        return bar;
-    };
-
-    fileLabel_ = makeLabel(QStringLiteral("fileLabel"), QStringLiteral("PDF文件选择"), this);
-    fileList_ = new FileList(this);
-    fileList_->setObjectName(QStringLiteral("fileList"));
-    fileList_->setFont(imaging::MakeWidgetFont(QStringLiteral("宋体"), 12, false));
-    SetBackground(fileList_, QPalette::Base, Qt::white);
-
-    zoomLabel_ = makeLabel(QStringLiteral("zoomLabel"), QStringLiteral("显示比例 100%"), this);
-    zoomBar_ = makeBar(QStringLiteral("zoomBar"), kMinZoom, kMaxZoom, 1, 25, kDefaultZoom, this);
-    fitWidthButton_ = makeOption(QStringLiteral("fitWidthButton"), QStringLiteral("页宽"), this);
-    fitHeightButton_ = makeOption(QStringLiteral("fitHeightButton"), QStringLiteral("页高"), this);
-    fitGroup_ = new QButtonGroup(this);
-    fitGroup_->addButton(fitWidthButton_);
-    fitGroup_->addButton(fitHeightButton_);
-
-    pageLabel_ = makeLabel(QStringLiteral("pageLabel"), QStringLiteral("页位 1/1"), this);
-    pageBar_ = makeBar(QStringLiteral("pageBar"), 1, 2, 1, 1, 1, this);
-
-    settingsLabel_ =
-        makeLabel(QStringLiteral("settingsLabel"), QStringLiteral("导出图片设置"), this);
-    settingsPanel_ = new QWidget(this);
-    settingsPanel_->setObjectName(QStringLiteral("settingsPanel"));
-    settingsPanel_->setAutoFillBackground(true);
-    shownZoomButton_ =
-        makeOption(QStringLiteral("shownZoomButton"), QStringLiteral("显示比例"), settingsPanel_);
-    originalSizeButton_ = makeOption(QStringLiteral("originalSizeButton"),
-                                     QStringLiteral("原文100%"), settingsPanel_);
-    auto* exportZoomGroup = new QButtonGroup(this);
-    exportZoomGroup->addButton(shownZoomButton_);
-    exportZoomGroup->addButton(originalSizeButton_);
-    originalSizeButton_->setChecked(true);
-    startLabel_ = makeLabel(QStringLiteral("startLabel"), QStringLiteral("开始页"), settingsPanel_);
-    endLabel_ = makeLabel(QStringLiteral("endLabel"), QStringLiteral("结束页"), settingsPanel_);
-    typeLabel_ = makeLabel(QStringLiteral("typeLabel"), QStringLiteral("类型"), settingsPanel_);
-    auto makeCombo = [&](const QString& name, const QString& text) {
-        auto* combo = new QComboBox(settingsPanel_);
-        combo->setObjectName(name);
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setFont(boxFont);
-        combo->setEditText(text);
-        return combo;
-    };
-    startCombo_ = makeCombo(QStringLiteral("startCombo"), QStringLiteral("1"));
-    endCombo_ = makeCombo(QStringLiteral("endCombo"), QStringLiteral("1"));
-    typeCombo_ = makeCombo(QStringLiteral("typeCombo"), QStringLiteral("PNG"));
-
-    exportButton_ = new QPushButton(kExportCaption, this);
-    exportButton_->setObjectName(QStringLiteral("exportButton"));
-    SetBackground(exportButton_, QPalette::Button, kLightGreen);
-    exitButton_ = new QPushButton(QStringLiteral("退出"), this);
-    exitButton_->setObjectName(QStringLiteral("exitButton"));
-    SetBackground(exitButton_, QPalette::Button, kLightOrange);
-
-    // The viewport takes the colour an application's empty workspace has (as in an MDI area).
-    viewport_ = new QWidget(this);
-    viewport_->setObjectName(QStringLiteral("viewport"));
-    viewport_->setAutoFillBackground(true);
-    SetBackground(viewport_, QPalette::Window, QApplication::palette().color(QPalette::Dark));
-    pageView_ = new widgets::CanvasView(pageCanvas_, viewport_);
-    pageView_->setObjectName(QStringLiteral("pageView"));
-    horizontalBar_ = makeBar(QStringLiteral("horizontalBar"), 0, 10, 1, 10, 0, viewport_);
-    verticalBar_ = makeBar(QStringLiteral("verticalBar"), 0, 10, 1, 10, 0, viewport_);
-    verticalBar_->setOrientation(Qt::Vertical);
-
-    connect(zoomBar_, &QScrollBar::valueChanged, this, &ExportWindow::OnZoomChanged);
-    connect(fitWidthButton_, &QRadioButton::clicked, this, &ExportWindow::OnFitClicked);
-    connect(fitHeightButton_, &QRadioButton::clicked, this, &ExportWindow::OnFitClicked);
-    connect(pageBar_, &QScrollBar::valueChanged, this, &ExportWindow::OnPageChanged);
-    connect(horizontalBar_, &QScrollBar::valueChanged, this, &ExportWindow::OnViewportMoved);
-    connect(verticalBar_, &QScrollBar::valueChanged, this, &ExportWindow::OnViewportMoved);
+void ExportWindow::ConnectControls() {
+    connect(c_.zoomBar, &QScrollBar::valueChanged, this, &ExportWindow::OnZoomChanged);
+    connect(c_.fitWidthButton, &QRadioButton::clicked, this, &ExportWindow::OnFitClicked);
+    connect(c_.fitHeightButton, &QRadioButton::clicked, this, &ExportWindow::OnFitClicked);
+    connect(c_.pageBar, &QScrollBar::valueChanged, this, &ExportWindow::OnPageChanged);
+    connect(c_.horizontalBar, &QScrollBar::valueChanged, this, &ExportWindow::OnViewportMoved);
+    connect(c_.verticalBar, &QScrollBar::valueChanged, this, &ExportWindow::OnViewportMoved);
     // Typing (or pasting) counts as a change; choosing an entry from the list does not.
-    connect(startCombo_->lineEdit(), &QLineEdit::textEdited, this, &ExportWindow::OnStartChanged);
+    connect(c_.startCombo->lineEdit(), &QLineEdit::textEdited, this, &ExportWindow::OnStartChanged);
     // Enter in the export panel exports, as the button does; Esc leaves the window.
-    for (QComboBox* box : {startCombo_, endCombo_, typeCombo_})
+    for (QComboBox* box : {c_.startCombo, c_.endCombo, c_.typeCombo})
         connect(box->lineEdit(), &QLineEdit::returnPressed, this, &ExportWindow::OnExportClicked);
     auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(leave, &QShortcut::activated, this, &QWidget::close);
-    connect(endCombo_->lineEdit(), &QLineEdit::textEdited, this, &ExportWindow::OnEndChanged);
-    connect(exportButton_, &QPushButton::clicked, this, &ExportWindow::OnExportClicked);
-    connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
-}
-
-void ExportWindow::LayoutControls() {
-    const int comboHeight = startCombo_->sizeHint().height();
-    const int labelHeight = fileLabel_->sizeHint().height();
-    const ExportLayout l = ComputeExportLayout(size(), comboHeight, kRowHeight, labelHeight);
-    fileLabel_->setGeometry(l.fileLabel);
-    fileList_->setGeometry(l.fileList);
-    zoomLabel_->setGeometry(l.zoomLabel);
-    zoomBar_->setGeometry(l.zoomBar);
-    fitWidthButton_->setGeometry(l.fitWidthButton);
-    fitHeightButton_->setGeometry(l.fitHeightButton);
-    pageLabel_->setGeometry(l.pageLabel);
-    pageBar_->setGeometry(l.pageBar);
-    settingsLabel_->setGeometry(l.settingsLabel);
-    settingsPanel_->setGeometry(l.settingsPanel);
-    shownZoomButton_->setGeometry(l.shownZoomButton);
-    originalSizeButton_->setGeometry(l.originalSizeButton);
-    startLabel_->setGeometry(l.startLabel);
-    endLabel_->setGeometry(l.endLabel);
-    startCombo_->setGeometry(l.startCombo);
-    endCombo_->setGeometry(l.endCombo);
-    typeLabel_->setGeometry(l.typeLabel);
-    typeCombo_->setGeometry(l.typeCombo);
-    exportButton_->setGeometry(l.exportButton);
-    exitButton_->setGeometry(l.exitButton);
-    // The viewport's place depends on the file list's height as it reads back once placed.
-    const ExportLayout placed =
-        ComputeExportLayout(size(), comboHeight, fileList_->height(), labelHeight);
-    viewport_->setGeometry(placed.viewport);
-    verticalBar_->setGeometry(placed.verticalBar);
-    horizontalBar_->setGeometry(placed.horizontalBar);
-    verticalBar_->raise();
-    horizontalBar_->raise();
+    connect(c_.endCombo->lineEdit(), &QLineEdit::textEdited, this, &ExportWindow::OnEndChanged);
+    connect(c_.exportButton, &QPushButton::clicked, this, &ExportWindow::OnExportClicked);
+    connect(c_.exitButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void ExportWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (isMinimized()) return;
-    LayoutControls();
-    if (FileSelected()) ShowPdfPage(pageBar_->value());
+    LayOutExportControls(c_, size());
+    if (FileSelected()) ShowPdfPage(c_.pageBar->value());
 }
 
 void ExportWindow::changeEvent(QEvent* event) {
@@ -254,16 +99,16 @@ void ExportWindow::changeEvent(QEvent* event) {
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     // Restoring keeps the size, so no resize arrives: lay out and show the page again here.
     if ((change->oldState() & Qt::WindowMinimized) && !isMinimized()) {
-        LayoutControls();
-        if (FileSelected()) ShowPdfPage(pageBar_->value());
+        LayOutExportControls(c_, size());
+        if (FileSelected()) ShowPdfPage(c_.pageBar->value());
     }
 }
 
 void ExportWindow::closeEvent(QCloseEvent* event) {
-    if (exporting_) {
+    if (exportState_ != ExportState::Idle) {
         // The export is inside this window's event handling: stop it, and leave once it ends.
         leaveAfterExport_ = true;
-        exportButton_->setText(kExportCaption);
+        SetExportState(ExportState::Stopping);
         event->ignore();
         return;
     }
@@ -276,7 +121,7 @@ void ExportWindow::closeEvent(QCloseEvent* event) {
 }
 
 QString ExportWindow::SelectedFileName() const {
-    const QListWidgetItem* item = fileList_->currentItem();
+    const QListWidgetItem* item = c_.fileList->currentItem();
     return item ? item->text() : QString();
 }
 
@@ -301,35 +146,35 @@ int ExportWindow::OpenPdf(const QString& path) {
     {
         // The caller shows the page; the page bar must not render pages on the way.
         const QScopedValueRollback quiet(quietPage_, true);
-        pageBar_->setMaximum(last);
-        pageBar_->setValue(1);
-        OnPageChanged(pageBar_->value());  // the label even when the bar already stood at 1
+        c_.pageBar->setMaximum(last);
+        c_.pageBar->setValue(1);
+        OnPageChanged(c_.pageBar->value());  // the label even when the bar already stood at 1
     }
 
     QStringList pages;
     pages.reserve(last);
     for (int page = 1; page <= last; ++page)
         pages.append(QString::number(page));
-    for (QComboBox* box : {startCombo_, endCombo_}) {
+    for (QComboBox* box : {c_.startCombo, c_.endCombo}) {
         box->clear();
         box->addItems(pages);
     }
-    SetStartText(QString::number(pageBar_->value()));
-    SetEndText(QString::number(pageBar_->maximum()));
+    SetStartText(QString::number(c_.pageBar->value()));
+    SetEndText(QString::number(c_.pageBar->maximum()));
     return count;
 }
 
 void ExportWindow::ShowPdfPage(int page) {
     if (!document_ || page < 1 || page > document_->PageCount()) return;
     const QSizeF points = document_->PagePointSize(page);
-    const int requested = zoomBar_->value();
+    const int requested = c_.zoomBar->value();
     const int zoom = RenderableZoom(points, requested);
     if (zoom <= 0) return;
     if (zoom < requested) {
         // The bar shows the zoom really used; a fit option that asked for more stays selected.
         const QScopedValueRollback quiet(quietZoom_, true);
-        zoomBar_->setValue(zoom);
-        if (zoom < kMinZoom) zoomLabel_->setText(QStringLiteral("比例 %1%").arg(zoom));
+        c_.zoomBar->setValue(zoom);
+        if (zoom < kMinZoom) c_.zoomLabel->setText(QStringLiteral("比例 %1%").arg(zoom));
     }
     const bool alreadyShown = shown_.document == document_.get() && shown_.page == page &&
                               shown_.zoom == zoom && !pageCanvas_.Raster().isNull();
@@ -342,24 +187,24 @@ void ExportWindow::ShowPdfPage(int page) {
         pageCanvas_.SetPicture(picture);
         shown_ = {document_.get(), page, zoom};
     }
-    pageView_->SyncToCanvas();
+    c_.pageView->SyncToCanvas();
     PlacePage();
 }
 
 void ExportWindow::ClearPage() {
     pageCanvas_.SetPicture(QImage());
     shown_ = {};
-    pageView_->SyncToCanvas();
+    c_.pageView->SyncToCanvas();
 }
 
 void ExportWindow::PlacePage() {
-    const QSize visible = VisibleArea(viewport_->size());
+    const QSize visible = VisibleArea(c_.viewport->size());
     const QSize canvas(pageCanvas_.Width(), pageCanvas_.Height());
     const PagePlacement placement = CentrePage(canvas, visible);
-    pageView_->move(placement.left, placement.top);
-    SetViewportBar(horizontalBar_, placement.horizontalMaximum, placement.horizontalValue,
+    c_.pageView->move(placement.left, placement.top);
+    SetViewportBar(c_.horizontalBar, placement.horizontalMaximum, placement.horizontalValue,
                    visible.width());
-    SetViewportBar(verticalBar_, placement.verticalMaximum, placement.verticalValue,
+    SetViewportBar(c_.verticalBar, placement.verticalMaximum, placement.verticalValue,
                    visible.height());
     OnViewportMoved();
 }
@@ -374,69 +219,78 @@ void ExportWindow::SetViewportBar(QScrollBar* bar, int maximum, int value, int v
 }
 
 void ExportWindow::OnViewportMoved() {
-    pageView_->move(-horizontalBar_->value(), -verticalBar_->value());
+    c_.pageView->move(-c_.horizontalBar->value(), -c_.verticalBar->value());
 }
 
 void ExportWindow::OnZoomChanged(int zoom) {
-    zoomLabel_->setText(QStringLiteral("比例 %1%").arg(zoom));
+    c_.zoomLabel->setText(QStringLiteral("比例 %1%").arg(zoom));
     if (quietZoom_) return;
-    if (FileSelected()) ShowPdfPage(pageBar_->value());
+    if (FileSelected()) ShowPdfPage(c_.pageBar->value());
     if (!fitZoomChange_) {
-        fitGroup_->setExclusive(false);
-        fitWidthButton_->setChecked(false);
-        fitHeightButton_->setChecked(false);
-        fitGroup_->setExclusive(true);
+        c_.fitGroup->setExclusive(false);
+        c_.fitWidthButton->setChecked(false);
+        c_.fitHeightButton->setChecked(false);
+        c_.fitGroup->setExclusive(true);
     }
 }
 
 void ExportWindow::OnFitClicked() {
-    const QSize visible = VisibleArea(viewport_->size());
-    const int zoom = zoomBar_->value();
+    const QSize visible = VisibleArea(c_.viewport->size());
+    const int zoom = c_.zoomBar->value();
     int fit = 0;
-    if (fitWidthButton_->isChecked()) {
+    if (c_.fitWidthButton->isChecked()) {
         fit = FitZoom(pageCanvas_.Width(), zoom, visible.width());
-    } else if (fitHeightButton_->isChecked()) {
+    } else if (c_.fitHeightButton->isChecked()) {
         fit = FitZoom(pageCanvas_.Height(), zoom, visible.height());
     }
     if (fit <= 0) return;  // no page on show
     const QScopedValueRollback fitting(fitZoomChange_, true);
-    zoomBar_->setValue(fit);
+    c_.zoomBar->setValue(fit);
 }
 
 void ExportWindow::OnPageChanged(int page) {
-    pageLabel_->setText(QStringLiteral("页位 %1/%2").arg(page).arg(pageBar_->maximum()));
+    c_.pageLabel->setText(QStringLiteral("页位 %1/%2").arg(page).arg(c_.pageBar->maximum()));
     if (!quietPage_ && FileSelected()) ShowPdfPage(page);
 }
 
 void ExportWindow::OnStartChanged() {
-    if (auto end = EndAfterStartChanged(startCombo_->currentText(), endCombo_->currentText()))
+    if (auto end = EndAfterStartChanged(c_.startCombo->currentText(), c_.endCombo->currentText()))
         SetEndText(*end);
 }
 
 void ExportWindow::OnEndChanged() {
-    if (auto start = StartAfterEndChanged(startCombo_->currentText(), endCombo_->currentText()))
+    if (auto start = StartAfterEndChanged(c_.startCombo->currentText(), c_.endCombo->currentText()))
         SetStartText(*start);
 }
 
 // Text set by the program counts as a change of the box, as typing does.
 void ExportWindow::SetStartText(const QString& text) {
-    startCombo_->setEditText(text);
+    c_.startCombo->setEditText(text);
     OnStartChanged();
 }
 
 void ExportWindow::SetEndText(const QString& text) {
-    endCombo_->setEditText(text);
+    c_.endCombo->setEditText(text);
     OnEndChanged();
 }
 
+void ExportWindow::SetExportState(ExportState state) {
+    exportState_ = state;
+    ShowExportRunning(c_, state == ExportState::Running);
+}
+
 void ExportWindow::OnExportClicked() {
-    if (exportButton_->text() == kStopCaption) {
-        exportButton_->setText(kExportCaption);  // the running export reads this after its page
-        return;
+    switch (exportState_) {
+        case ExportState::Running:
+            SetExportState(ExportState::Stopping);  // the export reads it after its page
+            return;
+        case ExportState::Stopping:
+            return;  // a stopped export is still finishing its page
+        case ExportState::Idle:
+            RunExport();
+            if (leaveAfterExport_) close();
+            return;
     }
-    if (exporting_) return;  // a stopped export is still finishing its page
-    RunExport();
-    if (leaveAfterExport_) close();
 }
 
 // The export as the window watches it: each page shown as it is rendered (while the window
@@ -452,7 +306,7 @@ class ExportWindow::WindowExport final : public ExportObserver {
         return shown.isNull() ? ExportObserver::Render(document, page, renderableZoom) : shown;
     }
     void PageRendered(const ExportedPage&) override { QCoreApplication::processEvents(); }
-    bool StopRequested() override { return window_.exportButton_->text() == kExportCaption; }
+    bool StopRequested() override { return window_.exportState_ != ExportState::Running; }
 
   private:
     ExportWindow& window_;
@@ -461,7 +315,7 @@ class ExportWindow::WindowExport final : public ExportObserver {
 };
 
 void ExportWindow::RunExport() {
-    const QString type = typeCombo_->currentText().trimmed();
+    const QString type = c_.typeCombo->currentText().trimmed();
     const TypeCheck check = CheckExportType(type);
     if (check != TypeCheck::Accepted) {
         ShowMessage(TypeRefusalMessage(check, type));
@@ -472,7 +326,7 @@ void ExportWindow::RunExport() {
     const int pageCount = document ? document->PageCount() : 0;
     PageRange range{1, 0, {}, false};  // nothing, when no document is open
     if (pageCount > 0) {
-        range = ReadPageRange(startCombo_->currentText(), endCombo_->currentText(), pageCount);
+        range = ReadPageRange(c_.startCombo->currentText(), c_.endCombo->currentText(), pageCount);
         if (!range.refusal.isEmpty()) {
             ShowMessage(range.refusal);
             return;
@@ -483,20 +337,19 @@ void ExportWindow::RunExport() {
         }
     }
 
-    exporting_ = true;
-    exportButton_->setText(kStopCaption);
-    if (originalSizeButton_->isChecked()) zoomBar_->setValue(kDefaultZoom);
+    SetExportState(ExportState::Running);
+    if (c_.originalSizeButton->isChecked()) c_.zoomBar->setValue(kDefaultZoom);
     const ExportRequest request{document,    workingFolder_, SelectedFileName(),
-                                range.first, range.last,     zoomBar_->value(),
+                                range.first, range.last,     c_.zoomBar->value(),
                                 type};
     WindowExport watching(*this, document, request.zoom);
     const ExportSummary summary = pdfexport::RunExport(request, watching);
     ShowOutcome(ExportOutcomeText(summary, document != nullptr, request));
     // Clicks made while the last page was written (meant for the stop button) arrive now, while
     // the export still counts as running, and so start no new export.
+    if (exportState_ == ExportState::Running) SetExportState(ExportState::Stopping);
     QCoreApplication::processEvents();
-    exportButton_->setText(kExportCaption);
-    exporting_ = false;
+    SetExportState(ExportState::Idle);
     QApplication::beep();
     if (summary.failed > 0)
         ShowMessage(QStringLiteral("有 %1 页图片未能写入，请检查目录是否可写、磁盘是否已满！")
@@ -506,13 +359,13 @@ void ExportWindow::RunExport() {
 QImage ExportWindow::ExportPicture(const std::shared_ptr<PdfDocument>& document, int page,
                                    int zoom) {
     auto followed = [&] {
-        return document == document_ && zoomBar_->value() == zoom && FileSelected();
+        return document == document_ && c_.zoomBar->value() == zoom && FileSelected();
     };
     if (!followed()) return {};
     // The window still shows the export's document at its zoom: it follows page by page.
     {
         const QScopedValueRollback quiet(quietPage_, true);
-        pageBar_->setValue(page);
+        c_.pageBar->setValue(page);
     }
     // (Handling the page bar may have let the user choose another file or zoom.)
     if (!followed()) return {};

@@ -4,37 +4,28 @@
 // The window is opened by the main window, which hides meanwhile. The user leaves it by "退出" or
 // by the frame's close command (the same thing): the window then emits left(), so that the main
 // window shows itself again and rebuilds its list, and deletes itself. It never touches the
-// clipboard. Each control's objectName is its member's name without the underscore ("fileList",
-// "zoomBar", "typeCombo", "exportButton", ...). Zoom in percent, sizes and positions in pixels,
-// pages count from 1.
+// clipboard. Its controls are made and placed by ExportControls.h; the window binds them to the
+// open document and to the export job. Zoom in percent, sizes and positions in pixels, pages
+// count from 1.
 //
 // Exporting runs on the user-interface thread and lets the window handle events after each page;
-// pressing "停止" (the export button's caption while it runs) stops it after the page in hand.
+// pressing "停止" (the export button while it runs) stops it after the page in hand.
 // An export keeps its own document, range, zoom and type: choosing another file, page or zoom
 // meanwhile changes what the window shows, not what is written.
 #pragma once
 
 #include "imaging/Canvas.h"
+#include "pdfexport/ExportControls.h"
 #include "pdfexport/ExportJob.h"
 
 #include <QWidget>
 
 #include <memory>
 
-class QButtonGroup;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class QScrollBar;
-
-namespace widgets {
-class CanvasView;
-}
 
 namespace pdfexport {
 
-class FileList;
 class PdfDocument;
 
 class ExportWindow final : public QWidget {
@@ -72,8 +63,15 @@ class ExportWindow final : public QWidget {
         int zoom = 0;
     };
 
-    void CreateControls();
-    void LayoutControls();
+    // Where an export stands: the button's caption and whether a click starts or stops one.
+    enum class ExportState {
+        Idle,
+        Running,
+        Stopping,  // asked to stop; finishing the page in hand
+    };
+
+    void ConnectControls();
+    void SetExportState(ExportState state);
     void PlacePage();
     void ClearPage();
     void SetViewportBar(QScrollBar* bar, int maximum, int value, int visible);
@@ -105,40 +103,14 @@ class ExportWindow final : public QWidget {
     std::shared_ptr<PdfDocument> document_;  // shared with a running export
     imaging::Canvas pageCanvas_;             // the page on show
     ShownPage shown_;                        // what pageCanvas_ holds
+    ExportControls c_;
 
     bool fitZoomChange_ = false;  // a fit option is setting the zoom
     bool quietZoom_ = false;      // the zoom bar is being corrected, not chosen
     bool quietPage_ = false;      // the page bar is being set by code that renders itself
-    bool exporting_ = false;      // true until a stopped export has finished its page
+    ExportState exportState_ = ExportState::Idle;
     bool leaveAfterExport_ = false;
     bool leftEmitted_ = false;
-
-    QLabel* fileLabel_ = nullptr;
-    FileList* fileList_ = nullptr;
-    QLabel* zoomLabel_ = nullptr;
-    QScrollBar* zoomBar_ = nullptr;
-    QRadioButton* fitWidthButton_ = nullptr;
-    QRadioButton* fitHeightButton_ = nullptr;
-    QButtonGroup* fitGroup_ = nullptr;
-    QLabel* pageLabel_ = nullptr;
-    QScrollBar* pageBar_ = nullptr;
-    // The export settings: the zoom to write at, the range of pages and the file type.
-    QLabel* settingsLabel_ = nullptr;
-    QWidget* settingsPanel_ = nullptr;
-    QRadioButton* shownZoomButton_ = nullptr;
-    QRadioButton* originalSizeButton_ = nullptr;
-    QLabel* startLabel_ = nullptr;
-    QLabel* endLabel_ = nullptr;
-    QLabel* typeLabel_ = nullptr;
-    QComboBox* startCombo_ = nullptr;
-    QComboBox* endCombo_ = nullptr;
-    QComboBox* typeCombo_ = nullptr;
-    QPushButton* exportButton_ = nullptr;
-    QPushButton* exitButton_ = nullptr;
-    QWidget* viewport_ = nullptr;
-    QScrollBar* horizontalBar_ = nullptr;
-    QScrollBar* verticalBar_ = nullptr;
-    widgets::CanvasView* pageView_ = nullptr;
 };
 
 }  // namespace pdfexport
