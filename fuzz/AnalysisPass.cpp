@@ -1,9 +1,11 @@
 #include "AnalysisPass.h"
 
-#include "analysis/CellGrid.h"
+#include "analysis/PageLayout.h"
+#include "processing/OptionTable.h"
 #include "analysis/CornerSearch.h"
 #include "analysis/MatrixStep.h"
 #include "analysis/PageAnalysis.h"
+#include "processing/Session.h"
 #include "analysis/TableTitleBlock.h"
 #include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
@@ -40,15 +42,9 @@ const char* const kTexts[] = {"",
                               " "};
 constexpr int kTextCount = static_cast<int>(std::size(kTexts));
 
-QString Entry(const char* label, int row, int column) {
-    return QString::fromUtf8(label) + QStringLiteral("%1,%2").arg(row).arg(column);
-}
-
-// The row and column an entry names, for writing settings back as bytes.
-std::pair<std::int8_t, std::int8_t> Numbers(const QString& entry) {
-    const std::optional<analysis::RegionCell> cell = analysis::ReadRegionSpec(entry);
-    return {static_cast<std::int8_t>(cell ? cell->row : 0),
-            static_cast<std::int8_t>(cell ? cell->column : 0)};
+// The regions of the standard frame, in the order the bytes give them.
+std::array<std::optional<QRect>*, 4> InByteOrder(analysis::PageRegions& regions) {
+    return {&regions.drawingArea, &regions.title, &regions.number, &regions.compiledBy};
 }
 
 // The page itself as the standard frame that the table-class edit takes its compiled-by cell from.
@@ -119,13 +115,15 @@ processing::PassReport Pass(const QString& file, const PassSettings& settings,
     const processing::PassReport report = processing::RunPass(input, workspace);
     RequireSound(workspace.page);
     RequireSound(workspace.scratch);
-    RequireClass(report.drawingClass);
+    RequireClass(report.layout.drawingClass);
     switch (report.outcome) {
         case processing::PassOutcome::Skipped:
             Require(!report.reason.Empty(), "a skipped pass says why");
             break;
         case processing::PassOutcome::Measured:
-            Require(file == standard.frame.fileName && report.standardRegions.has_value(),
+            Require(file == standard.frame.fileName && report.layout.regions.drawingArea &&
+                        report.layout.regions.title && report.layout.regions.number &&
+                        report.layout.regions.compiledBy,
                     "only the standard frame is measured, and then has its regions");
             break;
         case processing::PassOutcome::Done:
@@ -167,34 +165,29 @@ PassSettings ReadPassSettings(FuzzBytes& bytes) {
     o.editFontBold = b & 16;
     o.topLeftLineText = QString::fromUtf8(kTexts[(b >> 5) % kTextCount]);
 
-    const char* const drawingLabels[] = {"图名区域行列号：", "图号区域行列号："};
-    for (int i = 0; i < 2; ++i) {
+    for (processing::CellRef* cell :
+         {&o.drawingFrameRegions.title, &o.drawingFrameRegions.number,
+          &o.standardFrameRegions.title, &o.standardFrameRegions.compiledBy,
+          &o.standardFrameRegions.number}) {
         const int row = bytes.I8();
-        o.drawingFrameRegions[i] = Entry(drawingLabels[i], row, bytes.I8());
-    }
-    const char* const standardLabels[] = {"图名区域行列号：", "编制区域行列号：",
-                                          "图号区域行列号："};
-    for (int i = 0; i < 3; ++i) {
-        const int row = bytes.I8();
-        o.standardFrameRegions[i] = Entry(standardLabels[i], row, bytes.I8());
+        *cell = {row, bytes.I8()};
     }
     for (int i = 0; i < 3; ++i) {
         const int row = bytes.I8(), column = bytes.I8(), text = bytes.U8();
-        // A text index past the table leaves the edit with two pieces: erase only.
-        o.cellEdits[i] = text < kTextCount ? QStringLiteral("%1,%2,%3")
-                                                 .arg(row)
-                                                 .arg(column)
-                                                 .arg(QString::fromUtf8(kTexts[text]))
-                                           : QStringLiteral("%1,%2").arg(row).arg(column);
+        // A text index past the table leaves the edit without a text: erase only.
+        o.cellEdits[i] = processing::CellEdit{
+            {row, column},
+            text < kTextCount ? std::optional<QString>(QString::fromUtf8(kTexts[text]))
+                              : std::nullopt};
     }
     o.editFontSize = QString::number(bytes.U8());
     const std::uint8_t c = bytes.U8();
     o.exactAnalysis = c & 1;
     o.autoSave = c & 2;
-    for (QRect& region : s.standardRegions) {
+    for (std::optional<QRect>* region : InByteOrder(s.standardRegions)) {
         const int x = bytes.I16(), y = bytes.I16();
         const int w = bytes.U16() % 32768, h = bytes.U16() % 32768;
-        region = QRect(x, y, w, h);
+        *region = QRect(x, y, w, h);
     }
     return s;
 }
@@ -218,26 +211,24 @@ std::vector<std::uint8_t> PassSettingsBytes(const PassSettings& settings) {
                                             o.tableNumberInitialToJ << 2 |
                                             settings.standardMeasured << 3 | o.editFontBold << 4 |
                                             (textIndex(o.topLeftLineText) % kTextCount) << 5));
-    const auto entry = [&out](const QString& text) {
-        const auto [row, column] = Numbers(text);
-        out.push_back(static_cast<std::uint8_t>(row));
-        out.push_back(static_cast<std::uint8_t>(column));
-    };
-    for (const QString& text : o.drawingFrameRegions)
-        entry(text);
-    for (const QString& text : o.standardFrameRegions)
-        entry(text);
-    for (const QString& text : o.cellEdits) {
-        const QStringList parts = text.split(QLatin1Char(','));
-        out.push_back(static_cast<std::uint8_t>(parts.value(0).toInt()));
-        out.push_back(static_cast<std::uint8_t>(parts.value(1).toInt()));
-        out.push_back(
-            static_cast<std::uint8_t>(parts.size() < 3 ? kTextCount : textIndex(parts[2])));
+    for (const processing::CellRef& cell :
+         {o.drawingFrameRegions.title, o.drawingFrameRegions.number, o.standardFrameRegions.title,
+          o.standardFrameRegions.compiledBy, o.standardFrameRegions.number}) {
+        out.push_back(static_cast<std::uint8_t>(cell.row));
+        out.push_back(static_cast<std::uint8_t>(cell.column));
+    }
+    for (const std::optional<processing::CellEdit>& edit : o.cellEdits) {
+        out.push_back(static_cast<std::uint8_t>(edit ? edit->cell.row : 0));
+        out.push_back(static_cast<std::uint8_t>(edit ? edit->cell.column : 0));
+        out.push_back(static_cast<std::uint8_t>(
+            edit && edit->text ? textIndex(*edit->text) : kTextCount));
     }
     out.push_back(static_cast<std::uint8_t>(imaging::RoundToInt(o.editFontSize.toDouble())));
     out.push_back(
         static_cast<std::uint8_t>(o.exactAnalysis | o.autoSave << 1));
-    for (const QRect& r : settings.standardRegions) {
+    analysis::PageRegions regions = settings.standardRegions;
+    for (const std::optional<QRect>* region : InByteOrder(regions)) {
+        const QRect r = region->value_or(QRect());
         for (const int v : {r.x(), r.y(), r.width(), r.height()}) {
             out.push_back(static_cast<std::uint8_t>(v & 0xFF));
             out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
@@ -255,9 +246,7 @@ void RunPass(const imaging::Canvas& page, const PassSettings& settings) {
     if (settings.kind == PassKind::MeasureThenSwap) {
         // As the session takes a measurement from its pass.
         const processing::PassReport measured = Pass(kStandardFile, settings, standard);
-        standard.frame.measured = measured.standardRegions.has_value();
-        standard.frame.regions = measured.standardRegions.value_or(std::array<QRect, 4>{});
-        if (!standard.frame.measured) standard.frame.failure = measured.reason;
+        processing::ApplyStandardMeasurement(measured, standard.frame);
     } else {
         standard.frame.regions = settings.standardRegions;
         standard.frame.measured = settings.standardMeasured;
@@ -294,20 +283,23 @@ void AnalysePage(const imaging::Canvas& page, const PassSettings& settings,
     }
     if (!given) return;
 
-    // The table and the table-class edit, from the corners given.
-    analysis::CellGrid grid;
-    const bool completed = analysis::RunMatrixStep(
-        [&] { analysis::MeasureCellGrid(mode, luminance, given->corners, grid); });
-    Require(completed || grid.Empty(), "a failed grid measurement leaves the grid empty");
-    Require(grid.cells.size() == static_cast<size_t>(grid.rows) * grid.columns,
-            "the grid holds rows x columns cells");
-    Require(grid.rows >= 0 && grid.columns >= 0 && (grid.rows == 0 || grid.columns > 0),
-            "a grid with rows has columns");
-    for (const QString& entry : settings.options.drawingFrameRegions) {
-        analysis::CellRect cell;
-        const std::optional<analysis::RegionCell> named = analysis::ReadRegionSpec(entry);
-        const bool found = named && analysis::LookupCell(grid, named->row, named->column, cell);
-        Require(found == (cell.left > 0), "a cell is found exactly when its left edge is > 0");
+    // The title block and the table-class edit, from the corners given.
+    analysis::TitleBlock block;
+    analysis::RunMatrixStep(
+        [&] { block = analysis::MeasureTitleBlock(mode, luminance, given->corners); });
+    Require(block.Rows() >= 0 && block.Columns() >= 0 && (block.Empty() || block.Columns() > 0),
+            "a title block with rows has columns");
+    // The block reads back as the grid it was made from, and every cell once.
+    Require(analysis::TitleBlockFromGrid(analysis::SignedGridOf(block)) == block,
+            "the title block and its signed grid are one");
+    for (const analysis::TitleBlockCell& cell : block.Cells()) {
+        Require(cell.rowSpan >= 1 && cell.at == cell.start, "a cell starts where it is listed");
+        Require(block.At(cell.at).has_value(), "a listed cell is found at its place");
+    }
+    for (const processing::CellRef ref : {settings.options.drawingFrameRegions.title,
+                                          settings.options.drawingFrameRegions.number}) {
+        const std::optional<analysis::TitleBlockCell> cell = block.At(ref);
+        Require(!cell || cell->inside.left() > 0, "a cell found has its left edge inside");
     }
     if (given->drawingClass != DrawingClass::TableClass) return;
 
@@ -316,18 +308,18 @@ void AnalysePage(const imaging::Canvas& page, const PassSettings& settings,
     const processing::ProcessingOptions& o = settings.options;
     const analysis::TableEditOptions edits{o.replaceTopLeftLine, o.topLeftLineText,
                                            o.keepOnlyCompilerItem, o.tableNumberInitialToJ};
-    const PageAsStandardFrame frame(page.Raster(), settings.standardRegions[3],
+    const PageAsStandardFrame frame(page.Raster(),
+                                    settings.standardRegions.compiledBy.value_or(QRect()),
                                     settings.standardMeasured);
-    QString flags;
+    std::optional<analysis::TableEditFlags> flags;
     analysis::RunMatrixStep([&] {
         flags = analysis::EditTableTitleBlock(canvas, scratch, luminance, given->corners, edits,
                                               &frame);
     });
-    Require(flags.isEmpty() ||
-                (flags.size() == 3 && std::all_of(flags.begin(), flags.end(), [](QChar c) {
-                     return c == u'0' || c == u'1';
-                 })),
-            "the edits report three flags or nothing");
+    Require(!flags || ((!flags->topLine || o.replaceTopLeftLine) &&
+                       (!flags->compilerItem || o.keepOnlyCompilerItem) &&
+                       (!flags->numberInitial || o.tableNumberInitialToJ)),
+            "an edit is made only when its option asks for it");
     RequireSound(canvas);
     RequireSound(scratch);
 }

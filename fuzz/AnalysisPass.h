@@ -40,9 +40,9 @@ enum class PassKind {
 struct PassSettings {
     PassKind kind = PassKind::SwapFrame;
     processing::ProcessingOptions options;
-    // The standard frame of a SwapFrame pass: its regions (drawing area, title, number,
-    // compiled-by) and whether it counts as measured. A MeasureThenSwap pass measures its own.
-    std::array<QRect, 4> standardRegions{};
+    // The standard frame of a SwapFrame pass: its regions and whether it counts as measured. A
+    // MeasureThenSwap pass measures its own.
+    analysis::PageRegions standardRegions;
     bool standardMeasured = false;
 };
 

@@ -30,9 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     given.drawingClass = drawingClass == 1   ? analysis::DrawingClass::FrameClass
                          : drawingClass == 2 ? analysis::DrawingClass::TableClass
                                              : analysis::DrawingClass::NotClassified;
-    for (int i = 0; i < 4; ++i) {
+    for (QPoint* corner : {&given.corners.topLeft, &given.corners.bottomRight,
+                           &given.corners.bottomLeft, &given.corners.topRight}) {
         const int x = bytes.I8();
-        given.corners[i] = QPoint(x, bytes.I8());
+        *corner = QPoint(x, bytes.I8());
     }
 
     imaging::Canvas page;

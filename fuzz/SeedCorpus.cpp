@@ -18,7 +18,7 @@
 // Prints a line per corpus, and the classes detection gives the reduced pages.
 #include "AnalysisPass.h"
 
-#include "analysis/CellGrid.h"
+#include "analysis/PageLayout.h"
 #include "analysis/FrameDetection.h"
 #include "analysis/PageAnalysis.h"
 #include "imaging/Canvas.h"
@@ -180,17 +180,11 @@ analysis::DrawingClass Analyse(const QImage& page, processing::ProcessingOptions
     const analysis::AnalysisMode mode = analysis::AnalysisMode::Robust;
     const analysis::DrawingClass found = analysis::DetectPage(mode, canvas, 5, matrix, corners);
     if (found != analysis::DrawingClass::FrameClass) return found;
-    analysis::CellGrid grid;
-    analysis::MeasureCellGrid(mode, matrix, corners, grid);
-    const auto has = [&grid](const QString& entry) {
-        const std::optional<analysis::RegionCell> named = analysis::ReadRegionSpec(entry);
-        analysis::CellRect cell;
-        return named && analysis::LookupCell(grid, named->row, named->column, cell);
-    };
-    if (!has(options.drawingFrameRegions[1]))
-        options.drawingFrameRegions[1] = QStringLiteral("图号区域行列号：1,10");
-    if (has(options.drawingFrameRegions[0]) && has(options.drawingFrameRegions[1]))
-        ++framesWithCells;
+    const analysis::TitleBlock block = analysis::MeasureTitleBlock(mode, matrix, corners);
+    const auto has = [&block](analysis::CellRef cell) { return block.At(cell).has_value(); };
+    processing::DrawingFrameRegions& cells = options.drawingFrameRegions;
+    if (!has(cells.number)) cells.number = {1, 10};
+    if (has(cells.title) && has(cells.number)) ++framesWithCells;
     return found;
 }
 
@@ -301,7 +295,7 @@ int main(int argc, char** argv) {
         settings.standardMeasured = true;
         settings.standardRegions = {QRect(30, 30, w - 60, h - 200), QRect(w / 2, h - 90, 200, 40),
                                     QRect(w - 220, h - 45, 200, 40),
-                                    QRect(w - 440, h - 90, 200, 40)};
+                                    QRect(w - 440, h - 90, 200, 40)};  // area, title, number, by
         const analysis::DrawingClass found = Analyse(reduced, settings.options, framesWithCells);
         ++classes[found];
 
