@@ -9,6 +9,7 @@
 
 #include "analysis/CellGrid.h"
 #include "analysis/FrameDetection.h"
+#include "imaging/CanvasMarks.h"
 #include "processing/PassReason.h"
 #include "reading/TextReader.h"
 
@@ -76,6 +77,9 @@ struct PassReport {
     // outcome is then Measured), or the failure (the pass is skipped with it as its reason).
     std::optional<std::array<QRect, 4>> standardRegions;
     bool standardMeasurementFailed = false;
+
+    // What the pass drew on the page after its analysis, when the input asks (resultElsewhere).
+    imaging::CanvasMarks marks;
 
     // What came of it.
     PassOutcome outcome = PassOutcome::Skipped;
