@@ -214,6 +214,32 @@ std::vector<OptionFieldHelp> OptionFieldsHelp() {
     return help;
 }
 
+QStringList OptionAssignments(const ProcessingOptions& options) {
+    QStringList assignments;
+    for (const Field& field : kFields) {
+        const QString name = QLatin1String(field.name);
+        std::visit(
+            [&](auto member) {
+                const auto& value = options.*member;
+                using T = std::remove_cvref_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    assignments << name + (value ? QStringLiteral("=on") : QStringLiteral("=off"));
+                } else if constexpr (std::is_same_v<T, QString>) {
+                    assignments << name + u'=' + value;
+                } else if constexpr (std::is_same_v<T, int>) {
+                    assignments << name + u'=' + QString::number(value);
+                } else if constexpr (std::is_same_v<T, ProcessingMode>) {
+                    assignments << name + u'=' + QString::number(static_cast<int>(value));
+                } else {
+                    for (size_t i = 0; i < value.size(); ++i)
+                        assignments << QStringLiteral("%1[%2]=%3").arg(name).arg(i).arg(value[i]);
+                }
+            },
+            field.member);
+    }
+    return assignments;
+}
+
 QStringList OptionFieldNames() {
     QStringList names;
     for (const OptionFieldHelp& field : OptionFieldsHelp())

@@ -33,6 +33,11 @@ struct OptionFieldHelp {
 std::vector<OptionFieldHelp> OptionFieldsHelp();
 QStringList OptionFieldNames();
 
+// Every field as "FIELD=VALUE", in the order of the options record; SetOptionField on each gives
+// the options back (a region entry whose cell cannot be read excepted), for handing the options
+// to another process.
+QStringList OptionAssignments(const ProcessingOptions& options);
+
 // The mode named "swap", "edit" or "pages" (also the enumeration's own names and 0, 1, 2).
 bool ParseProcessingMode(const QString& text, ProcessingMode* mode);
 

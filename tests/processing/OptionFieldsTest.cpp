@@ -80,4 +80,36 @@ TEST(OptionFields, BadNamesAndValuesLeaveTheOptionsAlone) {
     }
 }
 
+// The options handed to another process come back field for field, texts with "=" and "%1" in
+// them, empty texts and every mode included.
+TEST(OptionFields, AssignmentsGiveTheOptionsBack) {
+    ProcessingOptions changed;
+    changed.mode = processing::ProcessingMode::PageNumbers;
+    changed.autoSave = true;
+    changed.deskewFrame = false;
+    changed.topLeftLineText = QStringLiteral(" a=b %1 ");
+    changed.cellEdits = {QString(), QStringLiteral("2,8,2025-3-1"), QStringLiteral("1,1")};
+    changed.drawingFrameRegions[1] = QStringLiteral("图号区域行列号：2,7");
+    changed.pageOffset = -3;
+    changed.totalPagesText = QStringLiteral("共10页");
+    for (const ProcessingOptions& given : {ProcessingOptions(), changed}) {
+        ProcessingOptions back;
+        back.autoSave = !given.autoSave;
+        back.mode = processing::ProcessingMode::EditContent;
+        for (const QString& assignment : processing::OptionAssignments(given)) {
+            const qsizetype equals = assignment.indexOf(u'=');
+            ASSERT_GT(equals, 0) << assignment.toStdString();
+            QString error;
+            EXPECT_TRUE(processing::SetOptionField(back, assignment.left(equals),
+                                                   assignment.mid(equals + 1), &error))
+                << assignment.toStdString() << ": " << error.toStdString();
+        }
+        EXPECT_EQ(processing::OptionAssignments(back), processing::OptionAssignments(given));
+        EXPECT_EQ(back.mode, given.mode);
+        EXPECT_EQ(back.topLeftLineText, given.topLeftLineText);
+        EXPECT_EQ(back.cellEdits, given.cellEdits);
+        EXPECT_EQ(back.pageOffset, given.pageOffset);
+    }
+}
+
 }  // namespace
