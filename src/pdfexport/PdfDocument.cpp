@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 
 namespace pdfexport {
 
@@ -31,6 +32,35 @@ int PdfDocument::PageCount() const {
 QSizeF PdfDocument::PagePointSize(int page) const {
     if (page < 1 || page > PageCount()) return {};
     return document_->pagePointSize(page - 1);
+}
+
+namespace {
+
+// A rendered picture on white paper, opaque, in place where it can be.
+QImage OnWhitePaper(QImage image) {
+    if (image.format() == QImage::Format_RGB32) return image;
+    {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+        painter.fillRect(image.rect(), Qt::white);
+    }
+    if (image.depth() != 32 || !image.reinterpretAsFormat(QImage::Format_RGB32))
+        image = image.convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+}  // namespace
+
+QImage PdfDocument::RenderArea(int page, int zoom, const QRect& area) {
+    const QSize canvas = PageCanvasSize(PagePointSize(page), zoom);
+    const QRect clipped = area.intersected(QRect(QPoint(0, 0), canvas));
+    if (canvas.isEmpty() || clipped.isEmpty() || !IsRenderableCanvas(clipped.size())) return {};
+    QPdfDocumentRenderOptions options;
+    options.setScaledSize(canvas);
+    options.setScaledClipRect(clipped);
+    QImage image = document_->render(page - 1, clipped.size(), options);
+    if (image.isNull() || image.size() != clipped.size()) return {};
+    return OnWhitePaper(std::move(image));
 }
 
 QImage PdfDocument::RenderPage(int page, int zoom) {

@@ -37,6 +37,10 @@ class PdfDocument final {
     // pixels (PageGeometry.h). A null image when the page does not exist, its canvas is not
     // renderable at this zoom (lower it with RenderableZoom first) or the memory is not there.
     QImage RenderPage(int page, int zoom);
+    // The part `area` of the page's canvas at `zoom` (PageCanvasSize), rendered alone onto white
+    // paper: a cell read closely without rendering the whole sheet that large. Null when the page
+    // does not exist, the area lies outside the canvas or is larger than a renderable canvas.
+    QImage RenderArea(int page, int zoom, const QRect& area);
 
   private:
     std::unique_ptr<QPdfDocument> document_;
