@@ -14,15 +14,18 @@ PdfDocument::~PdfDocument() = default;
 
 int PdfDocument::Open(const QString& path) {
     document_->close();
+    path_.clear();
     if (document_->load(path) != QPdfDocument::Error::None) {
         document_->close();
         return 0;
     }
+    path_ = path;
     return PageCount();
 }
 
 void PdfDocument::Close() {
     document_->close();
+    path_.clear();
 }
 
 int PdfDocument::PageCount() const {

@@ -29,6 +29,8 @@ class PdfDocument final {
 
     // 0 when nothing is open.
     int PageCount() const;
+    // The file open; empty when none is.
+    QString Path() const { return path_; }
 
     // The page's size in points; an empty size for a page outside 1..PageCount().
     QSizeF PagePointSize(int page) const;
@@ -44,6 +46,7 @@ class PdfDocument final {
 
   private:
     std::unique_ptr<QPdfDocument> document_;
+    QString path_;
 };
 
 }  // namespace pdfexport

@@ -1,0 +1,322 @@
+#include "vector/PageAnalyser.h"
+
+#include "imaging/ImageFile.h"
+#include "pdfexport/PageGeometry.h"
+#include "pdfexport/PdfDocument.h"
+#include "processing/OptionFields.h"
+#include "processing/Pass.h"
+#include "reading/TextNormalisation.h"
+#include "reading/TextRegions.h"
+#include "vector/CellText.h"
+#include "vector/ContentScanner.h"
+#include "vector/PageSpace.h"
+
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QIODevice>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <exception>
+
+namespace vector {
+
+namespace {
+
+constexpr quint32 kSetupMagic = 0x4D565053;
+constexpr quint16 kSetupVersion = 1;
+
+double Seconds(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+bool IsPdf(const QString& path) {
+    return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+// What an exact reading becomes: compatibility forms folded (a font's map may give the Kangxi
+// radical for 工), then the rules a read text gets.
+QString NormaliseExact(const QString& text, reading::TextKind kind) {
+    const QString folded = text.normalized(QString::NormalizationForm_KC);
+    if (kind == reading::TextKind::Title) return reading::NormaliseTitle(folded);
+    QString number = reading::FoldWidths(folded);
+    number.remove(u' ');
+    return number;
+}
+
+// The rendered page put on the pass's canvas as it is: no copy of a page-sized buffer.
+imaging::FileStatus PutRendering(QImage rendering, imaging::Canvas& canvas) {
+    if (rendering.isNull()) return imaging::FileError::Damaged;
+    canvas.MutableRaster() = std::move(rendering);
+    return {};
+}
+
+}  // namespace
+
+QByteArray Serialise(const AnalysisSetup& setup) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << kSetupMagic << kSetupVersion << setup.pdfPath << static_cast<qint32>(setup.zoom)
+        << processing::OptionAssignments(setup.options) << setup.frame.fileName;
+    for (const QRect& region : setup.frame.regions)
+        out << region;
+    out << setup.frame.measured << static_cast<qint32>(setup.frame.failure.code)
+        << static_cast<qint32>(setup.frame.failure.fileError) << setup.frame.failure.detail
+        << setup.frameImagePath << setup.framePdfPath << setup.readText;
+    return bytes;
+}
+
+bool Deserialise(const QByteArray& bytes, AnalysisSetup& setup) {
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    quint16 version = 0;
+    in >> magic >> version;
+    if (magic != kSetupMagic || version != kSetupVersion) return false;
+    qint32 zoom = 0, code = 0, fileError = 0;
+    QStringList assignments;
+    in >> setup.pdfPath >> zoom >> assignments >> setup.frame.fileName;
+    for (QRect& region : setup.frame.regions)
+        in >> region;
+    in >> setup.frame.measured >> code >> fileError >> setup.frame.failure.detail >>
+        setup.frameImagePath >> setup.framePdfPath >> setup.readText;
+    if (in.status() != QDataStream::Ok) return false;
+    setup.zoom = zoom;
+    setup.frame.failure.code = static_cast<processing::ReasonCode>(code);
+    setup.frame.failure.fileError = static_cast<imaging::FileError>(fileError);
+    setup.options = processing::ProcessingOptions();
+    for (const QString& assignment : assignments) {
+        const qsizetype equals = assignment.indexOf(u'=');
+        if (equals > 0)
+            processing::SetOptionField(setup.options, assignment.left(equals),
+                                       assignment.mid(equals + 1));
+    }
+    return true;
+}
+
+FrameMeasurement MeasureStandardFrame(const QString& path, int zoom,
+                                      const processing::ProcessingOptions& options) {
+    FrameMeasurement measurement;
+    const QFileInfo info(path);
+    processing::PassInput input;
+    input.folder = info.absolutePath();
+    input.file = info.fileName();
+    input.options = options;
+    input.options.mode = processing::ProcessingMode::SwapFrame;
+    input.options.autoDetectClass = true;
+    input.resultElsewhere = true;
+    input.standard.frame.fileName = info.fileName();
+    measurement.frame.fileName = info.fileName();
+    if (IsPdf(path)) {
+        pdfexport::PdfDocument document;
+        if (document.Open(path) <= 0) {
+            measurement.error = QStringLiteral("cannot open %1 as a PDF document").arg(path);
+            return measurement;
+        }
+        measurement.pagePoints = document.PagePointSize(1);
+        measurement.image = document.RenderPage(1, zoom);
+        if (measurement.image.isNull()) {
+            measurement.error = QStringLiteral("cannot render %1 at zoom %2").arg(path).arg(zoom);
+            return measurement;
+        }
+        auto held = std::make_shared<processing::StandardFrameImage>();
+        held->Hold(measurement.image);
+        input.standard.image = held;
+        input.loadPage = [image = measurement.image](imaging::Canvas& canvas) {
+            return PutRendering(image, canvas);
+        };
+    } else {
+        const imaging::FileStatus read = imaging::ReadImageFile(path, measurement.image);
+        if (!read) {
+            measurement.error = QStringLiteral("cannot read %1: %2").arg(path, read.Reason());
+            return measurement;
+        }
+    }
+    processing::PassWorkspace workspace;
+    const processing::PassReport report = processing::RunPass(input, workspace);
+    if (report.standardRegions) {
+        measurement.frame.regions = *report.standardRegions;
+        measurement.frame.measured = true;
+    } else {
+        measurement.frame.failure = report.standardMeasurementFailed
+                                        ? report.reason
+                                        : processing::Because(processing::ReasonCode::NotClassified);
+    }
+    return measurement;
+}
+
+struct PageAnalyser::Parts {
+    AnalysisSetup setup;
+    QString fileName;
+    pdfexport::PdfDocument document;
+    QPDF qpdf;
+    std::vector<QPDFPageObjectHelper> pages;
+    PdfFontCache fonts;
+    ContentScanner scanner{fonts};
+    processing::PassWorkspace workspace;
+    processing::StandardFrameSnapshot standard;
+    QString passFolder;
+
+    void ReadTexts(PageRecord& record, const processing::PassReport& report);
+    std::optional<TextReadingRecord> ReadCell(const PageRecord& record,
+                                              const std::vector<FoundGlyph>& glyphs,
+                                              const QRect& cell, reading::TextKind kind);
+};
+
+PageAnalyser::PageAnalyser(AnalysisSetup setup) : parts_(std::make_unique<Parts>()) {
+    parts_->setup = std::move(setup);
+}
+
+PageAnalyser::~PageAnalyser() = default;
+
+QString PageAnalyser::Open() {
+    Parts& p = *parts_;
+    const AnalysisSetup& setup = p.setup;
+    p.fileName = QFileInfo(setup.pdfPath).fileName();
+    if (p.document.Open(setup.pdfPath) <= 0)
+        return QStringLiteral("cannot open %1 as a PDF document").arg(setup.pdfPath);
+    try {
+        p.qpdf.setSuppressWarnings(true);
+        p.qpdf.processFile(setup.pdfPath.toLocal8Bit().constData());
+        p.pages = QPDFPageDocumentHelper(p.qpdf).getAllPages();
+    } catch (const std::exception& e) {
+        return QStringLiteral("cannot read %1: %2").arg(setup.pdfPath, QString::fromStdString(e.what()));
+    }
+    p.standard.frame = setup.frame;
+    p.passFolder = QFileInfo(setup.pdfPath).absolutePath();
+    if (!setup.frameImagePath.isEmpty()) {
+        p.passFolder = QFileInfo(setup.frameImagePath).absolutePath();
+    } else if (!setup.framePdfPath.isEmpty()) {
+        pdfexport::PdfDocument frame;
+        if (frame.Open(setup.framePdfPath) <= 0)
+            return QStringLiteral("cannot open %1 as a PDF document").arg(setup.framePdfPath);
+        auto held = std::make_shared<processing::StandardFrameImage>();
+        held->Hold(frame.RenderPage(1, setup.zoom));
+        p.standard.image = held;
+    }
+    return {};
+}
+
+int PageAnalyser::PageCount() const {
+    return parts_->document.PageCount();
+}
+
+PageRecord PageAnalyser::Analyse(int page, int pageOffset) {
+    Parts& p = *parts_;
+    const AnalysisSetup& setup = p.setup;
+    QElapsedTimer timer;
+    timer.start();
+    const QSize canvas = pdfexport::PageCanvasSize(p.document.PagePointSize(page), setup.zoom);
+    double renderSeconds = 0;
+    processing::PassInput input;
+    input.folder = p.passFolder;
+    input.file = QStringLiteral("%1 第%2页").arg(p.fileName).arg(page);
+    input.options = setup.options;
+    input.options.pageOffset = pageOffset;
+    input.standard = p.standard;
+    input.resultElsewhere = true;
+    input.loadPage = [&](imaging::Canvas& target) -> imaging::FileStatus {
+        QElapsedTimer render;
+        render.start();
+        if (canvas.isEmpty()) return imaging::FileError::Damaged;
+        if (!pdfexport::IsRenderableCanvas(canvas)) return imaging::FileError::TooLarge;
+        const imaging::FileStatus put = PutRendering(p.document.RenderPage(page, setup.zoom), target);
+        renderSeconds = Seconds(render);
+        return put;
+    };
+    const processing::PassReport report = processing::RunPass(input, p.workspace);
+    PageRecord record =
+        RecordOf(report, setup.options.mode, canvas, p.workspace.page.Raster().size());
+    record.page = page;
+    record.renderSeconds = renderSeconds;
+    record.passSeconds = Seconds(timer) - renderSeconds;
+    if (setup.readText) {
+        QElapsedTimer reading;
+        reading.start();
+        p.ReadTexts(record, report);
+        record.readSeconds = Seconds(reading);
+    }
+    // The pages of a set differ in size: what one held is not kept for the next.
+    p.workspace.scratch.SetSize(0, 0);
+    return record;
+}
+
+void PageAnalyser::Parts::ReadTexts(PageRecord& record, const processing::PassReport& report) {
+    if (report.drawingClass != analysis::DrawingClass::FrameClass &&
+        report.drawingClass != analysis::DrawingClass::TableClass)
+        return;
+    std::optional<QRect> titleCell, numberCell;
+    if (report.drawingClass == analysis::DrawingClass::FrameClass && report.gridMeasured) {
+        titleCell = TitleCellOf(report, setup.options);
+        numberCell = NumberCellOf(report, setup.options);
+    } else {
+        const reading::TextRegions regions = reading::LocateTextRegions(
+            workspace.page,
+            {setup.options.drawingFrameRegions[0], setup.options.drawingFrameRegions[1]});
+        if (!regions.title.isEmpty()) titleCell = regions.title;
+        if (!regions.number.isEmpty()) numberCell = regions.number;
+    }
+    if (!titleCell && !numberCell) return;
+    std::vector<std::vector<FoundGlyph>> glyphs(2);
+    try {
+        QPDFPageObjectHelper& page = pages.at(static_cast<size_t>(record.page - 1));
+        const PageSpace space = ReadPageSpace(page);
+        const QTransform toCells =
+            space.UserToCanvas(record.canvas) * CanvasTurn(record.canvas, record.turnDegrees);
+        const std::string content = scanner.PageContent(page.getObjectHandle());
+        glyphs = FindGlyphs(scanner, content, page.getAttribute("/Resources", false), toCells,
+                            {titleCell.value_or(QRect()), numberCell.value_or(QRect())});
+    } catch (...) {
+        // No text to be had from the page's content: the cells are read from a rendering.
+        glyphs.assign(2, {});
+    }
+    if (titleCell) record.title = ReadCell(record, glyphs[0], *titleCell, reading::TextKind::Title);
+    if (numberCell)
+        record.number = ReadCell(record, glyphs[1], *numberCell, reading::TextKind::Number);
+}
+
+std::optional<TextReadingRecord> PageAnalyser::Parts::ReadCell(const PageRecord& record,
+                                                               const std::vector<FoundGlyph>& glyphs,
+                                                               const QRect& cell,
+                                                               reading::TextKind kind) {
+    // What the pass drew in the cell counts: white-outs hide, its texts show (the number's J).
+    std::vector<QRectF> covered;
+    std::vector<AddedText> added;
+    for (const imaging::CanvasMark& mark : record.marks) {
+        if (mark.kind == imaging::CanvasMark::Kind::Box && mark.filled &&
+            mark.fill == 0xFFFFFFFFu && mark.rect.intersects(cell)) {
+            covered.push_back(QRectF(mark.rect.x(), mark.rect.y(), mark.rect.width(),
+                                     mark.rect.height()));
+        } else if (mark.kind == imaging::CanvasMark::Kind::Text &&
+                   cell.contains(mark.origin.toPoint())) {
+            added.push_back({mark.text, mark.origin, static_cast<double>(mark.fontPixels)});
+        }
+    }
+    const CellText text = ArrangeText(glyphs, covered, added);
+    if (text.exact) return TextReadingRecord{NormaliseExact(text.text, kind), 100, true};
+
+    // Text drawn as strokes: the cell rendered closely and read by the engine.
+    const QRectF onRendering =
+        CanvasTurn(record.canvas, record.turnDegrees).inverted().mapRect(QRectF(cell));
+    const double scale = static_cast<double>(kReadingZoom) / setup.zoom;
+    const QRect area = QRectF(onRendering.x() * scale, onRendering.y() * scale,
+                              onRendering.width() * scale, onRendering.height() * scale)
+                           .toAlignedRect();
+    const QImage close = document.RenderArea(record.page, kReadingZoom, area);
+    if (close.isNull()) return std::nullopt;
+    reading::TextReader& reader = workspace.Reader();
+    if (!reader.Ready()) return std::nullopt;
+    const reading::Reading read = reader.Read(close, close.rect(), kind);
+    if (read.text.isEmpty()) return TextReadingRecord{};
+    QString as = read.text;
+    if (kind == reading::TextKind::Number && !added.empty()) {
+        // The pass wrote the number's initial anew: the reading of the source had the old one.
+        as = added.front().text + as.mid(1);
+    }
+    return TextReadingRecord{as, read.confidence, false};
+}
+
+}  // namespace vector

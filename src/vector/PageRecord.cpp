@@ -1,0 +1,174 @@
+#include "vector/PageRecord.h"
+
+#include "analysis/CellGrid.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+namespace vector {
+
+namespace {
+
+constexpr quint32 kRecordMagic = 0x4D565052;  // the first word of a serialised record
+constexpr quint16 kRecordVersion = 1;
+
+std::optional<QRect> CellInside(const processing::PassReport& report, const QString& entry) {
+    const std::optional<analysis::RegionCell> named = analysis::ReadRegionSpec(entry);
+    analysis::CellRect cell;
+    if (!report.gridMeasured || !named ||
+        !analysis::LookupCell(report.grid, named->row, named->column, cell))
+        return std::nullopt;
+    // Inside the rules, as the frame swap takes a cell's text.
+    return QRect(QPoint(cell.left + 3, cell.top + 2), QPoint(cell.right - 3, cell.bottom - 2));
+}
+
+void Write(QDataStream& out, const processing::PassReason& reason) {
+    out << static_cast<qint32>(reason.code) << static_cast<qint32>(reason.fileError)
+        << reason.detail;
+}
+
+void Read(QDataStream& in, processing::PassReason& reason) {
+    qint32 code = 0, error = 0;
+    in >> code >> error >> reason.detail;
+    reason.code = static_cast<processing::ReasonCode>(code);
+    reason.fileError = static_cast<imaging::FileError>(error);
+}
+
+void Write(QDataStream& out, const imaging::CanvasMark& mark) {
+    out << static_cast<qint32>(mark.kind) << mark.rect << mark.filled << mark.fill << mark.colour
+        << static_cast<qint32>(mark.lineWidth) << mark.text << mark.fontName
+        << static_cast<qint32>(mark.fontPixels) << mark.bold << mark.origin << mark.advance
+        << mark.source << mark.sourceSize;
+}
+
+void Read(QDataStream& in, imaging::CanvasMark& mark) {
+    qint32 kind = 0, lineWidth = 0, fontPixels = 0;
+    in >> kind >> mark.rect >> mark.filled >> mark.fill >> mark.colour >> lineWidth >> mark.text >>
+        mark.fontName >> fontPixels >> mark.bold >> mark.origin >> mark.advance >> mark.source >>
+        mark.sourceSize;
+    mark.kind = static_cast<imaging::CanvasMark::Kind>(kind);
+    mark.lineWidth = lineWidth;
+    mark.fontPixels = fontPixels;
+}
+
+void Write(QDataStream& out, const std::optional<TextReadingRecord>& reading) {
+    out << reading.has_value();
+    if (reading) out << reading->text << static_cast<qint32>(reading->confidence) << reading->exact;
+}
+
+void Read(QDataStream& in, std::optional<TextReadingRecord>& reading) {
+    bool present = false;
+    in >> present;
+    reading.reset();
+    if (!present) return;
+    TextReadingRecord read;
+    qint32 confidence = 0;
+    in >> read.text >> confidence >> read.exact;
+    read.confidence = confidence;
+    reading = read;
+}
+
+}  // namespace
+
+std::optional<QRect> TitleCellOf(const processing::PassReport& report,
+                                 const processing::ProcessingOptions& options) {
+    return CellInside(report, options.drawingFrameRegions[0]);
+}
+
+std::optional<QRect> NumberCellOf(const processing::PassReport& report,
+                                  const processing::ProcessingOptions& options) {
+    return CellInside(report, options.drawingFrameRegions[1]);
+}
+
+PageRecord RecordOf(const processing::PassReport& report, processing::ProcessingMode mode,
+                    QSize canvas, QSize turnedCanvas) {
+    PageRecord record;
+    record.file = report.file;
+    record.outcome = report.outcome;
+    record.reason = report.reason;
+    record.warnings = report.warnings;
+    record.drawingClass = static_cast<int>(report.drawingClass);
+    record.lean = report.lean;
+    record.canvas = canvas;
+    record.turnedCanvas = turnedCanvas;
+    // The pass turns the page by the lean it first found, and only then.
+    record.turnDegrees = report.straightened ? report.lean : 0;
+    record.marks = report.marks;
+    record.pageNumber = report.pageNumber;
+    if (report.outcome == processing::PassOutcome::Done) {
+        const bool frameSwap = mode == processing::ProcessingMode::SwapFrame &&
+                               report.drawingClass == analysis::DrawingClass::FrameClass;
+        record.placement = frameSwap ? PagePlacement::Composed : PagePlacement::EditedInPlace;
+        if (frameSwap) {
+            for (int i = 0; i < 3; ++i)
+                record.regions[static_cast<size_t>(i)] =
+                    QRect(report.corners[4 + 2 * i], report.corners[5 + 2 * i]);
+        }
+    }
+    return record;
+}
+
+QByteArray Serialise(const PageRecord& record) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << kRecordMagic << kRecordVersion << static_cast<qint32>(record.page) << record.file
+        << static_cast<qint32>(record.outcome);
+    Write(out, record.reason);
+    out << static_cast<quint32>(record.warnings.size());
+    for (const processing::PassReason& warning : record.warnings)
+        Write(out, warning);
+    out << static_cast<qint32>(record.drawingClass) << record.lean
+        << static_cast<qint32>(record.placement) << record.canvas << record.turnDegrees
+        << record.turnedCanvas;
+    for (const QRect& region : record.regions)
+        out << region;
+    out << static_cast<quint32>(record.marks.size());
+    for (const imaging::CanvasMark& mark : record.marks)
+        Write(out, mark);
+    out << static_cast<qint32>(record.pageNumber);
+    Write(out, record.title);
+    Write(out, record.number);
+    out << record.renderSeconds << record.passSeconds << record.readSeconds;
+    return bytes;
+}
+
+bool Deserialise(const QByteArray& bytes, PageRecord& record) {
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    quint16 version = 0;
+    in >> magic >> version;
+    if (magic != kRecordMagic || version != kRecordVersion) return false;
+    qint32 page = 0, outcome = 0, drawingClass = 0, placement = 0, pageNumber = 0;
+    quint32 count = 0;
+    in >> page >> record.file >> outcome;
+    Read(in, record.reason);
+    in >> count;
+    if (count > 1000) return false;
+    record.warnings.resize(count);
+    for (processing::PassReason& warning : record.warnings)
+        Read(in, warning);
+    in >> drawingClass >> record.lean >> placement >> record.canvas >> record.turnDegrees >>
+        record.turnedCanvas;
+    for (QRect& region : record.regions)
+        in >> region;
+    in >> count;
+    if (count > 100000) return false;
+    record.marks.resize(count);
+    for (imaging::CanvasMark& mark : record.marks)
+        Read(in, mark);
+    in >> pageNumber;
+    Read(in, record.title);
+    Read(in, record.number);
+    in >> record.renderSeconds >> record.passSeconds >> record.readSeconds;
+    if (in.status() != QDataStream::Ok) return false;
+    record.page = page;
+    record.outcome = static_cast<processing::PassOutcome>(outcome);
+    record.drawingClass = drawingClass;
+    record.placement = static_cast<PagePlacement>(placement);
+    record.pageNumber = pageNumber;
+    return true;
+}
+
+}  // namespace vector
