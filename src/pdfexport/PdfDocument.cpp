@@ -58,9 +58,13 @@ QImage PdfDocument::RenderArea(int page, int zoom, const QRect& area) {
     const QSize canvas = PageCanvasSize(PagePointSize(page), zoom);
     const QRect clipped = area.intersected(QRect(QPoint(0, 0), canvas));
     if (canvas.isEmpty() || clipped.isEmpty() || !IsRenderableCanvas(clipped.size())) return {};
+    // Qt scales a clipped render by the clip's right minus left edge (its width less one pixel)
+    // over the picture's width: a picture one pixel narrower and lower than the clip keeps the
+    // page's scale exact, so that the part lies where it lies on the whole page.
+    const QRect clip(clipped.topLeft(), clipped.size() + QSize(1, 1));
     QPdfDocumentRenderOptions options;
     options.setScaledSize(canvas);
-    options.setScaledClipRect(clipped);
+    options.setScaledClipRect(clip);
     QImage image = document_->render(page - 1, clipped.size(), options);
     if (image.isNull() || image.size() != clipped.size()) return {};
     return OnWhitePaper(std::move(image));

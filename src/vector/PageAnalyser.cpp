@@ -307,6 +307,7 @@ std::optional<TextReadingRecord> PageAnalyser::Parts::ReadCell(const PageRecord&
                            .toAlignedRect();
     const QImage close = document.RenderArea(record.page, kReadingZoom, area);
     if (close.isNull()) return std::nullopt;
+    if (qEnvironmentVariableIsSet("MV_DEBUG_CROPS")) close.save(QStringLiteral("/tmp/crop-%1-%2.png").arg(record.page).arg(int(kind)));
     reading::TextReader& reader = workspace.Reader();
     if (!reader.Ready()) return std::nullopt;
     const reading::Reading read = reader.Read(close, close.rect(), kind);
