@@ -39,9 +39,26 @@ QSizeF PdfDocument::PagePointSize(int page) const {
 
 namespace {
 
-// A rendered picture on white paper, opaque, in place where it can be.
+// A rendered picture on white paper, opaque, in place: what painting white behind it gives
+// (a premultiplied pixel gains 255 - alpha in each channel), without a painter's general
+// compositing, which takes longer than the render itself on a large sheet.
 QImage OnWhitePaper(QImage image) {
     if (image.format() == QImage::Format_RGB32) return image;
+    if (image.format() == QImage::Format_ARGB32_Premultiplied) {
+        const int width = image.width(), height = image.height();
+        uchar* const bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<quint32*>(bits + y * stride);
+            for (int x = 0; x < width; ++x) {
+                const quint32 pixel = row[x];
+                if (pixel >= 0xFF000000u) continue;  // opaque already
+                row[x] = 0xFF000000u | (pixel + (255 - (pixel >> 24)) * 0x010101u);
+            }
+        }
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+        return image;
+    }
     {
         QPainter painter(&image);
         painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
@@ -75,18 +92,9 @@ QImage PdfDocument::RenderPage(int page, int zoom) {
     if (canvas.isEmpty() || !IsRenderableCanvas(canvas)) return {};
     QImage image = document_->render(page - 1, canvas);
     if (image.isNull() || image.size() != canvas) return {};
-    // The page comes with a transparent background: lay white paper behind it in place, so
+    // The page comes with a transparent background: white paper is laid behind it in place, so
     // that no second page-sized image is allocated, and the result is opaque.
-    if (image.format() != QImage::Format_RGB32) {
-        {
-            QPainter painter(&image);
-            painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
-            painter.fillRect(image.rect(), Qt::white);
-        }
-        if (image.depth() != 32 || !image.reinterpretAsFormat(QImage::Format_RGB32))
-            image = image.convertToFormat(QImage::Format_RGB32);
-    }
-    return image;
+    return OnWhitePaper(std::move(image));
 }
 
 }  // namespace pdfexport
