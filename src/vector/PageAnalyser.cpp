@@ -1,5 +1,7 @@
 #include "vector/PageAnalyser.h"
 
+#include "analysis/MatrixStep.h"
+#include "analysis/PageAnalysis.h"
 #include "imaging/ImageFile.h"
 #include "pdfexport/PageGeometry.h"
 #include "pdfexport/PdfDocument.h"
@@ -249,9 +251,23 @@ void PageAnalyser::Parts::ReadTexts(PageRecord& record, const processing::PassRe
         report.drawingClass != analysis::DrawingClass::TableClass)
         return;
     std::optional<QRect> titleCell, numberCell;
-    if (report.drawingClass == analysis::DrawingClass::FrameClass && report.gridMeasured) {
-        titleCell = TitleCellOf(report, setup.options);
-        numberCell = NumberCellOf(report, setup.options);
+    if (report.drawingClass == analysis::DrawingClass::FrameClass) {
+        // The page-number mode measures no grid: it is measured here on the pass's matrix, which
+        // holds the page as analysed, before the stamp.
+        analysis::CellGrid measured;
+        if (!report.gridMeasured) {
+            const analysis::LongLines* lines = workspace.lines ? &*workspace.lines : nullptr;
+            const analysis::AnalysisMode mode = setup.options.exactAnalysis
+                                                    ? analysis::AnalysisMode::Exact
+                                                    : analysis::AnalysisMode::Robust;
+            analysis::RunMatrixStep([&] {
+                analysis::MeasureCellGrid(mode, workspace.matrix, report.corners, measured,
+                                          nullptr, lines);
+            });
+        }
+        const analysis::CellGrid& grid = report.gridMeasured ? report.grid : measured;
+        titleCell = CellOf(grid, setup.options.drawingFrameRegions[0]);
+        numberCell = CellOf(grid, setup.options.drawingFrameRegions[1]);
     } else {
         const reading::TextRegions regions = reading::LocateTextRegions(
             workspace.page,
@@ -307,7 +323,6 @@ std::optional<TextReadingRecord> PageAnalyser::Parts::ReadCell(const PageRecord&
                            .toAlignedRect();
     const QImage close = document.RenderArea(record.page, kReadingZoom, area);
     if (close.isNull()) return std::nullopt;
-    if (qEnvironmentVariableIsSet("MV_DEBUG_CROPS")) close.save(QStringLiteral("/tmp/crop-%1-%2.png").arg(record.page).arg(int(kind)));
     reading::TextReader& reader = workspace.Reader();
     if (!reader.Ready()) return std::nullopt;
     const reading::Reading read = reader.Read(close, close.rect(), kind);

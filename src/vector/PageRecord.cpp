@@ -12,16 +12,6 @@ namespace {
 constexpr quint32 kRecordMagic = 0x4D565052;  // the first word of a serialised record
 constexpr quint16 kRecordVersion = 1;
 
-std::optional<QRect> CellInside(const processing::PassReport& report, const QString& entry) {
-    const std::optional<analysis::RegionCell> named = analysis::ReadRegionSpec(entry);
-    analysis::CellRect cell;
-    if (!report.gridMeasured || !named ||
-        !analysis::LookupCell(report.grid, named->row, named->column, cell))
-        return std::nullopt;
-    // Inside the rules, as the frame swap takes a cell's text.
-    return QRect(QPoint(cell.left + 3, cell.top + 2), QPoint(cell.right - 3, cell.bottom - 2));
-}
-
 void Write(QDataStream& out, const processing::PassReason& reason) {
     out << static_cast<qint32>(reason.code) << static_cast<qint32>(reason.fileError)
         << reason.detail;
@@ -70,14 +60,11 @@ void Read(QDataStream& in, std::optional<TextReadingRecord>& reading) {
 
 }  // namespace
 
-std::optional<QRect> TitleCellOf(const processing::PassReport& report,
-                                 const processing::ProcessingOptions& options) {
-    return CellInside(report, options.drawingFrameRegions[0]);
-}
-
-std::optional<QRect> NumberCellOf(const processing::PassReport& report,
-                                  const processing::ProcessingOptions& options) {
-    return CellInside(report, options.drawingFrameRegions[1]);
+std::optional<QRect> CellOf(const analysis::CellGrid& grid, const QString& entry) {
+    const std::optional<analysis::RegionCell> named = analysis::ReadRegionSpec(entry);
+    analysis::CellRect cell;
+    if (!named || !analysis::LookupCell(grid, named->row, named->column, cell)) return std::nullopt;
+    return QRect(QPoint(cell.left + 3, cell.top + 2), QPoint(cell.right - 3, cell.bottom - 2));
 }
 
 PageRecord RecordOf(const processing::PassReport& report, processing::ProcessingMode mode,

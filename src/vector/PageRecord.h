@@ -8,6 +8,7 @@
 // pass left the page.
 #pragma once
 
+#include "analysis/CellGrid.h"
 #include "imaging/CanvasMarks.h"
 #include "processing/PassReport.h"
 #include "processing/ProcessingOptions.h"
@@ -65,12 +66,9 @@ struct PageRecord {
 PageRecord RecordOf(const processing::PassReport& report, processing::ProcessingMode mode,
                     QSize canvas, QSize turnedCanvas);
 
-// The cells of the title and the number on a frame-class page as the pass looked them up, in its
-// page's pixels (the region entries of the options); nullopt when not found.
-std::optional<QRect> TitleCellOf(const processing::PassReport& report,
-                                 const processing::ProcessingOptions& options);
-std::optional<QRect> NumberCellOf(const processing::PassReport& report,
-                                  const processing::ProcessingOptions& options);
+// The cell a region entry of the options names on a frame-class page's grid, inside its rules as
+// the frame swap takes a cell's text, in the page's pixels; nullopt when not found.
+std::optional<QRect> CellOf(const analysis::CellGrid& grid, const QString& entry);
 
 QByteArray Serialise(const PageRecord& record);
 // False when the bytes are no record.
