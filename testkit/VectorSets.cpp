@@ -120,11 +120,11 @@ void DrawSheet(QPainter& painter, const VectorSheet& sheet) {
                  sheet.seed);
 }
 
-// Sets /Rotate 90 on the pages stored upright.
+// Sets /Rotate 90 on the pages stored upright, and wraps the content of those asked for in a form.
 bool TurnStoredPages(QByteArray& pdf, const std::vector<VectorSheet>& sheets, QString* error) {
     bool any = false;
     for (const VectorSheet& sheet : sheets)
-        any = any || sheet.storedTurned;
+        any = any || sheet.storedTurned || sheet.inForm;
     if (!any) return true;
     try {
         QPDF document;
@@ -133,6 +133,24 @@ bool TurnStoredPages(QByteArray& pdf, const std::vector<VectorSheet>& sheets, QS
         for (size_t i = 0; i < pages.size() && i < sheets.size(); ++i) {
             if (sheets[i].storedTurned)
                 pages[i].getObjectHandle().replaceKey("/Rotate", QPDFObjectHandle::newInteger(90));
+            if (sheets[i].inForm) {
+                QPDFObjectHandle form = pages[i].getFormXObjectForPage(false);
+                // The form reads the page's contents when written: take them now, before the
+                // page's contents become the form's call.
+                const std::shared_ptr<Buffer> data = form.getStreamData();
+                form.replaceStreamData(
+                    std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()),
+                    QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+                QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+                xobjects.replaceKey("/Fm1", form);
+                QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+                resources.replaceKey("/XObject", xobjects);
+                QPDFObjectHandle page = pages[i].getObjectHandle();
+                page.replaceKey("/Resources", resources);
+                page.replaceKey("/Contents", document.newStream(std::string(
+                                                 QPDFObjectHandle::newName("/Fm1").unparse() +
+                                                 " Do")));
+            }
         }
         QPDFWriter writer(document);
         writer.setOutputMemory();
@@ -217,6 +235,12 @@ bool WriteVectorSet(const QString& path, const std::vector<VectorSheet>& sheets,
                 // Drawn as shown: the stored page is the shown one turned back a quarter.
                 const int shownWidth = SizeInUnits(sheet.paper).width();
                 painter.setTransform(QTransform(0, -1, 1, 0, 0, shownWidth));
+            }
+            if (sheet.leanDegrees != 0) {
+                const QSize size = SizeInUnits(sheet.paper);
+                painter.translate(size.width() / 2.0, size.height() / 2.0);
+                painter.rotate(sheet.leanDegrees);
+                painter.translate(-size.width() / 2.0, -size.height() / 2.0);
             }
             DrawSheet(painter, sheet);
             painter.restore();

@@ -6,7 +6,8 @@
 // is either real text (text objects in embedded fonts, which a search finds) or glyph outlines
 // filled as paths, as many CAD plots draw their text (nothing to search). A heavy sheet adds
 // thousands of short hatch strokes, as dense plots have. A sheet may be stored upright with
-// /Rotate 90, so that it shows landscape like the others.
+// /Rotate 90, so that it shows landscape like the others, drawn slightly turned, or have its
+// content wrapped in a form XObject.
 //
 // Layout units: kVectorUnitsPerInch per inch (the PDF writer's resolution), origin top-left of the
 // sheet as shown, y down.
@@ -33,6 +34,8 @@ struct VectorSheet {
     SheetText text = SheetText::Real;
     int hatchStrokes = 0;  // extra short strokes over the plan
     bool storedTurned = false;
+    double leanDegrees = 0;  // the whole sheet drawn turned (clockwise), as a slanted scan is
+    bool inForm = false;     // the page's content wrapped in one form XObject, as some plotters do
     QString title;  // frame sheets: the title (row 1 column 9) and the number (row 2 column 10)
     QString number;
     QString pageText;  // row 1 column 12, e.g. 第3页

@@ -17,6 +17,7 @@
 
 #include <exception>
 #include <map>
+#include <set>
 
 namespace vector {
 
@@ -35,6 +36,16 @@ QPDFObjectHandle BoxArray(const QRectF& box) {
     for (const double value : {box.left(), box.top(), box.right(), box.bottom()})
         array.appendItem(Real(value));
     return array;
+}
+
+constexpr const char* kCopyPrefix = "/MvF";  // resource names of the forms copied and filtered
+
+// Leaves in an XObject dictionary only what the content draws: a form that was replaced by its
+// filtered copies everywhere is not carried along.
+void KeepDrawn(QPDFObjectHandle xobjects, const std::set<std::string>& drawn) {
+    for (const std::string& name : xobjects.getKeys()) {
+        if (name.rfind(kCopyPrefix, 0) != 0 && drawn.count(name) == 0) xobjects.removeKey(name);
+    }
 }
 
 bool IsWhiteOut(const imaging::CanvasMark& mark) {
@@ -176,7 +187,8 @@ class AsBuiltDocument::Impl::PieceForms final : public FormCopier {
         PieceFilter filter(content, {pieceView}, &inner);
         impl_.scanner.Scan(content, foreignResources, drawn.toScan, filter);
         impl_.leftOut += filter.GlyphsLeftOut(0);
-        const std::string name = impl_.NewName("/MvF");
+        KeepDrawn(resources.getKey("/XObject"), filter.Drawn(0));
+        const std::string name = impl_.NewName(kCopyPrefix);
         xobjects_[static_cast<size_t>(view)].replaceKey(
             name, impl_.FormLike(form, filter.Output(0), resources));
         return name;
@@ -212,6 +224,7 @@ std::vector<QPDFObjectHandle> AsBuiltDocument::Impl::Pieces(int page,
     std::vector<QPDFObjectHandle> pieces;
     for (size_t i = 0; i < views.size(); ++i) {
         leftOut += filter.GlyphsLeftOut(static_cast<int>(i));
+        KeepDrawn(xobjects[i], filter.Drawn(static_cast<int>(i)));
         pieces.push_back(NewForm(filter.Output(static_cast<int>(i)), resources[i], box));
     }
     return pieces;

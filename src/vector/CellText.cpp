@@ -17,7 +17,7 @@ class GlyphFinder final : public ContentHandler {
         : scanner_(scanner), toCells_(toCells), cells_(cells), found_(found), depth_(depth) {}
 
     bool WantsText() const override { return true; }
-    void State(size_t, size_t) override {}
+    void State(size_t, size_t, const std::string&) override {}
     void Paint(size_t, size_t, const QRectF&) override {}
     void Show(size_t, size_t, const TextRun& run) override {
         for (const ShownGlyph& glyph : run.glyphs) {

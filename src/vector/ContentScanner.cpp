@@ -112,7 +112,7 @@ class Walk final {
             operands_.clear();
             start = kNone;
         }
-        if (pathStart_ != kNone) handler_.State(pathStart_, content_.size());
+        if (pathStart_ != kNone) handler_.State(pathStart_, content_.size(), std::string());
     }
 
   private:
@@ -164,7 +164,7 @@ class Walk final {
                            op == "B" || op == "B*" || op == "b" || op == "b*" || op == "n";
         if (pathStart_ != kNone && !construction && !clip && !paint) {
             // Something else inside a path: keep what came so far as it is.
-            handler_.State(pathStart_, start);
+            handler_.State(pathStart_, start, std::string());
             EndPath();
         }
         if (construction) {
@@ -187,11 +187,11 @@ class Walk final {
             return;
         }
         if (paint) {
-            if (pathStart_ == kNone) return handler_.State(start, end);
+            if (pathStart_ == kNone) return handler_.State(start, end, op);
             const size_t from = pathStart_;
             if (pathClip_ || op == "n" || pathEmpty_) {
                 EndPath();
-                return handler_.State(from, end);
+                return handler_.State(from, end, op);
             }
             const QTransform& m = state_.ctm;
             const double scale = std::sqrt(std::abs(m.m11() * m.m22() - m.m12() * m.m21()));
@@ -247,7 +247,7 @@ class Walk final {
             default:
                 break;
         }
-        handler_.State(start, end);
+        handler_.State(start, end, op);
     }
 
     void MoveLine(double tx, double ty) {
@@ -286,7 +286,7 @@ class Walk final {
         } else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"") {
             return Show(op, start, end);
         }
-        handler_.State(start, end);
+        handler_.State(start, end, op);
     }
 
     QPDFObjectHandle FontResource(const std::string& name) {
@@ -365,7 +365,7 @@ class Walk final {
             resources_.isDictionary() ? resources_.getKey("/XObject") : QPDFObjectHandle::newNull();
         object.object = xobjects.isDictionary() ? xobjects.getKey(object.name)
                                                 : QPDFObjectHandle::newNull();
-        if (!object.object.isStream()) return handler_.State(start, end);
+        if (!object.object.isStream()) return handler_.State(start, end, "Do");
         QPDFObjectHandle dict = object.object.getDict();
         QPDFObjectHandle subtype = dict.getKey("/Subtype");
         if (subtype.isName() && subtype.getName() == "/Form") {

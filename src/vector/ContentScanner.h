@@ -63,8 +63,9 @@ class ContentHandler {
     virtual ~ContentHandler() = default;
     // Whether shown glyphs need their text (costs a look-up per glyph).
     virtual bool WantsText() const { return false; }
-    // Operations that only set state or clip, and anything not understood.
-    virtual void State(size_t begin, size_t end) = 0;
+    // Operations that only set state or clip, and anything not understood; `op` is the operator
+    // (the painting operator of a clipping path, empty for a path left unfinished).
+    virtual void State(size_t begin, size_t end, const std::string& op) = 0;
     // A painted path: its construction and painting operators.
     virtual void Paint(size_t begin, size_t end, const QRectF& box) = 0;
     virtual void Show(size_t begin, size_t end, const TextRun& run) = 0;

@@ -19,8 +19,9 @@ PieceFilter::PieceFilter(const std::string& content, std::vector<PieceView> view
     : content_(content),
       views_(std::move(views)),
       copier_(copier),
-      outputs_(views_.size()),
-      leftOut_(views_.size(), 0) {}
+      groups_(views_.size(), std::vector<Group>(1)),
+      leftOut_(views_.size(), 0),
+      drawn_(views_.size()) {}
 
 bool PieceFilter::Shows(int view, const QRectF& box) const {
     const PieceView& v = views_[static_cast<size_t>(view)];
@@ -39,20 +40,70 @@ bool PieceFilter::Covered(int view, const QRectF& box) const {
     return false;
 }
 
-void PieceFilter::Append(int view, size_t begin, size_t end) {
-    std::string& out = outputs_[static_cast<size_t>(view)];
-    out.append(content_, begin, end - begin);
-    out += '\n';
+void PieceFilter::AppendText(int view, const std::string& text, bool painted) {
+    Group& group = groups_[static_cast<size_t>(view)].back();
+    group.text += text;
+    group.painted = group.painted || painted;
 }
 
-void PieceFilter::State(size_t begin, size_t end) {
-    for (int v = 0; v < static_cast<int>(views_.size()); ++v)
-        Append(v, begin, end);
+void PieceFilter::Append(int view, size_t begin, size_t end, bool painted) {
+    Group& group = groups_[static_cast<size_t>(view)].back();
+    group.text.append(content_, begin, end - begin);
+    group.text += '\n';
+    group.painted = group.painted || painted;
+}
+
+std::string& PieceFilter::Output(int view) {
+    std::vector<Group>& stack = groups_[static_cast<size_t>(view)];
+    // Groups never closed stay as they were written.
+    while (stack.size() > 1) {
+        const Group inner = std::move(stack.back());
+        stack.pop_back();
+        stack.back().text += inner.text;
+    }
+    return stack.front().text;
+}
+
+void PieceFilter::State(size_t begin, size_t end, const std::string& op) {
+    const std::string text = content_.substr(begin, end - begin) + '\n';
+    for (int v = 0; v < static_cast<int>(views_.size()); ++v) {
+        std::vector<Group>& stack = groups_[static_cast<size_t>(v)];
+        if (op == "q" || op == "BT") {
+            Group group;
+            group.text = text;
+            group.textObject = op == "BT";
+            stack.push_back(std::move(group));
+            continue;
+        }
+        const bool closes = stack.size() > 1 && ((op == "Q" && !stack.back().textObject) ||
+                                                 (op == "ET" && stack.back().textObject));
+        if (closes) {
+            Group group = std::move(stack.back());
+            stack.pop_back();
+            group.text += text;
+            Group& outer = stack.back();
+            if (group.painted || group.marked != 0) {
+                outer.text += group.text;
+                outer.painted = true;
+                outer.marked += group.marked;
+            } else if (group.textObject) {
+                outer.text += group.lasting;  // a group of nothing shown leaves its state
+                if (outer.textObject) outer.lasting += group.lasting;
+            }
+            continue;
+        }
+        Group& group = stack.back();
+        group.text += text;
+        if (op == "BMC" || op == "BDC") ++group.marked;
+        if (op == "EMC") --group.marked;
+        const bool move = op == "Td" || op == "TD" || op == "Tm" || op == "T*";
+        if (group.textObject && !move) group.lasting += text;
+    }
 }
 
 void PieceFilter::Paint(size_t begin, size_t end, const QRectF& box) {
     for (int v = 0; v < static_cast<int>(views_.size()); ++v) {
-        if (Shows(v, box) && !Covered(v, box)) Append(v, begin, end);
+        if (Shows(v, box) && !Covered(v, box)) Append(v, begin, end, true);
     }
 }
 
@@ -68,7 +119,7 @@ void PieceFilter::Show(size_t begin, size_t end, const TextRun& run) {
         // Clipping text (modes 4 to 7) and text of no size cannot be taken apart.
         const bool whole = run.renderMode >= 4 || run.fontSize * run.horizontalScale == 0;
         if (kept == run.glyphs.size() || whole) {
-            Append(v, begin, end);
+            Append(v, begin, end, kept > 0);
         } else {
             leftOut_[static_cast<size_t>(v)] += static_cast<int>(run.glyphs.size() - kept);
             Rebuild(v, run, keep);
@@ -125,14 +176,18 @@ void PieceFilter::Rebuild(int view, const TextRun& run, const std::vector<bool>&
     flushString();
     flushMove();
     writer.Add({array}, "TJ");
-    outputs_[static_cast<size_t>(view)] += writer.Text();
+    bool shows = false;
+    for (const bool kept : keep)
+        shows = shows || kept;
+    AppendText(view, writer.Text(), shows);
 }
 
 void PieceFilter::Draw(size_t begin, size_t end, const DrawnObject& object) {
     for (int v = 0; v < static_cast<int>(views_.size()); ++v) {
         if (!Shows(v, object.box) || Covered(v, object.box)) continue;
         if (object.kind != DrawnObject::Kind::Form || copier_ == nullptr) {
-            Append(v, begin, end);
+            Append(v, begin, end, true);
+            if (!object.name.empty()) drawn_[static_cast<size_t>(v)].insert(object.name);
             continue;
         }
         const PieceView& view = views_[static_cast<size_t>(v)];
@@ -142,11 +197,12 @@ void PieceFilter::Draw(size_t begin, size_t end, const DrawnObject& object) {
             cut = cut || white.intersects(target);
         const std::string copy = cut ? copier_->CopyForm(v, object) : std::string();
         if (copy.empty()) {
-            Append(v, begin, end);
+            Append(v, begin, end, true);
+            drawn_[static_cast<size_t>(v)].insert(object.name);
         } else {
             ContentWriter writer;
             writer.Draw(copy);
-            outputs_[static_cast<size_t>(v)] += writer.Text();
+            AppendText(v, writer.Text(), true);
         }
     }
 }
