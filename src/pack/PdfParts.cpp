@@ -156,7 +156,7 @@ void AddDocumentInfo(QPDF& pdf, const DocumentMetadata& metadata) {
     pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
 }
 
-QString WritePdf(QPDF& pdf, bool pdfa, const QString& path) {
+QString WritePdf(QPDF& pdf, bool pdfa, const QString& path, bool objectStreams) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
@@ -169,6 +169,7 @@ QString WritePdf(QPDF& pdf, bool pdfa, const QString& path) {
         writer.setCompressStreams(true);
         writer.setMinimumPDFVersion("1.7");
         writer.setNewlineBeforeEndstream(pdfa);
+        if (objectStreams) writer.setObjectStreamMode(qpdf_o_generate);
         writer.write();
     } catch (const std::exception& error) {
         file.cancelWriting();

@@ -32,8 +32,10 @@ void AddDocumentInfo(QPDF& pdf, const DocumentMetadata& metadata);
 void AddPdfaParts(QPDF& pdf, const DocumentMetadata& metadata);
 
 // Writes the document to `path` (PDF 1.7 at least; streams as they are, new ones compressed)
-// through a temporary file in its folder, renamed into place. Empty on success, else what went
-// wrong; on failure nothing is left at `path` that was not there.
-QString WritePdf(QPDF& pdf, bool pdfa, const QString& path);
+// through a temporary file in its folder, renamed into place. With `objectStreams` the objects
+// other than streams are packed into compressed object streams (a document of many small
+// dictionaries gets much smaller). Empty on success, else what went wrong; on failure nothing
+// is left at `path` that was not there.
+QString WritePdf(QPDF& pdf, bool pdfa, const QString& path, bool objectStreams = false);
 
 }  // namespace pack

@@ -41,11 +41,18 @@ QPDFObjectHandle BoxArray(const QRectF& box) {
 constexpr const char* kCopyPrefix = "/MvF";  // resource names of the forms copied and filtered
 
 // Leaves in an XObject dictionary only what the content draws: a form that was replaced by its
-// filtered copies everywhere is not carried along.
-void KeepDrawn(QPDFObjectHandle xobjects, const std::set<std::string>& drawn) {
+// filtered copies everywhere is not carried along. False when nothing needed to change.
+bool KeepDrawn(QPDFObjectHandle xobjects, const std::set<std::string>& drawn) {
+    bool changed = false;
     for (const std::string& name : xobjects.getKeys()) {
-        if (name.rfind(kCopyPrefix, 0) != 0 && drawn.count(name) == 0) xobjects.removeKey(name);
+        if (name.rfind(kCopyPrefix, 0) == 0) {
+            changed = true;
+        } else if (drawn.count(name) == 0) {
+            xobjects.removeKey(name);
+            changed = true;
+        }
     }
+    return changed;
 }
 
 bool IsWhiteOut(const imaging::CanvasMark& mark) {
@@ -224,8 +231,10 @@ std::vector<QPDFObjectHandle> AsBuiltDocument::Impl::Pieces(int page,
     std::vector<QPDFObjectHandle> pieces;
     for (size_t i = 0; i < views.size(); ++i) {
         leftOut += filter.GlyphsLeftOut(static_cast<int>(i));
-        KeepDrawn(xobjects[i], filter.Drawn(static_cast<int>(i)));
-        pieces.push_back(NewForm(filter.Output(static_cast<int>(i)), resources[i], box));
+        // A piece that draws every XObject of the page as it is shares the page's resources.
+        const bool own = KeepDrawn(xobjects[i], filter.Drawn(static_cast<int>(i)));
+        pieces.push_back(
+            NewForm(filter.Output(static_cast<int>(i)), own ? resources[i] : copied, box));
     }
     return pieces;
 }
@@ -521,7 +530,7 @@ QString AsBuiltDocument::Write(const QString& path, const pack::DocumentMetadata
         root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
         pack::AddDocumentInfo(d.result, metadata);
         if (pdfa) pack::AddPdfaParts(d.result, metadata);
-        return pack::WritePdf(d.result, pdfa, path);
+        return pack::WritePdf(d.result, pdfa, path, true);
     } catch (const std::exception& e) {
         return QStringLiteral("cannot write %1: %2").arg(path, QString::fromStdString(e.what()));
     }

@@ -8,7 +8,9 @@
 //
 // The families: the writer maps the glyphs of Noto CJK back to the wrong characters (Kangxi
 // radicals for 工, 日, 月; none for figures), so CJK text takes AR PL UMing (宋体, 仿宋, 黑体) or
-// AR PL UKai (楷体), Latin text Liberation Serif for Times New Roman.
+// AR PL UKai (楷体) for the whole text, and Latin text in Times New Roman Liberation Serif. Where even these share a
+// glyph between an ideograph and a radical (页 and ⻚), the writer names the radical; the text
+// maps of the finished document are corrected to the characters that were drawn.
 #pragma once
 
 #include "imaging/CanvasMarks.h"
@@ -27,8 +29,9 @@ class QPdfWriter;
 
 namespace vector {
 
-// The font a text mark is written in.
-QFont OverlayFont(const QString& requested, int pixelSize, bool bold);
+// The font a text mark is written in: one family for the whole text (a list of fallbacks would
+// share the cached engine of another font whose first family is the same, with its fallbacks).
+QFont OverlayFont(const QString& requested, const QString& text, int pixelSize, bool bold);
 
 class MarkOverlay final {
   public:
@@ -53,6 +56,7 @@ class MarkOverlay final {
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
     int layers_ = 0;
+    QString drawn_;  // every character drawn, for correcting the text maps
 };
 
 }  // namespace vector
