@@ -137,8 +137,9 @@ const std::vector<CommandSpec>& CommandTable() {
           {QStringLiteral("set"), QStringLiteral("FIELD=VALUE"),
            QStringLiteral("set a processing option (repeatable), as for process")},
           {QStringLiteral("zoom"), QStringLiteral("Z"),
-           QStringLiteral("the zoom the pages are analysed at, 25 to 600 (default 100, the "
-                          "export's: about 200 dpi)")},
+           QStringLiteral("the zoom the pages are analysed at, 25 to 600 (default 75: about "
+                          "150 dpi; 100 is the export's default), which options in pixels refer "
+                          "to")},
           {QStringLiteral("jobs"), QStringLiteral("N"),
            QStringLiteral("analyse the pages in N processes at once (default: the number of "
                           "processors); the result is the same as with one")},

@@ -4,6 +4,7 @@
 #include "pdfexport/PdfDocument.h"
 #include "pdfexport/WorkerPool.h"
 #include "vector/AsBuiltDocument.h"
+#include "vector/CloseReading.h"
 
 #include <QDataStream>
 #include <QDateTime>
@@ -161,7 +162,9 @@ AsBuiltResult RunAsBuilt(const AsBuiltRequest& request, AsBuiltObserver& observe
     }
     const int count = static_cast<int>(QPDFPageDocumentHelper(source).getAllPages().size());
     const QString fileName = QFileInfo(request.pdfPath).fileName();
+    CloseReader closeReader(setup.pdfPath, kReadingZoom);
     const auto place = [&](PageRecord record) {
+        closeReader.Complete(record);
         if (!document.AddPage(record, BookmarkOf(record))) {
             // Its content could not be read: the page goes in as it is, and says so.
             const int page = record.page;

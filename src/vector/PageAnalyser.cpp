@@ -314,25 +314,17 @@ std::optional<TextReadingRecord> PageAnalyser::Parts::ReadCell(const PageRecord&
     const CellText text = ArrangeText(glyphs, covered, added);
     if (text.exact) return TextReadingRecord{NormaliseExact(text.text, kind), 100, true};
 
-    // Text drawn as strokes: the cell rendered closely and read by the engine.
+    // Text drawn as strokes: the cell is to be rendered closely and read by the engine (by the
+    // composing process, which keeps one engine for all pages).
     const QRectF onRendering =
         CanvasTurn(record.canvas, record.turnDegrees).inverted().mapRect(QRectF(cell));
     const double scale = static_cast<double>(kReadingZoom) / setup.zoom;
-    const QRect area = QRectF(onRendering.x() * scale, onRendering.y() * scale,
-                              onRendering.width() * scale, onRendering.height() * scale)
-                           .toAlignedRect();
-    const QImage close = document.RenderArea(record.page, kReadingZoom, area);
-    if (close.isNull()) return std::nullopt;
-    reading::TextReader& reader = workspace.Reader();
-    if (!reader.Ready()) return std::nullopt;
-    const reading::Reading read = reader.Read(close, close.rect(), kind);
-    if (read.text.isEmpty()) return TextReadingRecord{};
-    QString as = read.text;
-    if (kind == reading::TextKind::Number && !added.empty()) {
-        // The pass wrote the number's initial anew: the reading of the source had the old one.
-        as = added.front().text + as.mid(1);
-    }
-    return TextReadingRecord{as, read.confidence, false};
+    TextReadingRecord pending;
+    pending.pendingArea = QRectF(onRendering.x() * scale, onRendering.y() * scale,
+                                 onRendering.width() * scale, onRendering.height() * scale)
+                              .toAlignedRect();
+    if (kind == reading::TextKind::Number && !added.empty()) pending.initial = added.front().text;
+    return pending;
 }
 
 }  // namespace vector

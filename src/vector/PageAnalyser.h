@@ -20,9 +20,12 @@
 
 namespace vector {
 
-// The zoom pages are analysed at unless asked otherwise: the export's own, so that options in
-// pixels (areas, fonts, the fitting of regions) mean on a PDF what they mean on its exported pages.
-constexpr int kDefaultAnalysisZoom = 100;
+// The zoom pages are analysed at unless asked otherwise: 75, about 150 dpi, the resolution of the
+// standard frame images and of many scanned sets, which the analysis is made for as much as for
+// 200 dpi. Options in pixels (the page-number area, font sizes) mean there what they mean on pages
+// exported at zoom 75; a drawing area as large as the frame's keeps its scale. Rendering and
+// analysing a page take about half as long as at the export's default 100.
+constexpr int kDefaultAnalysisZoom = 75;
 // The zoom cells are read at when their text is drawn as strokes (about 400 dpi).
 constexpr int kReadingZoom = 200;
 

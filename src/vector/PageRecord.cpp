@@ -43,7 +43,10 @@ void Read(QDataStream& in, imaging::CanvasMark& mark) {
 
 void Write(QDataStream& out, const std::optional<TextReadingRecord>& reading) {
     out << reading.has_value();
-    if (reading) out << reading->text << static_cast<qint32>(reading->confidence) << reading->exact;
+    if (reading) {
+        out << reading->text << static_cast<qint32>(reading->confidence) << reading->exact
+            << reading->pendingArea << reading->initial;
+    }
 }
 
 void Read(QDataStream& in, std::optional<TextReadingRecord>& reading) {
@@ -53,7 +56,7 @@ void Read(QDataStream& in, std::optional<TextReadingRecord>& reading) {
     if (!present) return;
     TextReadingRecord read;
     qint32 confidence = 0;
-    in >> read.text >> confidence >> read.exact;
+    in >> read.text >> confidence >> read.exact >> read.pendingArea >> read.initial;
     read.confidence = confidence;
     reading = read;
 }

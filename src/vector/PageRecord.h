@@ -35,6 +35,11 @@ struct TextReadingRecord {
     QString text;
     int confidence = 0;  // 100 for an exact reading
     bool exact = false;  // read from the page's own text
+    // A cell without text of its own waits here to be read from a close rendering: its area on
+    // the page's canvas at the reading zoom, and the initial the pass wrote anew in it (the
+    // number's J), which takes the place of the first character read.
+    QRect pendingArea = {};
+    QString initial = {};
 };
 
 struct PageRecord {

@@ -2,6 +2,7 @@
 // result shows where (read by pdftotext), what it holds, and what it refuses.
 #include "VectorFixtures.h"
 
+#include "pdfexport/PageGeometry.h"
 #include "pdfexport/PdfDocument.h"
 #include "support/TestSupport.h"
 #include "vector/AsBuiltJob.h"
@@ -208,8 +209,8 @@ TEST_F(AsBuilt, PageNumbersAreStampedAsTextOneAPage) {
         SCOPED_TRACE(page);
         EXPECT_EQ(result.pages[static_cast<size_t>(page - 1)].pageNumber, page);
         const QSizeF size = vectortest::PageSize(result.output, page);
-        // The default area, 350 x 90 pixels at zoom 100, in the top-right corner.
-        const double pixel = 1 / 2.778;
+        // The default area, 350 x 90 pixels at the analysis zoom, in the top-right corner.
+        const double pixel = 1 / pdfexport::PixelsPerPoint(vector::kDefaultAnalysisZoom);
         const QRectF corner(size.width() - 350 * pixel, 0, 350 * pixel, 90 * pixel);
         EXPECT_EQ(vectortest::TextIn(vectortest::WordsOf(result.output, page), corner),
                   QStringLiteral("第%1页").arg(page));

@@ -1,4 +1,5 @@
-// The vector route against the image route it replaces: pages exported at zoom 100, taken
+// The vector route against the image route it replaces: pages exported at the zoom the vector
+// route analyses at (zoom 75 by default), taken
 // through the swap pass onto the standard frame image, next to the as-built PDF rendered at the
 // frame's 150 dpi. The same things must stand in the same places: every inked pixel of either
 // has ink of the other within a few pixels (the image route thickens what it reduces and both
@@ -96,7 +97,7 @@ TEST(ImageRoute, AsBuiltPagesShowWhatTheImageRouteShowsWhereItShows) {
     std::vector<QImage> imageRoute;
     for (int page = 1; page <= 4; ++page) {
         input.file = QStringLiteral("set_页面_%1.png").arg(page, 3, 10, QLatin1Char('0'));
-        ASSERT_TRUE(imaging::SaveImageFile(document.RenderPage(page, 100),
+        ASSERT_TRUE(imaging::SaveImageFile(document.RenderPage(page, vector::kDefaultAnalysisZoom),
                                            QDir(dir.path()).filePath(input.file)));
         const processing::PassReport report = processing::RunPass(input, workspace);
         ASSERT_EQ(report.outcome, processing::PassOutcome::Done) << report.reason.Text().toStdString();
