@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "catalogue/CatalogueJob.h"
+#include "mainwindow/AsBuiltAction.h"
 #include "mainwindow/Dialogs.h"
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/OptionBinding.h"
@@ -74,6 +75,7 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
     connect(controls_.packResultsAction, &QAction::triggered, this, &MainWindow::PackResults);
     connect(controls_.catalogueResultsAction, &QAction::triggered, this,
             &MainWindow::CatalogueResults);
+    asBuilt_ = new AsBuiltAction(*controls_.drawingList, *session_, *controls_.statusLine, dialogs_);
     connect(controls_.preview, &Preview::pointerReadout, controls_.pointerLabel, &QLabel::setText);
 
     // The keys of the window as a whole: another folder, the list read again, leaving.
@@ -102,7 +104,7 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
 }
 
 bool MainWindow::Busy() const {
-    return session_->PassRunning() || session_->BatchRunning();
+    return session_->PassRunning() || session_->BatchRunning() || asBuilt_->Running();
 }
 
 void MainWindow::PackResults() {
@@ -236,6 +238,13 @@ void MainWindow::BatchClicked() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Leaving while a pass or a batch runs (the window handles events while it yields): the batch
     // stops after the page in hand is saved, and the window closes once the work has returned.
+    if (asBuilt_->Running()) {
+        // The as-built job stops after the page in hand; the window closes once it has returned.
+        asBuilt_->Stop();
+        event->ignore();
+        QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
+        return;
+    }
     if (session_->PassRunning() || session_->BatchRunning()) {
         session_->StopBatch();
         closeWhenIdle_ = true;
