@@ -90,18 +90,34 @@ samples::CataloguePageDesign CatalogueOf(const VectorSheet& sheet) {
     return design;
 }
 
-// Short strokes at 45 degrees in bands across the plan, as hatching and dense detail give.
-void DrawHatching(samples::DrawingSurface& surface, const QRect& area, int strokes,
-                  std::uint32_t seed) {
-    if (strokes <= 0 || area.isEmpty()) return;
+// Detail scattered over the plan: hatch strokes at 45 degrees, dashed lines, small circles and
+// dimension figures, in turn.
+void DrawDetail(samples::DrawingSurface& surface, const QRect& area, int marks,
+                std::uint32_t seed) {
+    if (marks <= 0 || area.width() < 80 || area.height() < 40) return;
     std::mt19937 random(seed * 7919u + 17u);
-    std::uniform_int_distribution<int> x(area.left(), area.right() - 12);
-    std::uniform_int_distribution<int> y(area.top(), area.bottom() - 12);
+    std::uniform_int_distribution<int> x(area.left(), area.right() - 70);
+    std::uniform_int_distribution<int> y(area.top() + 20, area.bottom() - 12);
     std::uniform_int_distribution<int> length(4, 12);
-    for (int i = 0; i < strokes; ++i) {
-        const QPointF from(x(random), y(random));
-        const int l = length(random);
-        surface.Stroke(from, from + QPointF(l, l), 0.7, false);
+    const samples::TextStyle figures{QStringLiteral("Times New Roman"), 9, false};
+    for (int i = 0; i < marks; ++i) {
+        const QPointF at(x(random), y(random));
+        switch (i % 4) {
+            case 0: {
+                const int l = length(random);
+                surface.Stroke(at, at + QPointF(l, l), 0.7, false);
+                break;
+            }
+            case 1:
+                surface.Stroke(at, at + QPointF(60, 0), 0.7, true);
+                break;
+            case 2:
+                surface.Circle(at, 4, 0.7);
+                break;
+            default:
+                surface.Text(at.x(), at.y() - 12, QString::number(100 + i % 9000), figures);
+                break;
+        }
     }
 }
 
@@ -116,8 +132,8 @@ void DrawSheet(QPainter& painter, const VectorSheet& sheet) {
     }
     const samples::FrameSheetDesign design = DesignOf(sheet);
     samples::DrawFrameSheet(surface, design);
-    DrawHatching(surface, samples::LayOutFrameSheet(design).plan.area, sheet.hatchStrokes,
-                 sheet.seed);
+    DrawDetail(surface, samples::LayOutFrameSheet(design).plan.area, sheet.detailMarks,
+               sheet.seed);
 }
 
 // Sets /Rotate 90 on the pages stored upright, and wraps the content of those asked for in a form.
@@ -175,13 +191,13 @@ bool Save(const QString& path, const QByteArray& pdf, QString* error) {
 
 }  // namespace
 
-std::vector<VectorSheet> MixedVectorSheets(int count, int hatchStrokes) {
+std::vector<VectorSheet> MixedVectorSheets(int count, int detailMarks) {
     std::vector<VectorSheet> sheets;
     for (int k = 1; k <= count; ++k) {
         VectorSheet sheet;
         sheet.paper = k % 3 == 1 ? SheetPaper::A1 : SheetPaper::A3;
         sheet.text = k % 2 == 0 ? SheetText::Outlined : SheetText::Real;
-        sheet.hatchStrokes = hatchStrokes;
+        sheet.detailMarks = detailMarks;
         sheet.title = samples::PdfSheetTitle(k);
         sheet.number = samples::PdfSheetNumber(k);
         sheet.pageText = QStringLiteral("第%1页").arg(k);

@@ -5,7 +5,7 @@
 // plan) drawn as PDF paths on an A3 or A1 page, or a catalogue page of the table class. Its text
 // is either real text (text objects in embedded fonts, which a search finds) or glyph outlines
 // filled as paths, as many CAD plots draw their text (nothing to search). A heavy sheet adds
-// thousands of short hatch strokes, as dense plots have. A sheet may be stored upright with
+// thousands of marks of detail, as dense plots have. A sheet may be stored upright with
 // /Rotate 90, so that it shows landscape like the others, drawn slightly turned, or have its
 // content wrapped in a form XObject.
 //
@@ -32,7 +32,9 @@ struct VectorSheet {
     SheetKind kind = SheetKind::Frame;
     SheetPaper paper = SheetPaper::A3;
     SheetText text = SheetText::Real;
-    int hatchStrokes = 0;  // extra short strokes over the plan
+    // Extra detail over the plan, as dense plots carry: short hatch strokes, dashed lines, small
+    // circles and dimension figures, a quarter of each.
+    int detailMarks = 0;
     bool storedTurned = false;
     double leanDegrees = 0;  // the whole sheet drawn turned (clockwise), as a slanted scan is
     bool inForm = false;     // the page's content wrapped in one form XObject, as some plotters do
@@ -43,8 +45,8 @@ struct VectorSheet {
 };
 
 // `count` frame sheets mixing A1 and A3, real and outlined text (every other sheet outlined, every
-// third A1), numbered S-10, S-11, ... with the sample PDF's titles; `hatchStrokes` on each.
-std::vector<VectorSheet> MixedVectorSheets(int count, int hatchStrokes = 0);
+// third A1), numbered S-10, S-11, ... with the sample PDF's titles; `detailMarks` on each.
+std::vector<VectorSheet> MixedVectorSheets(int count, int detailMarks = 0);
 
 // The layout of a frame sheet in layout units (as shown, before any /Rotate).
 samples::FrameSheetLayout VectorSheetLayout(const VectorSheet& sheet);

@@ -4,7 +4,7 @@
 // usage: bench_vector [--pages N] [--heavy N] [--cli PATH] [--keep DIR]
 //   --pages N  the mixed set's pages (default 24): A1 and A3 sheets, every other one with its
 //              text drawn as outlines, one stored turned, one leaning, one inside a form
-//   --heavy N  the heavy set's hatch strokes per A1 sheet (default 60000; 0 skips it)
+//   --heavy N  the heavy set's marks of detail per A1 sheet (default 60000; 0 skips it)
 //   --cli PATH the morvane-cli to time (default: the one built beside this benchmark)
 //   --keep DIR leave the sets and the results there
 //
@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
         const QString theirs = dir.filePath(QStringLiteral("heavy-mutool"));
         QDir().mkpath(ours);
         QDir().mkpath(theirs);
-        std::printf("\nexport-pdf at zoom 100 (200 dpi) on %d A1 sheets of %d hatch strokes each "
+        std::printf("\nexport-pdf at zoom 100 (200 dpi) on %d A1 sheets of %d marks of detail each "
                     "(%.1f MB):\n",
                     static_cast<int>(heavy.size()), heavyStrokes, QFileInfo(heavySet).size() / 1048576.0);
         const Timing export100 =
