@@ -128,8 +128,6 @@ AsBuiltResult RunAsBuilt(const AsBuiltRequest& request, AsBuiltObserver& observe
     const QFileInfo output(result.output);
     if (output.exists() && output.canonicalFilePath() == QFileInfo(request.pdfPath).canonicalFilePath())
         return refuse(QStringLiteral("the result would replace the set itself"));
-    if (!QDir().mkpath(output.absolutePath()))
-        return refuse(QStringLiteral("cannot make the folder %1").arg(output.absolutePath()));
 
     AnalysisSetup setup;
     setup.pdfPath = QFileInfo(request.pdfPath).absoluteFilePath();
@@ -154,6 +152,8 @@ AsBuiltResult RunAsBuilt(const AsBuiltRequest& request, AsBuiltObserver& observe
 
     QPDF source;
     if (const QString why = OpenSet(source, request.pdfPath); !why.isEmpty()) return refuse(why);
+    if (!QDir().mkpath(output.absolutePath()))
+        return refuse(QStringLiteral("cannot make the folder %1").arg(output.absolutePath()));
     AsBuiltDocument document(source);
     if (!request.standardFrame.isEmpty()) {
         const QString why =
