@@ -17,6 +17,7 @@
 
 #include <exception>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace vector {
@@ -163,8 +164,11 @@ struct AsBuiltDocument::Impl {
     void Plan(PlannedPage page) { pages.push_back(std::move(page)); }
     bool Compose(const PageRecord& record, PlannedPage& planned);
     bool EditInPlace(const PageRecord& record, PlannedPage& planned);
-    // The source page's content as forms, one per view, each with what its view shows.
+    // The source page's content as forms, one per view, each with what its view shows; the same
+    // walk gives `collector` what it collects.
     std::vector<QPDFObjectHandle> Pieces(int page, const std::vector<PieceView>& views);
+
+    GlyphCollector* collector = nullptr;  // of the page being added
     Step FrameStep(const QTransform& framePixelsToPage) const;
 };
 
@@ -226,7 +230,12 @@ std::vector<QPDFObjectHandle> AsBuiltDocument::Impl::Pieces(int page,
     formCopies = 0;
     PieceForms forms(*this, views, xobjects, 0);
     PieceFilter filter(content, views, &forms);
-    scanner.Scan(content, foreignResources, QTransform(), filter);
+    if (collector) {
+        BothHandlers both(filter, *collector);
+        scanner.Scan(content, foreignResources, QTransform(), both);
+    } else {
+        scanner.Scan(content, foreignResources, QTransform(), filter);
+    }
     const QRectF box = ReadPageSpace(sourcePage).box;
     std::vector<QPDFObjectHandle> pieces;
     for (size_t i = 0; i < views.size(); ++i) {
@@ -429,7 +438,8 @@ QString AsBuiltDocument::SetStandardFrame(const StandardFrameSource& source) {
     return {};
 }
 
-bool AsBuiltDocument::AddPage(const PageRecord& record, const QString& bookmark) {
+bool AsBuiltDocument::AddPage(const PageRecord& record, const QString& bookmark,
+                              std::vector<std::vector<FoundGlyph>>* cellGlyphs) {
     Impl& d = *impl_;
     PlannedPage planned;
     planned.source = record.page - 1;
@@ -437,6 +447,19 @@ bool AsBuiltDocument::AddPage(const PageRecord& record, const QString& bookmark)
     if (record.page < 1 || record.page > static_cast<int>(d.sourcePages.size())) return false;
     bool built = false;
     if (record.placement != PagePlacement::Unchanged) {
+        std::optional<GlyphCollector> collector;
+        if (cellGlyphs) {
+            const PageSpace space =
+                ReadPageSpace(d.sourcePages.at(static_cast<size_t>(record.page - 1)));
+            const auto cell = [](const std::optional<QRect>& rect) {
+                return rect ? QRectF(*rect) : QRectF();
+            };
+            collector.emplace(d.scanner,
+                              space.UserToCanvas(record.canvas) *
+                                  CanvasTurn(record.canvas, record.turnDegrees),
+                              std::vector<QRectF>{cell(record.titleCell), cell(record.numberCell)});
+            d.collector = &*collector;
+        }
         try {
             built = record.placement == PagePlacement::Composed ? d.Compose(record, planned)
                                                                 : d.EditInPlace(record, planned);
@@ -445,6 +468,8 @@ bool AsBuiltDocument::AddPage(const PageRecord& record, const QString& bookmark)
         } catch (const ContentTooLarge&) {
             built = false;
         }
+        d.collector = nullptr;
+        if (built && cellGlyphs) *cellGlyphs = std::move(collector->Found());
     }
     if (!built) {
         planned.steps.clear();

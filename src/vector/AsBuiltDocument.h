@@ -16,6 +16,7 @@
 
 #include "pack/DocumentMetadata.h"
 #include "processing/StandardFrame.h"
+#include "vector/CellText.h"
 #include "vector/PageRecord.h"
 
 #include <QSize>
@@ -45,8 +46,10 @@ class AsBuiltDocument final {
     QString SetStandardFrame(const StandardFrameSource& frame);
 
     // Adds the page the record describes, after the pages added before, with its bookmark. When
-    // its content cannot be read it goes in unchanged; false then.
-    bool AddPage(const PageRecord& record, const QString& bookmark);
+    // its content cannot be read it goes in unchanged; false then. `cellGlyphs`, when given,
+    // receives the glyphs of the record's title and number cells the walk over its content met.
+    bool AddPage(const PageRecord& record, const QString& bookmark,
+                 std::vector<std::vector<FoundGlyph>>* cellGlyphs = nullptr);
 
     // The bookmark of the page added last.
     void RenameLast(const QString& bookmark);

@@ -4,7 +4,7 @@
 #include "pdfexport/PdfDocument.h"
 #include "pdfexport/WorkerPool.h"
 #include "vector/AsBuiltDocument.h"
-#include "vector/CloseReading.h"
+#include "vector/CellReading.h"
 
 #include <QDataStream>
 #include <QDateTime>
@@ -162,15 +162,17 @@ AsBuiltResult RunAsBuilt(const AsBuiltRequest& request, AsBuiltObserver& observe
     }
     const int count = static_cast<int>(QPDFPageDocumentHelper(source).getAllPages().size());
     const QString fileName = QFileInfo(request.pdfPath).fileName();
-    CloseReader closeReader(setup.pdfPath, kReadingZoom);
+    CellReader cellReader(setup.pdfPath, request.zoom);
     const auto place = [&](PageRecord record) {
-        closeReader.Complete(record);
-        if (!document.AddPage(record, BookmarkOf(record))) {
+        std::vector<std::vector<FoundGlyph>> glyphs;
+        if (!document.AddPage(record, BookmarkOf(record), &glyphs)) {
             // Its content could not be read: the page goes in as it is, and says so.
             const int page = record.page;
             record = FailedRecord(page, fileName);
-            document.RenameLast(BookmarkOf(record));
+        } else if (record.placement != PagePlacement::Unchanged) {
+            cellReader.Read(record, glyphs);
         }
+        document.RenameLast(BookmarkOf(record));
         result.pages.push_back(std::move(record));
         observer.PageFinished(result.pages.back(), static_cast<int>(result.pages.size()), count);
     };

@@ -9,62 +9,60 @@ namespace {
 
 constexpr int kMaxFormDepth = 8;  // forms within forms read; deeper ones are left alone
 
-class GlyphFinder final : public ContentHandler {
-  public:
-    GlyphFinder(ContentScanner& scanner, const QTransform& toCells,
-                const std::vector<QRectF>& cells, std::vector<std::vector<FoundGlyph>>& found,
-                int depth)
-        : scanner_(scanner), toCells_(toCells), cells_(cells), found_(found), depth_(depth) {}
+}  // namespace
 
-    bool WantsText() const override { return true; }
-    void State(size_t, size_t, const std::string&) override {}
-    void Paint(size_t, size_t, const QRectF&) override {}
-    void Show(size_t, size_t, const TextRun& run) override {
-        for (const ShownGlyph& glyph : run.glyphs) {
-            const QRectF box = toCells_.mapRect(glyph.box);
-            for (size_t c = 0; c < cells_.size(); ++c) {
-                if (cells_[c].contains(box.center())) {
-                    found_[c].push_back({glyph.text, box, toCells_.mapRect(glyph.core)});
-                    break;
-                }
+GlyphCollector::GlyphCollector(ContentScanner& scanner, const QTransform& toCells,
+                               std::vector<QRectF> cells, int depth)
+    : scanner_(scanner),
+      toCells_(toCells),
+      cells_(std::move(cells)),
+      ownFound_(cells_.size()),
+      found_(ownFound_),
+      depth_(depth) {}
+
+GlyphCollector::GlyphCollector(GlyphCollector& outer, int depth)
+    : scanner_(outer.scanner_),
+      toCells_(outer.toCells_),
+      cells_(outer.cells_),
+      found_(outer.found_),
+      depth_(depth) {}
+
+void GlyphCollector::Show(size_t, size_t, const TextRun& run) {
+    for (const ShownGlyph& glyph : run.glyphs) {
+        const QRectF box = toCells_.mapRect(glyph.box);
+        for (size_t c = 0; c < cells_.size(); ++c) {
+            if (cells_[c].contains(box.center())) {
+                found_[c].push_back({glyph.text, box, toCells_.mapRect(glyph.core)});
+                break;
             }
         }
     }
-    void Draw(size_t, size_t, const DrawnObject& object) override {
-        if (object.kind != DrawnObject::Kind::Form || depth_ >= kMaxFormDepth) return;
-        const QRectF box = toCells_.mapRect(object.box);
-        bool touches = false;
-        for (const QRectF& cell : cells_)
-            touches = touches || box.intersects(cell);
-        if (!touches) return;
-        try {
-            QPDFObjectHandle form = object.object;
-            const std::string content = scanner_.FormContent(form);
-            GlyphFinder inner(scanner_, toCells_, cells_, found_, depth_ + 1);
-            scanner_.Scan(content, form.getDict().getKey("/Resources"), object.toScan, inner);
-        } catch (const std::exception&) {
-            // A form that cannot be read holds no text for us.
-        }
+}
+
+void GlyphCollector::Draw(size_t, size_t, const DrawnObject& object) {
+    if (object.kind != DrawnObject::Kind::Form || depth_ >= kMaxFormDepth) return;
+    const QRectF box = toCells_.mapRect(object.box);
+    bool touches = false;
+    for (const QRectF& cell : cells_)
+        touches = touches || box.intersects(cell);
+    if (!touches) return;
+    try {
+        QPDFObjectHandle form = object.object;
+        const std::string content = scanner_.FormContent(form);
+        GlyphCollector inner(*this, depth_ + 1);
+        scanner_.Scan(content, form.getDict().getKey("/Resources"), object.toScan, inner);
+    } catch (...) {
+        // A form that cannot be read holds no text for us.
     }
-
-  private:
-    ContentScanner& scanner_;
-    const QTransform& toCells_;
-    const std::vector<QRectF>& cells_;
-    std::vector<std::vector<FoundGlyph>>& found_;
-    int depth_;
-};
-
-}  // namespace
+}
 
 std::vector<std::vector<FoundGlyph>> FindGlyphs(ContentScanner& scanner, const std::string& content,
                                                 QPDFObjectHandle resources,
                                                 const QTransform& toCells,
                                                 const std::vector<QRectF>& cells) {
-    std::vector<std::vector<FoundGlyph>> found(cells.size());
-    GlyphFinder finder(scanner, toCells, cells, found, 0);
-    scanner.Scan(content, resources, QTransform(), finder);
-    return found;
+    GlyphCollector collector(scanner, toCells, cells);
+    scanner.Scan(content, resources, QTransform(), collector);
+    return std::move(collector.Found());
 }
 
 CellText ArrangeText(std::vector<FoundGlyph> glyphs, const std::vector<QRectF>& covered,

@@ -7,19 +7,13 @@
 #include "pdfexport/PdfDocument.h"
 #include "processing/OptionFields.h"
 #include "processing/Pass.h"
-#include "reading/TextNormalisation.h"
 #include "reading/TextRegions.h"
-#include "vector/CellText.h"
-#include "vector/ContentScanner.h"
-#include "vector/PageSpace.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIODevice>
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <exception>
 
@@ -36,16 +30,6 @@ double Seconds(const QElapsedTimer& timer) {
 
 bool IsPdf(const QString& path) {
     return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
-}
-
-// What an exact reading becomes: compatibility forms folded (a font's map may give the Kangxi
-// radical for 工), then the rules a read text gets.
-QString NormaliseExact(const QString& text, reading::TextKind kind) {
-    const QString folded = text.normalized(QString::NormalizationForm_KC);
-    if (kind == reading::TextKind::Title) return reading::NormaliseTitle(folded);
-    QString number = reading::FoldWidths(folded);
-    number.remove(u' ');
-    return number;
 }
 
 // The rendered page put on the pass's canvas as it is: no copy of a page-sized buffer.
@@ -154,18 +138,11 @@ struct PageAnalyser::Parts {
     AnalysisSetup setup;
     QString fileName;
     pdfexport::PdfDocument document;
-    QPDF qpdf;
-    std::vector<QPDFPageObjectHelper> pages;
-    PdfFontCache fonts;
-    ContentScanner scanner{fonts};
     processing::PassWorkspace workspace;
     processing::StandardFrameSnapshot standard;
     QString passFolder;
 
-    void ReadTexts(PageRecord& record, const processing::PassReport& report);
-    std::optional<TextReadingRecord> ReadCell(const PageRecord& record,
-                                              const std::vector<FoundGlyph>& glyphs,
-                                              const QRect& cell, reading::TextKind kind);
+    void LocateCells(PageRecord& record, const processing::PassReport& report);
 };
 
 PageAnalyser::PageAnalyser(AnalysisSetup setup) : parts_(std::make_unique<Parts>()) {
@@ -180,13 +157,6 @@ QString PageAnalyser::Open() {
     p.fileName = QFileInfo(setup.pdfPath).fileName();
     if (p.document.Open(setup.pdfPath) <= 0)
         return QStringLiteral("cannot open %1 as a PDF document").arg(setup.pdfPath);
-    try {
-        p.qpdf.setSuppressWarnings(true);
-        p.qpdf.processFile(setup.pdfPath.toLocal8Bit().constData());
-        p.pages = QPDFPageDocumentHelper(p.qpdf).getAllPages();
-    } catch (const std::exception& e) {
-        return QStringLiteral("cannot read %1: %2").arg(setup.pdfPath, QString::fromStdString(e.what()));
-    }
     p.standard.frame = setup.frame;
     p.passFolder = QFileInfo(setup.pdfPath).absolutePath();
     if (!setup.frameImagePath.isEmpty()) {
@@ -235,22 +205,13 @@ PageRecord PageAnalyser::Analyse(int page, int pageOffset) {
     record.page = page;
     record.renderSeconds = renderSeconds;
     record.passSeconds = Seconds(timer) - renderSeconds;
-    if (setup.readText) {
-        QElapsedTimer reading;
-        reading.start();
-        p.ReadTexts(record, report);
-        record.readSeconds = Seconds(reading);
-    }
+    if (setup.readText) p.LocateCells(record, report);
     // The pages of a set differ in size: what one held is not kept for the next.
     p.workspace.scratch.SetSize(0, 0);
     return record;
 }
 
-void PageAnalyser::Parts::ReadTexts(PageRecord& record, const processing::PassReport& report) {
-    if (report.drawingClass != analysis::DrawingClass::FrameClass &&
-        report.drawingClass != analysis::DrawingClass::TableClass)
-        return;
-    std::optional<QRect> titleCell, numberCell;
+void PageAnalyser::Parts::LocateCells(PageRecord& record, const processing::PassReport& report) {
     if (report.drawingClass == analysis::DrawingClass::FrameClass) {
         // The page-number mode measures no grid: it is measured here on the pass's matrix, which
         // holds the page as analysed, before the stamp.
@@ -266,65 +227,15 @@ void PageAnalyser::Parts::ReadTexts(PageRecord& record, const processing::PassRe
             });
         }
         const analysis::CellGrid& grid = report.gridMeasured ? report.grid : measured;
-        titleCell = CellOf(grid, setup.options.drawingFrameRegions[0]);
-        numberCell = CellOf(grid, setup.options.drawingFrameRegions[1]);
-    } else {
+        record.titleCell = CellOf(grid, setup.options.drawingFrameRegions[0]);
+        record.numberCell = CellOf(grid, setup.options.drawingFrameRegions[1]);
+    } else if (report.drawingClass == analysis::DrawingClass::TableClass) {
         const reading::TextRegions regions = reading::LocateTextRegions(
             workspace.page,
             {setup.options.drawingFrameRegions[0], setup.options.drawingFrameRegions[1]});
-        if (!regions.title.isEmpty()) titleCell = regions.title;
-        if (!regions.number.isEmpty()) numberCell = regions.number;
+        if (!regions.title.isEmpty()) record.titleCell = regions.title;
+        if (!regions.number.isEmpty()) record.numberCell = regions.number;
     }
-    if (!titleCell && !numberCell) return;
-    std::vector<std::vector<FoundGlyph>> glyphs(2);
-    try {
-        QPDFPageObjectHelper& page = pages.at(static_cast<size_t>(record.page - 1));
-        const PageSpace space = ReadPageSpace(page);
-        const QTransform toCells =
-            space.UserToCanvas(record.canvas) * CanvasTurn(record.canvas, record.turnDegrees);
-        const std::string content = scanner.PageContent(page.getObjectHandle());
-        glyphs = FindGlyphs(scanner, content, page.getAttribute("/Resources", false), toCells,
-                            {titleCell.value_or(QRect()), numberCell.value_or(QRect())});
-    } catch (...) {
-        // No text to be had from the page's content: the cells are read from a rendering.
-        glyphs.assign(2, {});
-    }
-    if (titleCell) record.title = ReadCell(record, glyphs[0], *titleCell, reading::TextKind::Title);
-    if (numberCell)
-        record.number = ReadCell(record, glyphs[1], *numberCell, reading::TextKind::Number);
-}
-
-std::optional<TextReadingRecord> PageAnalyser::Parts::ReadCell(const PageRecord& record,
-                                                               const std::vector<FoundGlyph>& glyphs,
-                                                               const QRect& cell,
-                                                               reading::TextKind kind) {
-    // What the pass drew in the cell counts: white-outs hide, its texts show (the number's J).
-    std::vector<QRectF> covered;
-    std::vector<AddedText> added;
-    for (const imaging::CanvasMark& mark : record.marks) {
-        if (mark.kind == imaging::CanvasMark::Kind::Box && mark.filled &&
-            mark.fill == 0xFFFFFFFFu && mark.rect.intersects(cell)) {
-            covered.push_back(QRectF(mark.rect.x(), mark.rect.y(), mark.rect.width(),
-                                     mark.rect.height()));
-        } else if (mark.kind == imaging::CanvasMark::Kind::Text &&
-                   cell.contains(mark.origin.toPoint())) {
-            added.push_back({mark.text, mark.origin, static_cast<double>(mark.fontPixels)});
-        }
-    }
-    const CellText text = ArrangeText(glyphs, covered, added);
-    if (text.exact) return TextReadingRecord{NormaliseExact(text.text, kind), 100, true};
-
-    // Text drawn as strokes: the cell is to be rendered closely and read by the engine (by the
-    // composing process, which keeps one engine for all pages).
-    const QRectF onRendering =
-        CanvasTurn(record.canvas, record.turnDegrees).inverted().mapRect(QRectF(cell));
-    const double scale = static_cast<double>(kReadingZoom) / setup.zoom;
-    TextReadingRecord pending;
-    pending.pendingArea = QRectF(onRendering.x() * scale, onRendering.y() * scale,
-                                 onRendering.width() * scale, onRendering.height() * scale)
-                              .toAlignedRect();
-    if (kind == reading::TextKind::Number && !added.empty()) pending.initial = added.front().text;
-    return pending;
 }
 
 }  // namespace vector

@@ -1,7 +1,6 @@
 // Analysing the pages of a PDF drawing set: each page rendered at the analysis zoom, taken
-// through the same pass as a page image (PassInput::loadPage, resultElsewhere), and its title and
-// number read: from the page's own text where the cells hold text, else from a close rendering of
-// the cells (text drawn as strokes).
+// through the same pass as a page image (PassInput::loadPage, resultElsewhere), and the cells of
+// its title and number located (CellReading.h reads them where the page is composed).
 //
 // A PageAnalyser serves one process (a worker, or the composer itself with one job): Qt's PDF
 // renderer draws one page at a time per process.
@@ -37,7 +36,7 @@ struct AnalysisSetup {
     processing::StandardFrame frame;  // as measured (fileName empty: none)
     QString frameImagePath;           // the standard frame's image file, or
     QString framePdfPath;             // its PDF (page 1)
-    bool readText = true;             // read titles and numbers
+    bool readText = true;             // locate the title and number cells
 };
 
 QByteArray Serialise(const AnalysisSetup& setup);

@@ -41,12 +41,20 @@ void Read(QDataStream& in, imaging::CanvasMark& mark) {
     mark.fontPixels = fontPixels;
 }
 
+void Write(QDataStream& out, const std::optional<QRect>& rect) {
+    out << rect.has_value() << rect.value_or(QRect());
+}
+
+void Read(QDataStream& in, std::optional<QRect>& rect) {
+    bool present = false;
+    QRect value;
+    in >> present >> value;
+    rect = present ? std::optional<QRect>(value) : std::nullopt;
+}
+
 void Write(QDataStream& out, const std::optional<TextReadingRecord>& reading) {
     out << reading.has_value();
-    if (reading) {
-        out << reading->text << static_cast<qint32>(reading->confidence) << reading->exact
-            << reading->pendingArea << reading->initial;
-    }
+    if (reading) out << reading->text << static_cast<qint32>(reading->confidence) << reading->exact;
 }
 
 void Read(QDataStream& in, std::optional<TextReadingRecord>& reading) {
@@ -56,7 +64,7 @@ void Read(QDataStream& in, std::optional<TextReadingRecord>& reading) {
     if (!present) return;
     TextReadingRecord read;
     qint32 confidence = 0;
-    in >> read.text >> confidence >> read.exact >> read.pendingArea >> read.initial;
+    in >> read.text >> confidence >> read.exact;
     read.confidence = confidence;
     reading = read;
 }
@@ -117,6 +125,8 @@ QByteArray Serialise(const PageRecord& record) {
     for (const imaging::CanvasMark& mark : record.marks)
         Write(out, mark);
     out << static_cast<qint32>(record.pageNumber);
+    Write(out, record.titleCell);
+    Write(out, record.numberCell);
     Write(out, record.title);
     Write(out, record.number);
     out << record.renderSeconds << record.passSeconds << record.readSeconds;
@@ -149,6 +159,8 @@ bool Deserialise(const QByteArray& bytes, PageRecord& record) {
     for (imaging::CanvasMark& mark : record.marks)
         Read(in, mark);
     in >> pageNumber;
+    Read(in, record.titleCell);
+    Read(in, record.numberCell);
     Read(in, record.title);
     Read(in, record.number);
     in >> record.renderSeconds >> record.passSeconds >> record.readSeconds;

@@ -35,11 +35,6 @@ struct TextReadingRecord {
     QString text;
     int confidence = 0;  // 100 for an exact reading
     bool exact = false;  // read from the page's own text
-    // A cell without text of its own waits here to be read from a close rendering: its area on
-    // the page's canvas at the reading zoom, and the initial the pass wrote anew in it (the
-    // number's J), which takes the place of the first character read.
-    QRect pendingArea = {};
-    QString initial = {};
 };
 
 struct PageRecord {
@@ -61,6 +56,8 @@ struct PageRecord {
     imaging::CanvasMarks marks;  // drawn on the page after its analysis
     int pageNumber = 0;          // the number stamped (page-number mode)
 
+    // The title's and the number's cells (inside their rules), where the pass found them.
+    std::optional<QRect> titleCell, numberCell;
     std::optional<TextReadingRecord> title, number;  // the source's, the number as rebuilt
 
     double renderSeconds = 0, passSeconds = 0, readSeconds = 0;
