@@ -63,6 +63,32 @@ double NumberOf(const Token& t) {
     return std::isfinite(value) ? value : 0;
 }
 
+enum class PathRole { None, Construction, Clip, Paint };
+
+// What an operator does to the path under construction; decided by its letters, as the path
+// operators are one or two characters (most operators of a page are path operators).
+PathRole RoleOf(const std::string& op) {
+    const size_t size = op.size();
+    if (size == 0 || size > 2) return PathRole::None;
+    const char a = op[0], b = size == 2 ? op[1] : 0;
+    if (size == 1) {
+        switch (a) {
+            case 'm': case 'l': case 'c': case 'v': case 'y': case 'h':
+                return PathRole::Construction;
+            case 'W':
+                return PathRole::Clip;
+            case 'S': case 's': case 'f': case 'F': case 'B': case 'b': case 'n':
+                return PathRole::Paint;
+            default:
+                return PathRole::None;
+        }
+    }
+    if (a == 'r' && b == 'e') return PathRole::Construction;
+    if (b != '*') return PathRole::None;
+    if (a == 'W') return PathRole::Clip;
+    return a == 'f' || a == 'B' || a == 'b' ? PathRole::Paint : PathRole::None;
+}
+
 class Walk final {
   public:
     Walk(const std::string& content, QPDFObjectHandle resources, const QTransform& start,
@@ -90,7 +116,7 @@ class Walk final {
                 if (type != QPDFTokenizer::tt_bad) operands_.push_back(std::move(token));
                 continue;
             }
-            const std::string op = token.getValue();
+            const std::string& op = token.getValue();
             if (op == "ID") {
                 // The inline image's data, then EI; BI began the whole of it.
                 char space = 0;
@@ -157,11 +183,10 @@ class Walk final {
 
     void Operator(const std::string& op, size_t start, size_t end) {
         const char first = op.empty() ? 0 : op[0];
-        const bool construction = op == "m" || op == "l" || op == "c" || op == "v" ||
-                                  op == "y" || op == "re" || op == "h";
-        const bool clip = op == "W" || op == "W*";
-        const bool paint = op == "S" || op == "s" || op == "f" || op == "F" || op == "f*" ||
-                           op == "B" || op == "B*" || op == "b" || op == "b*" || op == "n";
+        const PathRole role = RoleOf(op);
+        const bool construction = role == PathRole::Construction;
+        const bool clip = role == PathRole::Clip;
+        const bool paint = role == PathRole::Paint;
         if (pathStart_ != kNone && !construction && !clip && !paint) {
             // Something else inside a path: keep what came so far as it is.
             handler_.State(pathStart_, start, std::string());

@@ -19,7 +19,8 @@ PieceFilter::PieceFilter(const std::string& content, std::vector<PieceView> view
     : content_(content),
       views_(std::move(views)),
       copier_(copier),
-      groups_(views_.size(), std::vector<Group>(1)),
+      outputs_(views_.size()),
+      groups_(views_.size()),
       leftOut_(views_.size(), 0),
       drawn_(views_.size()) {}
 
@@ -41,63 +42,68 @@ bool PieceFilter::Covered(int view, const QRectF& box) const {
 }
 
 void PieceFilter::AppendText(int view, const std::string& text, bool painted) {
-    Group& group = groups_[static_cast<size_t>(view)].back();
-    group.text += text;
-    group.painted = group.painted || painted;
+    outputs_[static_cast<size_t>(view)] += text;
+    std::vector<Group>& open = groups_[static_cast<size_t>(view)];
+    if (painted && !open.empty()) open.back().painted = true;
 }
 
 void PieceFilter::Append(int view, size_t begin, size_t end, bool painted) {
-    Group& group = groups_[static_cast<size_t>(view)].back();
-    group.text.append(content_, begin, end - begin);
-    group.text += '\n';
-    group.painted = group.painted || painted;
+    std::string& out = outputs_[static_cast<size_t>(view)];
+    out.append(content_, begin, end - begin);
+    out += '\n';
+    std::vector<Group>& open = groups_[static_cast<size_t>(view)];
+    if (painted && !open.empty()) open.back().painted = true;
 }
 
 std::string& PieceFilter::Output(int view) {
-    std::vector<Group>& stack = groups_[static_cast<size_t>(view)];
     // Groups never closed stay as they were written.
-    while (stack.size() > 1) {
-        const Group inner = std::move(stack.back());
-        stack.pop_back();
-        stack.back().text += inner.text;
-    }
-    return stack.front().text;
+    return outputs_[static_cast<size_t>(view)];
 }
 
 void PieceFilter::State(size_t begin, size_t end, const std::string& op) {
-    const std::string text = content_.substr(begin, end - begin) + '\n';
+    const bool opens = op == "q" || op == "BT";
+    const bool textObject = op == "BT" || op == "ET";
+    const bool closes = op == "Q" || op == "ET";
+    const int marks = op == "BMC" || op == "BDC" ? 1 : op == "EMC" ? -1 : 0;
+    const bool move = op == "Td" || op == "TD" || op == "Tm" || op == "T*";
     for (int v = 0; v < static_cast<int>(views_.size()); ++v) {
-        std::vector<Group>& stack = groups_[static_cast<size_t>(v)];
-        if (op == "q" || op == "BT") {
+        std::string& out = outputs_[static_cast<size_t>(v)];
+        std::vector<Group>& open = groups_[static_cast<size_t>(v)];
+        if (opens) {
             Group group;
-            group.text = text;
-            group.textObject = op == "BT";
-            stack.push_back(std::move(group));
+            group.start = out.size();
+            group.textObject = textObject;
+            open.push_back(std::move(group));
+            Append(v, begin, end, false);
             continue;
         }
-        const bool closes = stack.size() > 1 && ((op == "Q" && !stack.back().textObject) ||
-                                                 (op == "ET" && stack.back().textObject));
-        if (closes) {
-            Group group = std::move(stack.back());
-            stack.pop_back();
-            group.text += text;
-            Group& outer = stack.back();
+        if (closes && !open.empty() && open.back().textObject == textObject) {
+            Group group = std::move(open.back());
+            open.pop_back();
             if (group.painted || group.marked != 0) {
-                outer.text += group.text;
-                outer.painted = true;
-                outer.marked += group.marked;
-            } else if (group.textObject) {
-                outer.text += group.lasting;  // a group of nothing shown leaves its state
-                if (outer.textObject) outer.lasting += group.lasting;
+                Append(v, begin, end, false);
+                if (!open.empty()) {
+                    open.back().painted = true;
+                    open.back().marked += group.marked;
+                }
+            } else {
+                // Nothing shown: the group goes, but a text object leaves its state behind.
+                out.resize(group.start);
+                if (group.textObject) {
+                    out += group.lasting;
+                    if (!open.empty() && open.back().textObject) open.back().lasting += group.lasting;
+                }
             }
             continue;
         }
-        Group& group = stack.back();
-        group.text += text;
-        if (op == "BMC" || op == "BDC") ++group.marked;
-        if (op == "EMC") --group.marked;
-        const bool move = op == "Td" || op == "TD" || op == "Tm" || op == "T*";
-        if (group.textObject && !move) group.lasting += text;
+        Append(v, begin, end, false);
+        if (open.empty()) continue;
+        Group& group = open.back();
+        group.marked += marks;
+        if (group.textObject && !move) {
+            group.lasting.append(content_, begin, end - begin);
+            group.lasting += '\n';
+        }
     }
 }
 

@@ -58,11 +58,11 @@ class PieceFilter final : public ContentHandler {
   private:
     bool Shows(int view, const QRectF& box) const;
     bool Covered(int view, const QRectF& box) const;
-    // What a view's copy holds so far: a stack of groups not yet closed, the whole copy at the
-    // bottom.
+    // A q ... Q group or a text object not yet closed, in a view's copy: where it starts, whether
+    // it painted anything, and for a text object what of it outlasts ET (not BT, ET and moves).
     struct Group {
-        std::string text;
-        std::string lasting;  // a text object: what of it outlasts ET (not BT, ET and moves)
+        size_t start = 0;
+        std::string lasting;
         bool painted = false;
         bool textObject = false;
         int marked = 0;  // marked-content sequences opened minus closed inside the group
@@ -74,6 +74,7 @@ class PieceFilter final : public ContentHandler {
     const std::string& content_;
     std::vector<PieceView> views_;
     FormCopier* copier_;
+    std::vector<std::string> outputs_;
     std::vector<std::vector<Group>> groups_;
     std::vector<int> leftOut_;
     std::vector<std::set<std::string>> drawn_;
