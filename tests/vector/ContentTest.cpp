@@ -302,4 +302,30 @@ TEST_F(PieceFilterTest, KeepsWhatTheClipShowsWhereItWasAndNothingElse) {
     }
 }
 
+// Contents as damaged files give them: operators without their operands, strings and arrays
+// never closed, an inline image without its end, unbalanced groups, garbage. The walk ends, and
+// the copy keeps what it could not place rather than losing it.
+TEST_F(PieceFilterTest, DamagedContentsAreWalkedToTheirEnd) {
+    const std::string contents[] = {
+        "Tf Tj TJ cm re m l c S Q Q Q ET BT ' \"",
+        "BT /F1 12 Tf (unclosed Tj ET",
+        "BT /F1 12 Tf [(a) 100 (b) TJ ET",
+        "q 1 0 0 1 0 0 cm BI /W 2 /H 2 /BPC 8 /CS /G ID \x01\x02\x03",
+        "q q q BT /F1 1e308 Tf 1e308 0 Td (x) Tj",
+        "0 0 m 10 10 l 20 20 10 10 re W n BMC EMC EMC /Nothing Do sh",
+        std::string("\x00\xff<<>>[]{}()%\n/) 12 Tz -3 Ts 7 Tr (x) Tj", 34),
+    };
+    for (const std::string& content : contents) {
+        vector::PdfFontCache fonts;
+        vector::ContentScanner scanner(fonts);
+        vector::PieceView view;
+        view.clip = QRectF(0, 0, 1000, 1000);
+        vector::PieceFilter filter(content, {view}, nullptr);
+        vector::GlyphCollector collector(scanner, QTransform(), {QRectF(-1e9, -1e9, 2e9, 2e9)});
+        vector::BothHandlers both(filter, collector);
+        EXPECT_NO_THROW(scanner.Scan(content, resources_, QTransform(), both)) << content;
+        EXPECT_FALSE(filter.Output(0).empty()) << content;
+    }
+}
+
 }  // namespace
