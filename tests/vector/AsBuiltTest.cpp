@@ -339,7 +339,8 @@ TEST_F(AsBuilt, RefusesDamagedEncryptedAndForeignFilesBeforeWritingAnything) {
     {
         QPDF pdf;
         pdf.processFile(good.toLocal8Bit().constData());
-        QPDFWriter writer(pdf, encrypted.toLocal8Bit().constData());
+        const QByteArray name = encrypted.toLocal8Bit();  // kept by the writer until it writes
+        QPDFWriter writer(pdf, name.constData());
         writer.setR6EncryptionParameters("", "owner", true, true, true, true, true, true,
                                          qpdf_r3p_full, true);
         writer.write();

@@ -51,7 +51,8 @@ bool WriteMarkedPage(const QString& path, QPointF square, QPointF origin, int ro
     page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotate));
     page.replaceKey("/Contents", pdf.newStream(content.Text()));
     QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
-    QPDFWriter writer(pdf, path.toLocal8Bit().constData());
+    const QByteArray name = path.toLocal8Bit();  // the writer keeps the pointer until it writes
+    QPDFWriter writer(pdf, name.constData());
     writer.write();
     return true;
 }
