@@ -1,5 +1,5 @@
 // The pool of worker processes, on programs that misbehave: answers still come, in order, and
-// the pool ends.
+// the pool ends. (A worker that ends before its greeting is written counts as not started.)
 #include "pdfexport/WorkerPool.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +16,13 @@ std::vector<QByteArray> Requests(int count) {
 }
 
 TEST(WorkerPool, AWorkerThatDiesAnswersNothingAndThePoolGoesOn) {
-    // /bin/false ends at once: every request finds its worker gone and is answered empty.
+    // A worker that takes its greeting and ends: every request finds it gone, is answered empty,
+    // and a new worker is started for the next.
     std::vector<int> order;
     const bool ran = pdfexport::RunOnWorkers(
-        {QStringLiteral("false"), {}, QByteArray("greeting"), 2}, Requests(5),
+        {QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("head -c 12 > /dev/null")},
+         QByteArray("greeting"), 2},
+        Requests(5),
         [&](int index, QByteArray answer) {
             order.push_back(index);
             EXPECT_TRUE(answer.isEmpty());
