@@ -78,7 +78,10 @@ const std::vector<CommandSpec>& CommandTable() {
           {QStringLiteral("type"), QStringLiteral("T"),
            QStringLiteral("PNG, JPG, JPEG, BMP, GIF or TIF (default PNG)")},
           {QStringLiteral("out"), QStringLiteral("DIR"),
-           QStringLiteral("an existing folder (default the PDF's folder)")}},
+           QStringLiteral("an existing folder (default the PDF's folder)")},
+          {QStringLiteral("jobs"), QStringLiteral("N"),
+           QStringLiteral("render the pages in N processes at once (default: the number of "
+                          "processors); the files are the same as with one")}},
          1,
          1,
          false,
@@ -122,13 +125,63 @@ const std::vector<CommandSpec>& CommandTable() {
          false,
          RunProcess,
          ProcessingFields},
+        {QStringLiteral("asbuilt"),
+         QStringLiteral("SET.pdf"),
+         QStringLiteral("turn a PDF drawing set into its as-built PDF, its drawings kept as vectors"),
+         QStringLiteral(
+             "Runs the batch of process on the pages of the PDF drawing set SET.pdf, in the "
+             "chosen mode and with the same options, outcomes and reasons, and writes one "
+             "as-built PDF in the set's page order. Each page is analysed on a rendering at "
+             "--zoom (pixel options mean there what they mean on pages exported at that zoom); "
+             "the result is built from the set's own content: a frame-class page becomes the "
+             "standard frame's paper with the frame on it and the page's drawing area, title and "
+             "number placed into the frame's regions as vectors, turned and scaled as the image "
+             "pass places them; edits, page numbers and the table-class edits are white-outs and "
+             "text in an embedded font. Text stays text, and only what shows is kept: text a "
+             "clip or a white-out hides leaves the result. A skipped page goes in unchanged, in "
+             "its place, its bookmark naming the reason; the others' bookmarks read \"number "
+             "title\", read from the page's own text where it has some (exact), else from a "
+             "close rendering of the cells.\n"
+             "autoSave and applyStandardFrame are on. Every argument is checked before anything "
+             "runs; a damaged, encrypted or oversized set is refused before anything is written, "
+             "and the result is written to a temporary file and renamed into place. The set is "
+             "never changed. Prints a line per page and the PDF written."),
+         WithAliases(
+         {{QStringLiteral("out"), QStringLiteral("FILE.pdf"),
+           QStringLiteral("the PDF to write (default: OK/<name>.pdf beside the set)")},
+          {QStringLiteral("standard-frame"), QStringLiteral("FRAME"),
+           QStringLiteral("the standard frame: an image (placed as one image on its paper, "
+                          "stored once) or a PDF (its first page, kept as vectors); measured "
+                          "first, as a frame-swap pass over it does")},
+          {QStringLiteral("set"), QStringLiteral("FIELD=VALUE"),
+           QStringLiteral("set a processing option (repeatable), as for process")},
+          {QStringLiteral("zoom"), QStringLiteral("Z"),
+           QStringLiteral("the zoom the pages are analysed at, 25 to 600 (default 75: about "
+                          "150 dpi; 100 is the export's default), which options in pixels refer "
+                          "to")},
+          {QStringLiteral("jobs"), QStringLiteral("N"),
+           QStringLiteral("analyse the pages in N processes at once (default: the number of "
+                          "processors); the result is the same as with one")},
+          {QStringLiteral("report"), QStringLiteral("FILE"),
+           QStringLiteral("write one JSON object per page and line into FILE: file, page, "
+                          "outcome, reason, output, class, lean, seconds, number and title "
+                          "(text, exact, confidence)")},
+          {QStringLiteral("pdfa"), {}, QStringLiteral("write PDF/A-2b parts for archives")}},
+                     "asbuilt"),
+         1,
+         1,
+         false,
+         RunAsBuilt,
+         ProcessingFields},
         {QStringLiteral("analyze"),
          QStringLiteral("FILE..."),
          QStringLiteral("class, corners, lean and table cells of each page"),
          QStringLiteral(
              "Prints what the analysis finds on each page: its class, the corners of its frame "
              "or table, the lean of the top edge and, on a frame-class page, the cells of the "
-             "table under the frame (left, top, right, bottom; negative: merged)."),
+             "title block under the frame (each cell's inside as left, top, right, bottom; a "
+             "cell merged downwards spans rows). --json prints the cells of the grid as ever "
+             "(negative: merged) and the page layout beside them."),
          WithAliases(
              {{QStringLiteral("json"),
                {},

@@ -15,5 +15,6 @@ int RunAnalyze(const Invocation& invocation);
 int RunMakeSamples(const Invocation& invocation);
 int RunPack(const Invocation& invocation);
 int RunCatalogue(const Invocation& invocation);
+int RunAsBuilt(const Invocation& invocation);
 
 }  // namespace cli

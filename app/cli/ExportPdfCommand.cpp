@@ -1,17 +1,23 @@
-// export-pdf FILE.pdf [--zoom Z] [--from N] [--to M] [--type T] [--out DIR]: writes pages of a PDF
-// as numbered images with the export window's job: the same renderer, zoom, page names and types.
+// export-pdf FILE.pdf [--zoom Z] [--from N] [--to M] [--type T] [--out DIR] [--jobs N]: writes
+// pages of a PDF as numbered images with the export window's job: the same renderer, zoom, page
+// names and types, on N processes.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 
 #include "pdfexport/ExportJob.h"
 #include "pdfexport/ExportNames.h"
+#include "pdfexport/ExportOnWorkers.h"
 #include "pdfexport/PageGeometry.h"
 #include "pdfexport/PageRange.h"
 #include "pdfexport/PdfDocument.h"
+#include "pdfexport/WorkerPool.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include <thread>
 
 namespace cli {
 
@@ -71,6 +77,14 @@ int RunExportPdf(const Invocation& invocation) {
         case pdfexport::TypeCheck::Unsupported:
             return BadArguments(command, QStringLiteral("no image format for type '%1'").arg(type));
     }
+    int jobs = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+    if (invocation.IsSet(QStringLiteral("jobs"))) {
+        bool ok = false;
+        jobs = invocation.Value(QStringLiteral("jobs")).toInt(&ok);
+        if (!ok || jobs < 1 || jobs > 256)
+            return BadArguments(command, QStringLiteral("--jobs takes 1 to 256, not '%1'")
+                                             .arg(invocation.Value(QStringLiteral("jobs"))));
+    }
     const QFileInfo pdfInfo(pdf);
     const QString folder = invocation.IsSet(QStringLiteral("out"))
                                ? invocation.Value(QStringLiteral("out"))
@@ -110,7 +124,9 @@ int RunExportPdf(const Invocation& invocation) {
     const pdfexport::ExportRequest request{
         document, QDir(folder).path(), pdfInfo.fileName(), range.first, range.last, *zoom, type};
     PrintingExport printing(command, *zoom);
-    const pdfexport::ExportSummary summary = pdfexport::RunExport(request, printing);
+    // Qt's renderer draws one page at a time in a process: more cores need more processes.
+    const pdfexport::ExportSummary summary = pdfexport::RunExportOnWorkers(
+        request, printing, jobs, QCoreApplication::applicationFilePath());
     return summary.failed == 0 && summary.written > 0 ? kExitOk : kExitFailed;
 }
 

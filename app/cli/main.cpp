@@ -2,6 +2,9 @@
 // options are in one table (CommandTable.cpp); this file only prepares Qt and runs it.
 #include "cli/CommandLine.h"
 #include "imaging/PageBuffer.h"
+#include "pdfexport/ExportOnWorkers.h"
+#include "pdfexport/WorkerPool.h"
+#include "vector/AsBuiltJob.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -37,5 +40,11 @@ int main(int argc, char** argv) {
     EnsureRuntimeFolder();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("morvane-cli"));
-    return cli::RunCommandLine(QGuiApplication::arguments().mid(1));
+    const QStringList arguments = QGuiApplication::arguments().mid(1);
+    // Started by the program itself to render on another core: not a command of the table.
+    if (arguments.size() == 2 && arguments[0] == QLatin1String(pdfexport::kWorkerArgument)) {
+        if (arguments[1] == QLatin1String("export")) return pdfexport::RunExportWorker();
+        if (arguments[1] == QLatin1String("asbuilt")) return vector::RunAnalysisWorker();
+    }
+    return cli::RunCommandLine(arguments);
 }

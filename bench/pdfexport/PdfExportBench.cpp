@@ -3,9 +3,11 @@
 //
 // usage: bench_pdfexport [FILE.pdf]   (default: the sample set's PDF, 12 A3 drawing sheets)
 //
-// Aim: at least mutool's pages per second with one worker. Qt PDF renders behind one lock for the
-// whole process, so the only overlap within a process is the PNG save of page n on a worker
-// thread while page n + 1 renders; a second process is what uses a second core for rendering.
+// Aims: at least mutool's pages per second with one worker; morvane-cli export-pdf, which renders
+// on one worker process per processor, at least 4.5 times mutool's on a heavy set of A1 vector
+// sheets (bench_vector writes one: --keep DIR leaves heavy-a1.pdf there). Qt PDF renders behind
+// one lock for the whole process, so the only overlap within a process is the PNG save of page n
+// on a worker thread while page n + 1 renders; other processes are what use other cores.
 // Each line gives pages per second by the clock and the processor seconds per page (all threads,
 // or all child processes), which the load of a shared machine hardly moves.
 #include "imaging/ImageFile.h"
@@ -158,11 +160,17 @@ int main(int argc, char** argv) {
     // Whole processes, start-up included.
     const QString cli = QStringLiteral(MORVANE_CLI_PATH);
     const QString cliOut = outDir("cli");
-    const Timing oneProcess = Measure(RUSAGE_CHILDREN, [&] {
+    const Timing onWorkers = Measure(RUSAGE_CHILDREN, [&] {
         return RunAll(
             {{cli, {QStringLiteral("export-pdf"), pdf, QStringLiteral("--out"), cliOut}}});
     });
-    Report("morvane-cli export-pdf, one process", pages, oneProcess);
+    Report("morvane-cli export-pdf (a worker per processor)", pages, onWorkers);
+    const Timing oneProcess = Measure(RUSAGE_CHILDREN, [&] {
+        return RunAll({{cli,
+                        {QStringLiteral("export-pdf"), pdf, QStringLiteral("--out"), cliOut,
+                         QStringLiteral("--jobs"), QStringLiteral("1")}}});
+    });
+    Report("morvane-cli export-pdf --jobs 1", pages, oneProcess);
     const QString half = QString::number(pages / 2), next = QString::number(pages / 2 + 1);
     const Timing twoProcesses = Measure(RUSAGE_CHILDREN, [&] {
         return pages > 1 && RunAll({{cli,
@@ -193,6 +201,7 @@ int main(int argc, char** argv) {
         "\nhow many times the pages per second of the second (higher: the first is faster)\n");
     Ratio("worker save against one after the other", worker, serial);
     Ratio("worker save against mutool", worker, mutool, "  (aim >= 1)");
+    Ratio("export-pdf against mutool", onWorkers, mutool, "  (aim >= 4.5 on heavy A1 sheets)");
     Ratio("worker save against pdftoppm", worker, pdftoppm);
     Ratio("two processes against one", twoProcesses, oneProcess);
     return 0;

@@ -137,6 +137,16 @@ void Canvas::DrawBox(int x1, int y1, int x2, int y2, QRgb colour) {
     if (y1 > y2) std::swap(y1, y2);
     if (fillStyle_ == FillStyle::Solid) FillRect(image_, x1, y1, x2, y2, fillColor_);
     const int w = kLineWidth;
+    if (marks_) {
+        CanvasMark mark;
+        mark.kind = CanvasMark::Kind::Box;
+        mark.rect = QRect(QPoint(x1, y1), QPoint(x2, y2));
+        mark.filled = fillStyle_ == FillStyle::Solid;
+        mark.fill = fillColor_;
+        mark.colour = colour;
+        mark.lineWidth = w;
+        marks_->push_back(mark);
+    }
     FillRect(image_, x1, y1, x2, std::min(y1 + w - 1, y2), colour);  // top
     FillRect(image_, x1, std::max(y2 - w + 1, y1), x2, y2, colour);  // bottom
     FillRect(image_, x1, y1, std::min(x1 + w - 1, x2), y2, colour);  // left
@@ -177,6 +187,18 @@ void Canvas::DrawText(const QString& text) {
             QString shown = line;
             shown.remove(QLatin1Char('\r'));
             painter.drawText(QPointF(currentX_, y + metrics.ascent()), shown);
+            if (marks_) {
+                CanvasMark mark;
+                mark.kind = CanvasMark::Kind::Text;
+                mark.colour = foreColor_;
+                mark.text = shown;
+                mark.fontName = fontName_;
+                mark.fontPixels = fontPixels_;
+                mark.bold = fontBold_;
+                mark.origin = QPointF(currentX_, y + metrics.ascent());
+                mark.advance = metrics.horizontalAdvance(shown);
+                marks_->push_back(mark);
+            }
             y += metrics.height();
         }
     }
@@ -201,6 +223,14 @@ double Canvas::TextHeight(const QString& text) const {
 void Canvas::DrawPicture(const QImage& sourceImage, int dx, int dy, int dw, int dh, int sx, int sy,
                           int sw, int sh) {
     if (image_.isNull() || sourceImage.isNull() || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    if (marks_) {
+        CanvasMark mark;
+        mark.kind = CanvasMark::Kind::Picture;
+        mark.rect = QRect(dx, dy, dw, dh);
+        mark.source = QRect(sx, sy, sw, sh);
+        mark.sourceSize = sourceImage.size();
+        marks_->push_back(mark);
+    }
     const QImage source = sourceImage.format() == QImage::Format_RGB32
                               ? sourceImage
                               : sourceImage.convertToFormat(QImage::Format_RGB32);

@@ -15,6 +15,8 @@
 // callback and is told when Refresh() is called.
 #pragma once
 
+#include "imaging/CanvasMarks.h"
+
 #include <QFont>
 #include <QImage>
 #include <QRgb>
@@ -105,6 +107,10 @@ class Canvas final {
     void DrawPicture(const QImage& source, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
                      int sh);
 
+    // Every box, text line and picture drawn from now on is also appended to `marks` (null: no
+    // longer recorded). The pixels are drawn the same either way.
+    void RecordMarks(CanvasMarks* marks) { marks_ = marks; }
+
     // Tells the on-screen view (if any) to show the raster now.
     void Refresh();
     void SetRefreshCallback(std::function<void()> callback) { refresh_ = std::move(callback); }
@@ -129,6 +135,7 @@ class Canvas final {
     double currentX_ = 0;
     double currentY_ = 0;
     std::function<void()> refresh_;
+    CanvasMarks* marks_ = nullptr;
 };
 
 }  // namespace imaging

@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "catalogue/CatalogueJob.h"
+#include "mainwindow/AsBuiltAction.h"
 #include "mainwindow/Dialogs.h"
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/OptionBinding.h"
@@ -79,6 +80,7 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
     connect(controls_.packResultsAction, &QAction::triggered, this, &MainWindow::PackResults);
     connect(controls_.catalogueResultsAction, &QAction::triggered, this,
             &MainWindow::CatalogueResults);
+    asBuilt_ = new AsBuiltAction(*controls_.drawingList, *session_, *controls_.statusLine, dialogs_);
     connect(controls_.preview, &Preview::pointerReadout, controls_.pointerLabel, &QLabel::setText);
 
     // The keys of the window as a whole: another folder, the list read again, leaving.
@@ -107,7 +109,8 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
 }
 
 bool MainWindow::Busy() const {
-    return session_->PassRunning() || session_->BatchRunning() || jobRunning_;
+    return session_->PassRunning() || session_->BatchRunning() || jobRunning_ ||
+           asBuilt_->Running();
 }
 
 void MainWindow::PackResults() {
@@ -264,9 +267,10 @@ void MainWindow::BatchClicked() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Leaving while work runs: a batch stops after the pages in hand are saved, and the window
-    // closes once the work has ended and its reports were applied.
+    // Leaving while work runs: a batch or an as-built set stops after the pages in hand, and the
+    // window closes once the work has ended and its reports were applied.
     if (Busy()) {
+        asBuilt_->Stop();
         session_->StopBatch();
         event->ignore();
         QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);

@@ -30,6 +30,7 @@ class ExportWindow;
 
 namespace mainwindow {
 
+class AsBuiltAction;
 class Dialogs;
 class OptionBinding;
 class QtDialogs;
@@ -95,6 +96,7 @@ class MainWindow final : public QWidget {
     std::unique_ptr<processing::Session> session_;
     OptionBinding* binding_ = nullptr;
     QPointer<pdfexport::ExportWindow> exportWindow_;  // while the PDF export window is open
+    AsBuiltAction* asBuilt_ = nullptr;                // a PDF set to its as-built set
     double splitterFraction_;
     bool jobRunning_ = false;  // binding the results or writing their catalogue
 };

@@ -1,17 +1,14 @@
 #include "pack/PdfBook.h"
 
-#include <QSaveFile>
+#include "pack/PdfParts.h"
 
-#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <stdexcept>
 #include <string>
 
 namespace pack {
@@ -20,90 +17,12 @@ namespace {
 
 constexpr double kPointsPerMm = 72 / 25.4;
 
-// qpdf's output into a QSaveFile; a failed write stops the writer with an exception.
-class SaveFilePipeline final : public Pipeline {
-  public:
-    explicit SaveFilePipeline(QSaveFile& file) : Pipeline("save file", nullptr), file_(file) {}
-
-    void write(unsigned char const* data, size_t length) override {
-        if (file_.write(reinterpret_cast<const char*>(data), static_cast<qint64>(length)) !=
-            static_cast<qint64>(length))
-            throw std::runtime_error(file_.errorString().toStdString());
-    }
-    void finish() override {}
-
-  private:
-    QSaveFile& file_;
-};
-
 QPDFObjectHandle Name(const char* name) {
     return QPDFObjectHandle::newName(name);
 }
 
 QPDFObjectHandle Number(double value) {
     return QPDFObjectHandle::newReal(value, 4);
-}
-
-QPDFObjectHandle Text(const QString& text) {
-    return QPDFObjectHandle::newUnicodeString(text.toStdString());
-}
-
-// A stream whose bytes are handed to the writer when it gets to them; the QByteArray is shared,
-// not copied.
-QPDFObjectHandle StreamOf(QPDF& pdf, const QByteArray& bytes, QPDFObjectHandle filter,
-                          QPDFObjectHandle decodeParms) {
-    QPDFObjectHandle stream = pdf.newStream();
-    stream.replaceStreamData(
-        [bytes](Pipeline* pipeline) {
-            pipeline->write(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                            static_cast<size_t>(bytes.size()));
-            pipeline->finish();
-        },
-        filter, decodeParms);
-    return stream;
-}
-
-QPDFObjectHandle ImageObject(QPDF& pdf, const PageImage& image) {
-    QPDFObjectHandle filter = QPDFObjectHandle::newNull();
-    QPDFObjectHandle decodeParms = QPDFObjectHandle::newNull();
-    if (image.filter == StreamFilter::Dct) {
-        filter = Name("/DCTDecode");
-    } else {
-        filter = Name("/FlateDecode");
-        if (image.pngPredictor) {
-            decodeParms = QPDFObjectHandle::newDictionary();
-            decodeParms.replaceKey("/Predictor", QPDFObjectHandle::newInteger(15));
-            decodeParms.replaceKey("/Colors", QPDFObjectHandle::newInteger(image.Components()));
-            decodeParms.replaceKey("/BitsPerComponent",
-                                   QPDFObjectHandle::newInteger(image.bitsPerComponent));
-            decodeParms.replaceKey("/Columns", QPDFObjectHandle::newInteger(image.width));
-        }
-    }
-    QPDFObjectHandle stream = StreamOf(pdf, image.data, filter, decodeParms);
-    QPDFObjectHandle dict = stream.getDict();
-    dict.replaceKey("/Type", Name("/XObject"));
-    dict.replaceKey("/Subtype", Name("/Image"));
-    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(image.width));
-    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(image.height));
-    dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(image.bitsPerComponent));
-    switch (image.colourSpace) {
-        case ColourSpace::Grey:
-            dict.replaceKey("/ColorSpace", Name("/DeviceGray"));
-            break;
-        case ColourSpace::Rgb:
-            dict.replaceKey("/ColorSpace", Name("/DeviceRGB"));
-            break;
-        case ColourSpace::Indexed: {
-            QPDFObjectHandle indexed = QPDFObjectHandle::newArray();
-            indexed.appendItem(Name("/Indexed"));
-            indexed.appendItem(Name("/DeviceRGB"));
-            indexed.appendItem(QPDFObjectHandle::newInteger(image.palette.size() / 3 - 1));
-            indexed.appendItem(QPDFObjectHandle::newString(image.palette.toStdString()));
-            dict.replaceKey("/ColorSpace", indexed);
-            break;
-        }
-    }
-    return stream;
 }
 
 // A page showing the image over its whole media box.
@@ -135,102 +54,32 @@ QPDFObjectHandle PageObject(QPDF& pdf, const BookPage& page) {
     return pdf.makeIndirectObject(dict);
 }
 
-// One bookmark per page, in page order, each showing its whole page.
-QPDFObjectHandle Outline(QPDF& pdf, const std::vector<QPDFObjectHandle>& pages,
-                         const std::vector<BookPage>& bookPages) {
-    QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    outlines.replaceKey("/Type", Name("/Outlines"));
-    QPDFObjectHandle previous;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        QPDFObjectHandle destination = QPDFObjectHandle::newArray();
-        destination.appendItem(pages[i]);
-        destination.appendItem(Name("/Fit"));
-        QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        item.replaceKey("/Title", Text(bookPages[i].bookmark));
-        item.replaceKey("/Parent", outlines);
-        item.replaceKey("/Dest", destination);
-        if (previous.isInitialized()) {
-            item.replaceKey("/Prev", previous);
-            previous.replaceKey("/Next", item);
-        } else {
-            outlines.replaceKey("/First", item);
-        }
-        previous = item;
-    }
-    if (previous.isInitialized()) outlines.replaceKey("/Last", previous);
-    outlines.replaceKey("/Count",
-                        QPDFObjectHandle::newInteger(static_cast<long long>(pages.size())));
-    return outlines;
-}
-
-void AddPdfaParts(QPDF& pdf, const DocumentMetadata& metadata) {
-    QPDFObjectHandle root = pdf.getRoot();
-    const QByteArray xmp = PdfaXmpPacket(metadata);
-    // qpdf leaves metadata streams uncompressed, as PDF/A wants them.
-    QPDFObjectHandle packet = pdf.newStream(xmp.toStdString());
-    packet.getDict().replaceKey("/Type", Name("/Metadata"));
-    packet.getDict().replaceKey("/Subtype", Name("/XML"));
-    root.replaceKey("/Metadata", packet);
-
-    QPDFObjectHandle profile = pdf.newStream(SrgbProfile().toStdString());
-    profile.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
-    QPDFObjectHandle intent = QPDFObjectHandle::newDictionary();
-    intent.replaceKey("/Type", Name("/OutputIntent"));
-    intent.replaceKey("/S", Name("/GTS_PDFA1"));
-    intent.replaceKey("/OutputConditionIdentifier",
-                      QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
-    intent.replaceKey("/Info", QPDFObjectHandle::newString("sRGB IEC61966-2.1"));
-    intent.replaceKey("/DestOutputProfile", profile);
-    QPDFObjectHandle intents = QPDFObjectHandle::newArray();
-    intents.appendItem(intent);
-    root.replaceKey("/OutputIntents", intents);
-}
-
 }  // namespace
 
 QString WritePdfBook(const std::vector<BookPage>& pages, const DocumentMetadata& metadata,
                      bool pdfa, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
     try {
         QPDF pdf;
         pdf.emptyPDF();
         QPDFPageDocumentHelper document(pdf);
         std::vector<QPDFObjectHandle> pageObjects;
+        std::vector<QString> titles;
         pageObjects.reserve(pages.size());
         for (const BookPage& page : pages) {
             pageObjects.push_back(PageObject(pdf, page));
+            titles.push_back(page.bookmark);
             document.addPage(QPDFPageObjectHelper(pageObjects.back()), false);
         }
         QPDFObjectHandle root = pdf.getRoot();
-        root.replaceKey("/Outlines", Outline(pdf, pageObjects, pages));
+        root.replaceKey("/Outlines", Outline(pdf, pageObjects, titles));
         root.replaceKey("/PageMode", Name("/UseOutlines"));
-
-        QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
-        info.replaceKey("/Title", Text(metadata.title));
-        info.replaceKey("/Producer", Text(metadata.producer));
-        info.replaceKey("/CreationDate", Text(PdfDate(metadata.created)));
-        info.replaceKey("/ModDate", Text(PdfDate(metadata.created)));
-        pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
+        AddDocumentInfo(pdf, metadata);
         if (pdfa) AddPdfaParts(pdf, metadata);
-
-        SaveFilePipeline output(file);
-        QPDFWriter writer(pdf);
-        writer.setOutputPipeline(&output);
-        // The image streams are written exactly as given: no decoding, no recompression.
-        writer.setDecodeLevel(qpdf_dl_none);
-        writer.setCompressStreams(true);
-        writer.setMinimumPDFVersion("1.7");
-        writer.setNewlineBeforeEndstream(pdfa);
-        writer.write();
+        return WritePdf(pdf, pdfa, path);
     } catch (const std::exception& error) {
-        file.cancelWriting();
         return QStringLiteral("cannot write %1: %2")
             .arg(path, QString::fromStdString(error.what()));
     }
-    if (!file.commit()) return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    return QString();
 }
 
 }  // namespace pack

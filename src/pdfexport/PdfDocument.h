@@ -29,6 +29,8 @@ class PdfDocument final {
 
     // 0 when nothing is open.
     int PageCount() const;
+    // The file open; empty when none is.
+    QString Path() const { return path_; }
 
     // The page's size in points; an empty size for a page outside 1..PageCount().
     QSizeF PagePointSize(int page) const;
@@ -37,9 +39,14 @@ class PdfDocument final {
     // pixels (PageGeometry.h). A null image when the page does not exist, its canvas is not
     // renderable at this zoom (lower it with RenderableZoom first) or the memory is not there.
     QImage RenderPage(int page, int zoom);
+    // The part `area` of the page's canvas at `zoom` (PageCanvasSize), rendered alone onto white
+    // paper: a cell read closely without rendering the whole sheet that large. Null when the page
+    // does not exist, the area lies outside the canvas or is larger than a renderable canvas.
+    QImage RenderArea(int page, int zoom, const QRect& area);
 
   private:
     std::unique_ptr<QPdfDocument> document_;
+    QString path_;
 };
 
 }  // namespace pdfexport

@@ -40,7 +40,8 @@ const std::vector<OptionSpec> kTable = {
      {{"swapModeButton", Shown::ModeChoice, ProcessingMode::SwapFrame},
       {"contentModeButton", Shown::ModeChoice, ProcessingMode::EditContent},
       {"pageNumberModeButton", Shown::ModeChoice, ProcessingMode::PageNumbers}},
-     {{"process", "mode", "MODE", nullptr, kModeHelp}},
+     {{"process", "mode", "MODE", nullptr, kModeHelp},
+      {"asbuilt", "mode", "MODE", nullptr, kModeHelp}},
      Field<&O::mode>},
     {"autoDetectClass",
      1,
@@ -227,6 +228,15 @@ QString OptionText(const ProcessingOptions& options, const OptionSpec& spec, int
             }
         },
         spec.field(copy, entry));
+}
+
+QStringList OptionAssignments(const ProcessingOptions& options) {
+    QStringList assignments;
+    for (const OptionSpec& spec : kTable) {
+        for (int entry = 0; entry < spec.entries; ++entry)
+            assignments << spec.EntryName(entry) + u'=' + OptionText(options, spec, entry);
+    }
+    return assignments;
 }
 
 bool SetOption(ProcessingOptions& options, const QString& name, const QString& value,

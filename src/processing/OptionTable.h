@@ -17,6 +17,7 @@
 #include "processing/ProcessingOptions.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <variant>
@@ -83,6 +84,10 @@ bool SetOption(ProcessingOptions& options, const QString& name, const QString& v
 
 // The entry's value as text, in the form SetOption reads back.
 QString OptionText(const ProcessingOptions& options, const OptionSpec& spec, int entry);
+
+// Every option as "name=value" ("name[i]=value" for each entry), in the order of the table:
+// SetOption on each gives the options back. For handing the options to another process.
+QStringList OptionAssignments(const ProcessingOptions& options);
 
 // The mode named "swap", "edit" or "pages" (also the enumeration's own names and 0, 1, 2).
 std::optional<ProcessingMode> ReadProcessingMode(const QString& text);

@@ -60,7 +60,8 @@ imaging::FileStatus PassContext::Load() {
     timer.start();
     // The load either replaces every pixel or leaves the canvas empty, so no clearing first.
     const imaging::FileStatus loaded =
-        imaging::LoadImageFile(workspace.page, SourcePath(input.folder, input.file));
+        input.loadPage ? input.loadPage(workspace.page)
+                       : imaging::LoadImageFile(workspace.page, SourcePath(input.folder, input.file));
     report.seconds.load += Seconds(timer);
     return loaded;
 }
@@ -120,6 +121,7 @@ bool PassContext::IsStandardFrame() const {
 }
 
 PassReason PassContext::Save(const QImage& picture) {
+    if (input.resultElsewhere) return {};
     QElapsedTimer timer;
     timer.start();
     PassReason reason;
@@ -143,6 +145,7 @@ PassReason PassContext::Save(const QImage& picture) {
 }
 
 void PassContext::SaveEditedPage() {
+    if (input.resultElsewhere) return Done();
     // The saved width is a multiple of 4 pixels, rounded half to even (1002 -> 1000, 1006 -> 1008).
     // Changing it copies the page; the scratch page (the page before a turn) is not needed any
     // more and goes first, so that a large page is held at most twice.
@@ -193,6 +196,12 @@ PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace) {
     QElapsedTimer timer;
     timer.start();
     const imaging::FileStatus loaded = pass.Load();
+    // Marks are recorded from the loaded page on, and never into the report once it is handed out.
+    struct MarkRecording {
+        imaging::Canvas& page;
+        ~MarkRecording() { page.RecordMarks(nullptr); }
+    } recording{workspace.page};
+    if (input.resultElsewhere) workspace.page.RecordMarks(&report.marks);
     report.standardRegionListEnabled = pass.IsStandardFrame();
     report.shown = ShownCanvas::Working;
     if (!options.autoDetectClass) {

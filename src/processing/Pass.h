@@ -20,6 +20,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,12 @@ struct PassInput {
     bool readText = false;      // read the title and number of a frame-class page
     bool verifyNumber = false;  // read the number back from a written composition and check it
     bool keepPicture = false;   // keep the picture the preview shows in the report
+    // The page from here (a rendered PDF page) instead of from `file`.
+    std::function<imaging::FileStatus(imaging::Canvas& page)> loadPage = {};
+    // The result is built elsewhere from the report (the vector route): the pass records what it
+    // draws on the page into report.marks, composes nothing on the standard frame's pixels,
+    // writes nothing, and finishes a page as if it had written it.
+    bool resultElsewhere = false;
 };
 
 // What a pass works on: the page, a scratch page (turning, composing) and the page's binary

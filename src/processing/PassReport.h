@@ -8,6 +8,7 @@
 #pragma once
 
 #include "analysis/PageLayout.h"
+#include "imaging/CanvasMarks.h"
 #include "processing/PassReason.h"
 #include "reading/TextReader.h"
 
@@ -65,6 +66,9 @@ struct PassReport {
     // A pass over the standard frame measures it: Measured when every region was found (they are
     // in the layout's regions), else skipped with the failure as its reason.
     bool standardMeasurementFailed = false;
+
+    // What the pass drew on the page after its analysis, when the input asks (resultElsewhere).
+    imaging::CanvasMarks marks;
 
     // What came of it.
     PassOutcome outcome = PassOutcome::Skipped;

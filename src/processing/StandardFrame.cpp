@@ -40,6 +40,10 @@ QRect PasteRectangle(const QSize& source, const QRect& target) {
 imaging::FileStatus StandardFrameImage::Get(const QString& path, QImage& image) const {
     const QFileInfo info(path);
     const std::lock_guard lock(mutex_);
+    if (held_) {
+        image = image_;
+        return {};
+    }
     if (!image_.isNull() && path == path_ && info.exists() && info.size() == size_ &&
         info.lastModified() == modified_) {
         image = image_;
@@ -55,6 +59,13 @@ imaging::FileStatus StandardFrameImage::Get(const QString& path, QImage& image) 
     }
     image = image_;
     return status;
+}
+
+void StandardFrameImage::Hold(const QImage& image) {
+    const std::lock_guard lock(mutex_);
+    held_ = true;
+    image_ = image;
+    path_.clear();
 }
 
 StandardFrameCompilerCell::StandardFrameCompilerCell(const StandardFrameSnapshot& standard, QString workingFolder)

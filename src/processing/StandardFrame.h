@@ -36,8 +36,13 @@ class StandardFrameImage final {
     // The image of the file at `path`, read when it is not cached or the file changed.
     imaging::FileStatus Get(const QString& path, QImage& image) const;
 
+    // A standard frame that is no file of the folder (a rendered PDF page): from now on Get gives
+    // this image, whatever the path.
+    void Hold(const QImage& image);
+
   private:
     mutable std::mutex mutex_;
+    bool held_ = false;
     mutable QString path_;
     mutable qint64 size_ = -1;
     mutable QDateTime modified_;

@@ -34,6 +34,10 @@ QRect SpanOf(const QRect& corners) {
 PassReason ComposeOnStandardFrame(PassContext& pass) {
     const StandardFrameSnapshot& standard = pass.input.standard;
     PassWorkspace& workspace = pass.workspace;
+    if (pass.input.resultElsewhere) {
+        pass.report.shown = ShownCanvas::Composition;
+        return {};
+    }
     QImage frameImage;
     const imaging::FileStatus read =
         standard.image->Get(SourcePath(pass.input.folder, standard.frame.fileName), frameImage);

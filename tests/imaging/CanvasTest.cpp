@@ -3,6 +3,7 @@
 #include "imaging/FontTable.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -239,6 +240,62 @@ TEST(Canvas, DrawPictureCopiesOrStretchesTheSourceRectangle) {
     EXPECT_EQ(Pixel(canvas, 46, 6), kRed);
     EXPECT_EQ(Pixel(canvas, 47, 7), kRed);
     EXPECT_EQ(Pixel(canvas, 48, 8), kWhite);
+}
+
+// What a canvas records for redrawing elsewhere: every box, text line and picture as drawn, and
+// the same pixels as without recording.
+TEST(Canvas, RecordedMarksSayWhatWasDrawnAndChangeNoPixel) {
+    QImage source(40, 30, QImage::Format_RGB32);
+    source.fill(0xFF336699u);
+    const auto draw = [&source](Canvas& canvas) {
+        canvas.SetSize(300, 200);
+        canvas.SetFillStyle(FillStyle::Solid);
+        canvas.DrawBox(10, 20, 60, 40, kWhite);
+        canvas.SetFillStyle(FillStyle::Transparent);
+        canvas.DrawBox(70, 20, 90, 40, kRed);
+        canvas.SetFontName(QStringLiteral("宋体"));
+        canvas.SetFontSize(15);
+        canvas.SetCurrentX(100);
+        canvas.SetCurrentY(50);
+        canvas.DrawText(QStringLiteral("编制：\nJ-12"));
+        canvas.DrawPicture(source, 200, 100, 20, 15, 0, 0, 40, 30);
+    };
+    Canvas plain, recorded;
+    imaging::CanvasMarks marks;
+    recorded.RecordMarks(&marks);
+    draw(recorded);
+    draw(plain);
+    EXPECT_EQ(recorded.Raster(), plain.Raster());
+
+    ASSERT_EQ(marks.size(), 5u);
+    EXPECT_EQ(marks[0].kind, imaging::CanvasMark::Kind::Box);
+    EXPECT_EQ(marks[0].rect, QRect(QPoint(10, 20), QPoint(60, 40)));
+    EXPECT_TRUE(marks[0].filled);
+    EXPECT_EQ(marks[0].fill, kWhite);
+    EXPECT_EQ(marks[0].colour, kWhite);
+    EXPECT_FALSE(marks[1].filled);
+    EXPECT_EQ(marks[1].colour, kRed);
+    EXPECT_EQ(marks[1].lineWidth, 2);
+    const QFontMetricsF metrics(recorded.Font());
+    for (int line = 0; line < 2; ++line) {
+        const imaging::CanvasMark& text = marks[2 + static_cast<size_t>(line)];
+        EXPECT_EQ(text.kind, imaging::CanvasMark::Kind::Text);
+        EXPECT_EQ(text.fontName, QStringLiteral("宋体"));
+        EXPECT_EQ(text.fontPixels, 20);
+        EXPECT_DOUBLE_EQ(text.origin.x(), 100);
+        EXPECT_DOUBLE_EQ(text.origin.y(), 50 + metrics.ascent() + line * metrics.height());
+        EXPECT_DOUBLE_EQ(text.advance, metrics.horizontalAdvance(text.text));
+    }
+    EXPECT_EQ(marks[2].text, QStringLiteral("编制："));
+    EXPECT_EQ(marks[3].text, QStringLiteral("J-12"));
+    EXPECT_EQ(marks[4].kind, imaging::CanvasMark::Kind::Picture);
+    EXPECT_EQ(marks[4].rect, QRect(200, 100, 20, 15));
+    EXPECT_EQ(marks[4].source, QRect(0, 0, 40, 30));
+    EXPECT_EQ(marks[4].sourceSize, QSize(40, 30));
+
+    recorded.RecordMarks(nullptr);
+    recorded.DrawBox(0, 0, 5, 5, kBlack);
+    EXPECT_EQ(marks.size(), 5u);
 }
 
 }  // namespace

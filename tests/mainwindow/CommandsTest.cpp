@@ -324,6 +324,38 @@ class CommandsTest final : public QObject {
         QDir(processing::OutputFolderOf(samples_.path())).removeRecursively();
     }
 
+    // The folder's PDF set, turned into its as-built set on the designated standard frame with
+    // the window's options; while it runs the same entry stops it.
+    void aPdfSetOfTheFolderBecomesItsAsBuiltSetFromTheListsMenu() {
+        QDir(processing::OutputFolderOf(samples_.path())).removeRecursively();
+        Open(samples_.path());
+        DesignateStandardFrame();
+        QAction* asBuilt = nullptr;
+        for (QAction* action : c().drawingList->actions()) {
+            if (action->objectName() == QStringLiteral("asBuiltAction")) asBuilt = action;
+        }
+        QVERIFY(asBuilt != nullptr);
+        const QString caption = asBuilt->text();
+        QStringList captionsWhileRunning;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this,
+                [&] { captionsWhileRunning << asBuilt->text(); });
+        watcher.start(1);
+        dialogs_->messages.clear();
+        asBuilt->trigger();
+        watcher.stop();
+        const QString pdf = QDir(processing::OutputFolderOf(samples_.path()))
+                                .filePath(samples::DescribeSampleSet().pdfFileName);
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(dialogs_->messages.size(), size_t{1});
+        QVERIFY(dialogs_->messages[0].text.contains(QDir::toNativeSeparators(pdf)));
+        QVERIFY(dialogs_->messages[0].text.contains(QStringLiteral("共 12 页")));
+        QVERIFY(c().statusLine->text().contains(QStringLiteral("已生成竣工图PDF")));
+        QVERIFY(captionsWhileRunning.contains(QStringLiteral("停止生成竣工图PDF")));
+        QCOMPARE(asBuilt->text(), caption);
+        QDir(processing::OutputFolderOf(samples_.path())).removeRecursively();
+    }
+
     void aRefusedDesignationSaysWhyInTheStatusLine() {
         Open(samples_.path());
         Select(PageOfKind(samples::PageKind::Frame));

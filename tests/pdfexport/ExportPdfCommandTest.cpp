@@ -5,6 +5,7 @@
 #include "TestPdf.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -111,6 +112,33 @@ TEST_F(PdfExportCommand, FailsWhenNoPageCanBeWritten) {
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_TRUE(unwritable.out.isEmpty());
     EXPECT_EQ(unwritable.err.count(QStringLiteral("cannot write")), 3);
+}
+
+// Pages rendered on several processes are the files one process writes, byte for byte, and
+// the lines come in page order.
+TEST_F(PdfExportCommand, WorkerProcessesWriteWhatOneProcessWrites) {
+    QStringList files[2];
+    QString printed[2];
+    for (int run = 0; run < 2; ++run) {
+        const QString out = dir_.filePath(run == 0 ? QStringLiteral("one") : QStringLiteral("three"));
+        ASSERT_TRUE(QDir().mkdir(out));
+        const testsupport::CliResult result =
+            RunCli({QStringLiteral("export-pdf"), pdf_, QStringLiteral("--out"), out,
+                    QStringLiteral("--zoom"), QStringLiteral("40"), QStringLiteral("--jobs"),
+                    run == 0 ? QStringLiteral("1") : QStringLiteral("3")});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        printed[run] = result.out;
+        for (const QString& name : Files(out)) {
+            QFile file(QDir(out).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            files[run] << name + QString::fromLatin1(file.readAll().toHex());
+        }
+    }
+    EXPECT_EQ(files[0].size(), 3);
+    EXPECT_EQ(files[0], files[1]);
+    EXPECT_EQ(printed[0].count(QStringLiteral("one")), 3);
+    EXPECT_EQ(QString(printed[0]).replace(QStringLiteral("one"), QStringLiteral("three")),
+              printed[1]);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "pdfexport/PdfDocument.h"
 
 #include "TestPdf.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -108,6 +109,26 @@ TEST_F(PdfDocumentTest, SaverWritesPagesInOrderAndReportsFailures) {
     EXPECT_EQ(QImage(good1).size(), PageCanvasSize(document.PagePointSize(1), 50));
     EXPECT_FALSE(QImage(good2).isNull());
     EXPECT_FALSE(QFileInfo::exists(bad));
+}
+
+// A part rendered alone is that part of the whole page: at the page's scale and place, also
+// far from the top-left corner, where a scale off by a pixel in the part's width would show.
+TEST_F(PdfDocumentTest, AnAreaIsThatPartOfTheWholePage) {
+    PdfDocument document;
+    ASSERT_EQ(document.Open(pdf_), 3);
+    const QImage whole = document.RenderPage(2, 100);
+    ASSERT_FALSE(whole.isNull());
+    const QRect areas[] = {QRect(0, 0, 300, 200), QRect(1200, 2000, 453, 339),
+                           QRect(40, 2250, 1613, 89), QRect(1500, 10, 153, 1500)};
+    for (const QRect& area : areas) {
+        const QImage part = document.RenderArea(2, 100, area);
+        ASSERT_EQ(part.size(), area.size());
+        EXPECT_EQ(part.format(), QImage::Format_RGB32);
+        EXPECT_LT(testsupport::MeanAbsoluteDifference(part, whole.copy(area)), 0.5)
+            << area.x() << "," << area.y();
+    }
+    EXPECT_TRUE(document.RenderArea(2, 100, QRect(5000, 5000, 10, 10)).isNull());
+    EXPECT_TRUE(document.RenderArea(4, 100, QRect(0, 0, 10, 10)).isNull());
 }
 
 }  // namespace

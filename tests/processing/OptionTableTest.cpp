@@ -119,6 +119,16 @@ TEST(OptionTable, EveryOptionReadsBackWhatItWrites) {
         EXPECT_EQ(read.standardFrameRegions, options.standardFrameRegions);
         EXPECT_EQ(read.pageOffset, options.pageOffset);
         EXPECT_EQ(read.topLeftLineText, options.topLeftLineText);
+        // The same, handed to another process as assignments.
+        ProcessingOptions handed;
+        for (const QString& assignment : processing::OptionAssignments(options)) {
+            const qsizetype equals = assignment.indexOf(u'=');
+            ASSERT_GT(equals, 0);
+            EXPECT_TRUE(processing::SetOption(handed, assignment.left(equals),
+                                              assignment.mid(equals + 1)))
+                << assignment.toStdString();
+        }
+        EXPECT_EQ(processing::OptionAssignments(handed), processing::OptionAssignments(options));
     }
 }
 

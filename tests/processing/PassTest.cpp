@@ -5,6 +5,7 @@
 #include "processing/DrawingFolder.h"
 #include "processing/Pass.h"
 #include "processing/StandardFrame.h"
+#include "samples/SampleSet.h"
 
 #include "SessionFixtures.h"
 #include "imaging/ImageFile.h"
@@ -161,6 +162,72 @@ TEST_F(PassTest, TheStandardFrameImageIsReadAgainOnlyWhenItsFileChanged) {
     EXPECT_EQ(c.size(), QSize(60, 30));
     QFile::remove(path);
     EXPECT_EQ(cache.Get(path, c).Error(), imaging::FileError::NotFound);
+}
+
+// A pass that leaves its result to the vector route decides as one that writes it, page for
+// page and mode for mode, writes nothing, and records what it drew on the page.
+TEST_F(PassTest, APassWhoseResultIsBuiltElsewhereDecidesAsOneThatWritesIt) {
+    const samples::SampleSet set = samples::DescribeSampleSet();
+    QString frameName;
+    QStringList pages;
+    for (const samples::SamplePage& page : set.pages) {
+        const bool wanted = page.kind == samples::PageKind::StandardFrame ||
+                            page.fileName.startsWith(QStringLiteral("S-01")) ||
+                            page.fileName.startsWith(QStringLiteral("S-03")) ||
+                            page.fileName.startsWith(QStringLiteral("S-04"));
+        if (!wanted) continue;
+        Write(page.fileName, samples::DrawSamplePage(page));
+        if (page.kind == samples::PageKind::StandardFrame) {
+            frameName = page.fileName;
+        } else {
+            pages << page.fileName;
+        }
+    }
+    ASSERT_TRUE(processing::EnsureOutputFolder(dir_.path()));
+    processing::PassWorkspace workspace;
+    PassInput measure = Input(frameName);
+    measure.standard.frame.fileName = frameName;
+    const PassReport measured = RunPass(measure, workspace);
+    ASSERT_EQ(measured.outcome, PassOutcome::Measured);
+
+    for (const ProcessingMode mode :
+         {ProcessingMode::SwapFrame, ProcessingMode::EditContent, ProcessingMode::PageNumbers}) {
+        for (const QString& page : pages) {
+            SCOPED_TRACE(static_cast<int>(mode));
+            SCOPED_TRACE(page.toStdString());
+            PassInput written = Input(page);
+            written.options.mode = mode;
+            written.options.autoSave = true;
+            written.options.applyStandardFrame = true;
+            written.standard.frame = {frameName, measured.layout.regions, true, {}};
+            PassInput elsewhere = written;
+            elsewhere.resultElsewhere = true;
+            elsewhere.loadPage = [&](imaging::Canvas& canvas) {
+                return imaging::LoadImageFile(canvas, dir_.filePath(page));
+            };
+            const PassReport a = RunPass(written, workspace);
+            EXPECT_NE(a.reason.code, processing::ReasonCode::ResultNotWritten);
+            const QImage pageA = workspace.page.Image();
+            const auto before = fixtures::FolderFingerprint(dir_.filePath(QStringLiteral("OK")));
+            const PassReport b = RunPass(elsewhere, workspace);
+            EXPECT_EQ(fixtures::FolderFingerprint(dir_.filePath(QStringLiteral("OK"))), before);
+            EXPECT_EQ(a.outcome, b.outcome);
+            EXPECT_EQ(a.reason.code, b.reason.code);
+            EXPECT_EQ(a.warnings.size(), b.warnings.size());
+            EXPECT_EQ(a.layout.frame, b.layout.frame);
+            EXPECT_EQ(a.layout.regions, b.layout.regions);
+            EXPECT_EQ(a.pageNumber, b.pageNumber);
+            EXPECT_TRUE(b.output.isEmpty());
+            EXPECT_TRUE(a.marks.empty());
+            // The page as the edits left it, but for the width a written page is cut to.
+            const QImage pageB = workspace.page.Image();
+            const QRect common(0, 0, std::min(pageA.width(), pageB.width()), pageA.height());
+            EXPECT_EQ(pageA.copy(common), pageB.copy(common));
+            if (a.outcome == PassOutcome::Done) {
+                EXPECT_FALSE(b.marks.empty());
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,245 @@
+#include "vector/AsBuiltJob.h"
+
+#include "pack/DocumentMetadata.h"
+#include "pdfexport/PdfDocument.h"
+#include "pdfexport/WorkerPool.h"
+#include "vector/AsBuiltDocument.h"
+#include "vector/CellReading.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QIODevice>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <exception>
+
+namespace vector {
+
+namespace {
+
+QString FirstLine(const std::string& text) {
+    return QString::fromStdString(text).section(u'\n', 0, 0).trimmed();
+}
+
+// Opens the set with qpdf, refusing what cannot be carried over faithfully. Empty when it opened.
+QString OpenSet(QPDF& pdf, const QString& path) {
+    try {
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(path.toLocal8Bit().constData());
+    } catch (const QPDFExc& e) {
+        return QStringLiteral("%1 is damaged: %2").arg(path, FirstLine(e.getMessageDetail()));
+    } catch (const std::exception& e) {
+        return QStringLiteral("%1 cannot be read: %2").arg(path, FirstLine(e.what()));
+    }
+    if (pdf.isEncrypted())
+        return QStringLiteral("%1 is encrypted: save it without a password first").arg(path);
+    // qpdf repairs what it can (a lost cross-reference table, a cut-off end) and says so: a set
+    // that needed repair may have lost pages or parts of pages, so it is not taken as it is.
+    if (pdf.anyWarnings()) {
+        const std::vector<QPDFExc> warnings = pdf.getWarnings();
+        const QString first =
+            warnings.empty() ? QString() : FirstLine(warnings.front().getMessageDetail());
+        return QStringLiteral("%1 is damaged (%2): repair it first, for example by printing it "
+                              "to a PDF again")
+            .arg(path, first);
+    }
+    return {};
+}
+
+PageRecord FailedRecord(int page, const QString& fileName) {
+    PageRecord record;
+    record.page = page;
+    record.file = QStringLiteral("%1 第%2页").arg(fileName).arg(page);
+    record.outcome = processing::PassOutcome::Skipped;
+    record.reason = processing::Because(processing::ReasonCode::PageUnreadable,
+                                        imaging::FileError::Damaged);
+    return record;
+}
+
+QByteArray PageRequest(int page, int offset) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << static_cast<qint32>(page) << static_cast<qint32>(offset);
+    return bytes;
+}
+
+}  // namespace
+
+QString AsBuiltOutputPath(const QString& pdfPath) {
+    const QFileInfo info(pdfPath);
+    return QDir(info.absolutePath()).filePath(QStringLiteral("OK/") + info.completeBaseName() +
+                                              QStringLiteral(".pdf"));
+}
+
+QString CheckDrawingSet(const QString& pdfPath) {
+    const QFileInfo info(pdfPath);
+    if (!info.exists()) return QStringLiteral("%1 does not exist").arg(pdfPath);
+    if (!info.isFile()) return QStringLiteral("%1 is not a file").arg(pdfPath);
+    if (!info.isReadable()) return QStringLiteral("%1 cannot be read").arg(pdfPath);
+    if (info.size() > kMaxSetBytes)
+        return QStringLiteral("%1 is too large (%2 MB; at most %3 MB)")
+            .arg(pdfPath)
+            .arg(info.size() >> 20)
+            .arg(kMaxSetBytes >> 20);
+    QPDF pdf;
+    if (const QString refusal = OpenSet(pdf, pdfPath); !refusal.isEmpty()) return refusal;
+    int pages = 0;
+    try {
+        pages = static_cast<int>(QPDFPageDocumentHelper(pdf).getAllPages().size());
+    } catch (const std::exception& e) {
+        return QStringLiteral("%1 is damaged: %2").arg(pdfPath, FirstLine(e.what()));
+    }
+    if (pages == 0) return QStringLiteral("%1 has no pages").arg(pdfPath);
+    if (pages > kMaxSetPages)
+        return QStringLiteral("%1 has %2 pages: at most %3 are taken")
+            .arg(pdfPath)
+            .arg(pages)
+            .arg(kMaxSetPages);
+    pdfexport::PdfDocument rendering;
+    if (rendering.Open(pdfPath) != pages)
+        return QStringLiteral("%1 is damaged: its pages cannot all be read").arg(pdfPath);
+    return {};
+}
+
+QString BookmarkOf(const PageRecord& record) {
+    const QString page = QStringLiteral("第%1页").arg(record.page);
+    if (record.outcome == processing::PassOutcome::Skipped)
+        return page + QStringLiteral(" 跳过：") + record.reason.TextChinese();
+    const QString number = record.number ? record.number->text : QString();
+    const QString title = record.title ? record.title->text : QString();
+    if (!number.isEmpty() && !title.isEmpty()) return number + u' ' + title;
+    return page;
+}
+
+AsBuiltResult RunAsBuilt(const AsBuiltRequest& request, AsBuiltObserver& observer) {
+    AsBuiltResult result;
+    result.output = request.output.isEmpty() ? AsBuiltOutputPath(request.pdfPath) : request.output;
+    const auto refuse = [&result](const QString& why) {
+        result.refused = true;
+        result.error = why;
+        return result;
+    };
+    if (const QString why = CheckDrawingSet(request.pdfPath); !why.isEmpty()) return refuse(why);
+    const QFileInfo output(result.output);
+    if (output.exists() && output.canonicalFilePath() == QFileInfo(request.pdfPath).canonicalFilePath())
+        return refuse(QStringLiteral("the result would replace the set itself"));
+
+    AnalysisSetup setup;
+    setup.pdfPath = QFileInfo(request.pdfPath).absoluteFilePath();
+    setup.zoom = request.zoom;
+    setup.options = request.options;
+    // Writing the result is the point of the command.
+    setup.options.autoSave = true;
+    setup.readText = request.readText;
+    FrameMeasurement frame;
+    if (!request.standardFrame.isEmpty()) {
+        frame = MeasureStandardFrame(request.standardFrame, request.zoom, setup.options);
+        if (!frame.error.isEmpty()) return refuse(frame.error);
+        observer.FrameMeasured(frame);
+        setup.frame = frame.frame;
+        const QString path = QFileInfo(request.standardFrame).absoluteFilePath();
+        if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+            setup.framePdfPath = path;
+        } else {
+            setup.frameImagePath = path;
+        }
+    }
+
+    QPDF source;
+    if (const QString why = OpenSet(source, request.pdfPath); !why.isEmpty()) return refuse(why);
+    if (!QDir().mkpath(output.absolutePath()))
+        return refuse(QStringLiteral("cannot make the folder %1").arg(output.absolutePath()));
+    AsBuiltDocument document(source);
+    if (!request.standardFrame.isEmpty()) {
+        const QString why =
+            document.SetStandardFrame({request.standardFrame, frame.frame, frame.image.size()});
+        if (!why.isEmpty()) return refuse(why);
+    }
+    const int count = static_cast<int>(QPDFPageDocumentHelper(source).getAllPages().size());
+    const QString fileName = QFileInfo(request.pdfPath).fileName();
+    CellReader cellReader(setup.pdfPath, request.zoom);
+    const auto place = [&](PageRecord record) {
+        std::vector<std::vector<FoundGlyph>> glyphs;
+        if (!document.AddPage(record, BookmarkOf(record), &glyphs)) {
+            // Its content could not be read: the page goes in as it is, and says so.
+            const int page = record.page;
+            record = FailedRecord(page, fileName);
+        } else if (record.placement != PagePlacement::Unchanged) {
+            cellReader.Read(record, glyphs);
+        }
+        document.RenameLast(BookmarkOf(record));
+        result.pages.push_back(std::move(record));
+        observer.PageFinished(result.pages.back(), static_cast<int>(result.pages.size()), count);
+    };
+    const auto stop = [&observer] { return observer.StopRequested(); };
+
+    bool onWorkers = false;
+    if (request.jobs > 1 && !request.workerProgram.isEmpty() && count > 1) {
+        std::vector<QByteArray> requests;
+        for (int page = 1; page <= count; ++page)
+            requests.push_back(PageRequest(page, page - 1));
+        const pdfexport::WorkerPoolSetup pool{
+            request.workerProgram,
+            {QString::fromLatin1(pdfexport::kWorkerArgument), QStringLiteral("asbuilt")},
+            Serialise(setup),
+            request.jobs};
+        onWorkers = pdfexport::RunOnWorkers(
+            pool, requests,
+            [&](int index, QByteArray answer) {
+                PageRecord record;
+                if (!Deserialise(answer, record)) record = FailedRecord(index + 1, fileName);
+                place(std::move(record));
+            },
+            stop);
+    }
+    if (!onWorkers) {
+        PageAnalyser analyser(setup);
+        if (const QString why = analyser.Open(); !why.isEmpty()) return refuse(why);
+        for (int page = static_cast<int>(result.pages.size()) + 1; page <= count; ++page) {
+            if (stop()) break;
+            place(analyser.Analyse(page, page - 1));
+        }
+    }
+    if (static_cast<int>(result.pages.size()) < count) {
+        result.stopped = true;
+        result.error = QStringLiteral("stopped: nothing written");
+        return result;
+    }
+    result.glyphsLeftOut = document.GlyphsLeftOut();
+    pack::DocumentMetadata metadata;
+    metadata.title = QFileInfo(request.pdfPath).completeBaseName();
+    metadata.producer = QStringLiteral("Morvane " MORVANE_VERSION);
+    const QDateTime now = QDateTime::currentDateTime();
+    metadata.created = now.addMSecs(-now.time().msec());
+    result.error = document.Write(result.output, metadata, request.pdfa);
+    result.written = result.error.isEmpty();
+    return result;
+}
+
+int RunAnalysisWorker() {
+    QByteArray greeting;
+    if (!pdfexport::ReadFrame(0, greeting)) return 1;
+    AnalysisSetup setup;
+    const bool understood = Deserialise(greeting, setup);
+    PageAnalyser analyser(setup);
+    const bool open = understood && analyser.Open().isEmpty();
+    const QString fileName = QFileInfo(setup.pdfPath).fileName();
+    QByteArray request;
+    while (pdfexport::ReadFrame(0, request)) {
+        qint32 page = 0, offset = 0;
+        QDataStream in(request);
+        in >> page >> offset;
+        const PageRecord record =
+            open && page >= 1 && page <= analyser.PageCount() ? analyser.Analyse(page, offset)
+                                                             : FailedRecord(page, fileName);
+        if (!pdfexport::WriteFrame(1, Serialise(record))) return 1;
+    }
+    return 0;
+}
+
+}  // namespace vector

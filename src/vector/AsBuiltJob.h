@@ -1,0 +1,72 @@
+// Turning a PDF drawing set into its as-built set: the job that `morvane-cli asbuilt` and the
+// window run.
+//
+// The job checks the set (refusing damaged, encrypted and oversized files before anything is
+// written), measures the standard frame, analyses every page on worker processes
+// (PageAnalyser), builds the result in page order as the records come in (AsBuiltDocument) and
+// writes it through a temporary file renamed into place. The source is only read. Its driver
+// watches through an AsBuiltObserver: progress "k / N", each page's record, and a stop, after
+// which nothing is written.
+#pragma once
+
+#include "processing/ProcessingOptions.h"
+#include "vector/PageAnalyser.h"
+#include "vector/PageRecord.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace vector {
+
+// Files larger than this are refused: the set is read whole into memory.
+constexpr qint64 kMaxSetBytes = qint64(2) << 30;
+constexpr int kMaxSetPages = 5000;
+
+struct AsBuiltRequest {
+    QString pdfPath;
+    QString output;  // empty: OK/<name>.pdf beside the set
+    processing::ProcessingOptions options;
+    QString standardFrame;  // an image file or a PDF; empty: none
+    int zoom = kDefaultAnalysisZoom;
+    int jobs = 1;
+    QString workerProgram;  // started as the workers; empty: every page in this process
+    bool pdfa = false;
+    bool readText = true;
+};
+
+class AsBuiltObserver {
+  public:
+    virtual ~AsBuiltObserver() = default;
+    virtual void FrameMeasured(const FrameMeasurement&) {}
+    // Page `done` of `count` is analysed and placed (pages come in order).
+    virtual void PageFinished(const PageRecord&, int /*done*/, int /*count*/) {}
+    // Asked between pages, possibly from other threads.
+    virtual bool StopRequested() { return false; }
+};
+
+struct AsBuiltResult {
+    bool written = false;
+    bool refused = false;  // the set (or the request) was refused before any work
+    QString error;         // why nothing was written
+    QString output;
+    std::vector<PageRecord> pages;
+    long long glyphsLeftOut = 0;  // source glyphs hidden by clips or white-outs, left out
+    bool stopped = false;
+};
+
+// The default output: OK/<name>.pdf in the set's folder.
+QString AsBuiltOutputPath(const QString& pdfPath);
+
+// Why the set cannot be used (missing, too large, damaged, encrypted, no pages); empty when it can.
+QString CheckDrawingSet(const QString& pdfPath);
+
+// The bookmark of a page: "number title" where both were read, else what the page is.
+QString BookmarkOf(const PageRecord& record);
+
+AsBuiltResult RunAsBuilt(const AsBuiltRequest& request, AsBuiltObserver& observer);
+
+// The worker: reads the setup and page requests on standard input, answers with records.
+int RunAnalysisWorker();
+
+}  // namespace vector
