@@ -1,6 +1,6 @@
 #include "catalogue/CatalogueRows.h"
 
-#include "reading/TextReader.h"
+#include "reading/ReadingCheck.h"
 
 #include <QStringList>
 
@@ -20,8 +20,9 @@ QString CsvField(const QString& text) {
 }  // namespace
 
 bool CatalogueRow::NeedsCheck() const {
-    return number.isEmpty() || title.isEmpty() || numberConfidence < reading::kLowConfidence ||
-           titleConfidence < reading::kLowConfidence;
+    const reading::ReadingMarks marks =
+        reading::MarkReadings({number, numberConfidence}, {title, titleConfidence});
+    return marks.number || marks.title;
 }
 
 QByteArray CatalogueCsv(const std::vector<CatalogueRow>& rows) {
