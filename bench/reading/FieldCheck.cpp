@@ -373,8 +373,15 @@ int main(int argc, char** argv) {
             c.titleWrongUnmarked += !titleRight && !marks.title;
             if (all || !numberRight || !titleRight) {
                 std::printf("%-9s %4u  %s\n", KindName(kind), seed, qPrintable(sheet.description));
-                std::printf("    number %-14s read %-16s (%3d)%s\n", qPrintable(sheet.number),
-                            qPrintable(text.number.text), text.number.confidence,
+                QString raw;
+                if (!numberRight) {
+                    const processing::ProcessingOptions options;
+                    reading::ReadPageText(reader, canvas, {options.drawingFrameRegions[0],
+                                                           options.drawingFrameRegions[1]});
+                    raw = QStringLiteral(" raw ") + reader.LastRawText();
+                }
+                std::printf("    number %-14s read %-16s (%3d)%s%s\n", qPrintable(sheet.number),
+                            qPrintable(text.number.text), text.number.confidence, qPrintable(raw),
                             numberRight    ? ""
                             : marks.number ? "  differs, marked"
                                            : "  differs, UNMARKED");

@@ -1,14 +1,44 @@
 #include "reading/PageReading.h"
 
 #include "imaging/Canvas.h"
+#include "imaging/Rotation.h"
+
+#include <QPainter>
+#include <QTransform>
 
 #include <array>
+#include <cmath>
 
 namespace reading {
 
 namespace {
 
 constexpr std::array kProjectLabels = {u"工程名称", u"项目名称", u"工程项目"};
+// A page leaning this much is read straightened, as the pass straightens it.
+constexpr double kLeastLean = 0.1, kMostLean = 5;  // degrees
+
+// The mapping of a page onto the page turned by `degrees` as imaging::RotateCanvas turns it.
+QTransform TurnOf(QSize size, double degrees) {
+    const imaging::RotationGeometry turn = imaging::ComputeRotation(size.width(), size.height(),
+                                                                    degrees);
+    const QPointF c0 = turn.corners[0], c1 = turn.corners[1], c2 = turn.corners[2];
+    return QTransform((c1.x() - c0.x()) / size.width(), (c1.y() - c0.y()) / size.width(),
+                      (c2.x() - c0.x()) / size.height(), (c2.y() - c0.y()) / size.height(),
+                      c0.x(), c0.y());
+}
+
+// The rectangle `box` of the turned page, taken smoothly from the page's own pixels: the best
+// pixels the reader can have, where the turned page took each pixel from its nearest source.
+QImage TurnedCell(const QImage& page, const QTransform& turn, const QRect& box) {
+    QImage cell(box.size(), QImage::Format_RGB32);
+    cell.fill(Qt::white);
+    QPainter painter(&cell);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(turn * QTransform::fromTranslate(-box.left(), -box.top()));
+    painter.drawImage(QPointF(0, 0), page);
+    painter.end();
+    return cell;
+}
 
 }  // namespace
 
@@ -16,6 +46,21 @@ PageText ReadPageText(TextReader& reader, const imaging::Canvas& page,
                       const RegionEntries& entries) {
     PageText text;
     text.regions = LocateTextRegions(page, entries);
+    const double lean = text.regions.lean;
+    if (std::fabs(lean) >= kLeastLean && std::fabs(lean) < kMostLean) {
+        imaging::Canvas level;
+        imaging::RotateCanvas(page, lean, level);
+        text.regions = LocateTextRegions(level, entries);
+        const QTransform turn = TurnOf(page.Raster().size(), lean);
+        auto read = [&](const QRect& box, TextKind kind) {
+            const QImage cell = TurnedCell(page.Raster(), turn, box);
+            return reader.Read(cell, cell.rect(), kind);
+        };
+        if (!text.regions.title.isEmpty()) text.title = read(text.regions.title, TextKind::Title);
+        if (!text.regions.number.isEmpty())
+            text.number = read(text.regions.number, TextKind::Number);
+        return text;
+    }
     const QImage& image = page.Raster();
     if (!text.regions.title.isEmpty())
         text.title = reader.Read(image, text.regions.title, TextKind::Title);

@@ -17,7 +17,9 @@ struct PageText {
 };
 
 // Locates the regions (TextRegions.h) and reads them; readings stay empty where a region was not
-// found.
+// found. A page that leans by 0.1 to 5 degrees is located as the pass would straighten it, and its
+// cells are read from its own pixels turned smoothly; the regions returned are then those of the
+// straightened page.
 PageText ReadPageText(TextReader& reader, const imaging::Canvas& page,
                       const RegionEntries& entries);
 

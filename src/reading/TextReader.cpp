@@ -1,9 +1,13 @@
 #include "reading/TextReader.h"
 
+#include "reading/CircledGlyphs.h"
+#include "reading/DrawingNumber.h"
 #include "reading/InkCrop.h"
 #include "reading/TextNormalisation.h"
+#include "reading/TitleLexicon.h"
 
 #include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
 
 #include <QPainter>
 
@@ -14,30 +18,50 @@
 #include <cmath>
 #include <vector>
 
+#include <memory>
+#include <tuple>
+
 namespace reading {
 
 namespace {
 
-// Lines are scaled to these heights of ink (pixels), where each model read best over the field
-// check's fonts and sizes: smaller, a title loses strokes (剖 read as 训); larger, a Latin number
-// misreads (R-12 as R-1) and takes longer. Within the tolerance a line keeps its pixels.
+// Lines are scaled to these heights of ink (pixels), where each model reads best: smaller, a
+// title loses strokes (剖 read as 训); larger, a Latin number misreads and takes longer. Within
+// the tolerance a line keeps its pixels.
 constexpr int kNumberHeight = 26;
 constexpr int kTitleHeight = 40;
 constexpr double kScaleTolerance = 0.15;
 constexpr double kMarginShare = 0.35;  // white border around a line, of its height
-// A number the Latin model reads below kLatinSure is read again at these sizes (of
-// kNumberHeight); below kLatinTrusted at every size, by the Chinese model too, which knows the
-// CJK characters some numbers begin with (建施-03).
-constexpr int kLatinSure = 85;
-constexpr int kLatinTrusted = 70;
-constexpr std::array kRetryScales = {0.75, 1.5};
-constexpr int kLetterInitialMargin = 10;  // confidence points a letter initial may be behind
 // Lines read from one box: a title cell holds one to three; a box with more is no cell, and
 // reading all of its lines could take seconds.
 constexpr size_t kMaxLines = 4;
-
 // The resolution the engine is told: line heights are what it uses it for, and ours are fixed.
 constexpr int kAssumedDpi = 300;
+
+// A reading is read again, held to the characters it may hold, when it is this unsure: its mean
+// below kSure or a character below kSureCharacter.
+constexpr int kSure = 85;
+constexpr int kSureCharacter = 70;
+// CJK glyphs are about as wide as tall: a title whose characters stand closer than this share of
+// its height was squeezed (a CAD text style of width factor 0.6 to 0.8) and is read again
+// widened.
+constexpr double kSqueezedBelow = 0.8;
+constexpr double kMostWidening = 1.7;
+// A Latin prefix read this surely, of at most kLatinPrefixLength letters, is not read again by
+// the Chinese model.
+constexpr int kLatinPrefixSure = 85;
+constexpr int kLatinPrefixLength = 3;
+// Two readings of a number that both follow the grammar this close in confidence leave the
+// reader guessing.
+constexpr int kCloseCall = 8;
+constexpr double kWidestLetter = 1.15;  // of the line's height
+constexpr int kNotLatinShaped = 40;     // confidence points off a Latin reading of CJK glyphs
+// A dash is thin and the engines drop it now and then, but never see one that is not there: of
+// readings that differ by a dash alone, the one with the dash is taken.
+constexpr int kDashKept = 6;
+
+constexpr char kNumberCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-./";
+constexpr char kRingCharacters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 struct Engine {
     tesseract::TessBaseAPI api;
@@ -63,13 +87,14 @@ bool Load(Engine& engine, const char* language, tesseract::PageSegMode mode, QSt
     return true;
 }
 
-// One line of the binarised cell, scaled and framed in white, ready for the engine.
-QImage PrepareLine(const QImage& binary, const QRect& line, int lineHeight) {
-    QImage crop = binary.copy(line);
+// A rectangle of the cell scaled to `lineHeight` (widened by `widen`) and framed in white,
+// ready for the engine.
+QImage PrepareLine(const QImage& source, const QRect& line, int lineHeight, double widen = 1) {
+    QImage crop = source.copy(line);
     const int height = line.height();
-    if (std::abs(height - lineHeight) > kScaleTolerance * lineHeight) {
+    if (std::abs(height - lineHeight) > kScaleTolerance * lineHeight || widen != 1) {
         const double scale = double(lineHeight) / height;
-        crop = crop.scaled(std::max(1, int(std::lround(line.width() * scale))), lineHeight,
+        crop = crop.scaled(std::max(1, int(std::lround(line.width() * scale * widen))), lineHeight,
                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     const int margin = std::max(4, int(std::lround(crop.height() * kMarginShare)));
@@ -81,39 +106,130 @@ QImage PrepareLine(const QImage& binary, const QRect& line, int lineHeight) {
     return framed;
 }
 
-struct RawReading {
+// The columns [0, cut) of a framed line, framed again on the right.
+QImage LeftPart(const QImage& framed, int cut) {
+    const int margin = framed.height() / 3;
+    QImage part(cut + margin, framed.height(), QImage::Format_Grayscale8);
+    part.fill(255);
+    QPainter painter(&part);
+    painter.drawImage(0, 0, framed.copy(0, 0, cut, framed.height()));
+    painter.end();
+    return part;
+}
+
+struct Symbol {
     QString text;
-    int confidence = 0;
+    float confidence = 0;
+    int left = 0, right = 0;  // pixels of the image read
+    bool startsWord = false;
 };
 
-RawReading ReadLine(Engine& engine, const QImage& line) {
-    engine.api.SetImage(line.constBits(), line.width(), line.height(), 1,
-                        static_cast<int>(line.bytesPerLine()));
-    engine.api.SetSourceResolution(kAssumedDpi);
-    char* text = engine.api.GetUTF8Text();
-    RawReading reading;
-    if (text) {
-        reading.text = QString::fromUtf8(text).trimmed();
-        delete[] text;
+struct LineRead {
+    std::vector<Symbol> symbols;
+    int mean = 0;  // the engine's mean word confidence
+
+    QString Text() const {
+        QString text;
+        for (const Symbol& s : symbols)
+            text += (s.startsWord && !text.isEmpty() ? QStringLiteral(" ") : QString()) + s.text;
+        return text;
     }
-    reading.confidence = reading.text.isEmpty() ? 0 : std::clamp(engine.api.MeanTextConf(), 0, 100);
-    return reading;
+    float Weakest() const {
+        float weakest = 100;
+        for (const Symbol& s : symbols)
+            weakest = std::min(weakest, s.confidence);
+        return symbols.empty() ? 0 : weakest;
+    }
+    bool Unsure() const { return mean < kSure || Weakest() < kSureCharacter; }
+};
+
+LineRead ReadSymbols(Engine& engine, const QImage& image, const char* whitelist = "") {
+    LineRead read;
+    engine.api.SetVariable("tessedit_char_whitelist", whitelist);
+    engine.api.SetImage(image.constBits(), image.width(), image.height(), 1,
+                        static_cast<int>(image.bytesPerLine()));
+    engine.api.SetSourceResolution(kAssumedDpi);
+    if (engine.api.Recognize(nullptr) != 0) return read;
+    const std::unique_ptr<tesseract::ResultIterator> it(engine.api.GetIterator());
+    if (!it) return read;
+    do {
+        const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+        if (!text) continue;
+        Symbol symbol;
+        symbol.text = QString::fromUtf8(text.get()).trimmed();
+        if (symbol.text.isEmpty()) continue;
+        symbol.confidence = std::clamp(it->Confidence(tesseract::RIL_SYMBOL), 0.0f, 100.0f);
+        int l = 0, t = 0, r = 0, b = 0;
+        it->BoundingBox(tesseract::RIL_SYMBOL, &l, &t, &r, &b);
+        symbol.left = l;
+        symbol.right = r;
+        symbol.startsWord = it->IsAtBeginningOf(tesseract::RIL_WORD);
+        read.symbols.push_back(symbol);
+    } while (it->Next(tesseract::RIL_SYMBOL));
+    read.mean = read.symbols.empty() ? 0 : std::clamp(engine.api.MeanTextConf(), 0, 100);
+    return read;
 }
 
-// Every line read and joined (a space between lines); the confidence of the weakest line read.
-RawReading ReadLines(Engine& engine, const std::vector<QImage>& lines) {
-    RawReading all;
-    all.confidence = 100;
-    for (const QImage& line : lines) {
-        const RawReading one = ReadLine(engine, line);
-        if (one.text.isEmpty()) continue;
-        if (!all.text.isEmpty()) all.text += u' ';
-        all.text += one.text;
-        all.confidence = std::min(all.confidence, one.confidence);
-    }
-    if (all.text.isEmpty()) all.confidence = 0;
-    return all;
+bool IsCjkText(const QString& text) {
+    return !text.isEmpty() && IsCjk(text[0]);
 }
+
+// The symbol of `other` that covers the same glyph as `s`: most of each lies over the other.
+const Symbol* SameGlyph(const Symbol& s, const std::vector<Symbol>& other) {
+    for (const Symbol& o : other) {
+        const int overlap = std::min(s.right, o.right) - std::max(s.left, o.left) + 1;
+        if (2 * overlap > s.right - s.left + 1 && 2 * overlap > o.right - o.left + 1) return &o;
+    }
+    return nullptr;
+}
+
+// The choices at each symbol of `read`: its own, and that of the symbol of `other` that overlaps
+// it most, the more confident first.
+std::vector<CharChoices> ChoicesOf(const LineRead& read, const LineRead* other) {
+    std::vector<CharChoices> positions;
+    for (const Symbol& s : read.symbols) {
+        if (s.startsWord && !positions.empty()) positions.push_back({{QStringLiteral(" "), 100}});
+        CharChoices choices = {{s.text, s.confidence}};
+        if (other) {
+            if (const Symbol* same = SameGlyph(s, other->symbols); same && same->text != s.text)
+                choices.push_back({same->text, same->confidence});
+        }
+        std::stable_sort(choices.begin(), choices.end(),
+                         [](const CharChoice& a, const CharChoice& b) {
+                             return a.confidence > b.confidence;
+                         });
+        positions.push_back(choices);
+    }
+    return positions;
+}
+
+// A figure among letters read in a place that holds figures: O is 0, S is 5.
+QString SheetFigures(const QString& sheet) {
+    QString out = sheet;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const bool beforeFigure = i + 1 < out.size() && out[i + 1].isDigit();
+        switch (out[i].unicode()) {
+            case u'O': out[i] = u'0'; break;
+            case u'I': case u'L': case u'|': out[i] = u'1'; break;
+            case u'S': out[i] = u'5'; break;
+            case u'Z': out[i] = u'2'; break;
+            case u'G': out[i] = u'6'; break;
+            case u'B': case u'D': case u'Q':
+                if (beforeFigure) out[i] = out[i] == u'B' ? u'8' : u'0';
+                break;
+            default: break;
+        }
+    }
+    return out;
+}
+
+struct NumberCandidate {
+    QString text;
+    int confidence = 0;
+    int weakest = 0;
+    bool guessed = false;
+    QString raw;
+};
 
 }  // namespace
 
@@ -122,6 +238,8 @@ struct TextReader::Engines {
     Engine chinese;
     QString error;
     QString lastRaw;
+    QByteArray titleAlphabet;
+    QByteArray prefixAlphabet;
 };
 
 TextReader::TextReader() : engines_(std::make_unique<Engines>()) {
@@ -130,6 +248,12 @@ TextReader::TextReader() : engines_(std::make_unique<Engines>()) {
     omp_set_max_active_levels(0);
     if (Load(engines_->latin, "eng", tesseract::PSM_SINGLE_LINE, engines_->error))
         Load(engines_->chinese, "chi_sim", tesseract::PSM_RAW_LINE, engines_->error);
+    engines_->titleAlphabet = TitleAlphabet().toUtf8();
+    QString prefix;
+    for (const QString& p : ChinesePrefixes())
+        for (const QChar c : p)
+            if (!prefix.contains(c)) prefix += c;
+    engines_->prefixAlphabet = prefix.toUtf8();
 }
 
 TextReader::~TextReader() {
@@ -152,69 +276,291 @@ QString TextReader::LastRawText() const {
 Reading TextReader::Read(const QImage& page, const QRect& box, TextKind kind) {
     engines_->lastRaw.clear();
     if (!Ready()) return {};
-    const QImage binary = BinarisedWithoutRules(page, box);
-    if (binary.isNull()) return {};
-    std::vector<QRect> lineBoxes = TextLines(binary);
+    const CellPixels cell = CellPixelsOf(page, box);
+    if (cell.binary.isNull()) return {};
+    std::vector<QRect> lineBoxes = TextLines(cell.binary);
     if (lineBoxes.empty()) return {};
     if (lineBoxes.size() > kMaxLines) lineBoxes.resize(kMaxLines);
-    auto linesAt = [&](int height) {
-        std::vector<QImage> lines;
-        for (const QRect& line : lineBoxes)
-            lines.push_back(PrepareLine(binary, line, height));
-        return lines;
-    };
-    const std::vector<QImage> lines = linesAt(kNumberHeight);
+    return kind == TextKind::Title ? ReadTitle(cell.grey, cell.binary, lineBoxes)
+                                   : ReadNumber(cell.grey, lineBoxes);
+}
 
-    if (kind == TextKind::Title) {
-        const RawReading raw = ReadLines(engines_->chinese, linesAt(kTitleHeight));
-        engines_->lastRaw = raw.text;
-        const QString text = NormaliseTitle(raw.text);
-        return {text, text.isEmpty() ? 0 : raw.confidence};
-    }
+Reading TextReader::ReadTitle(const QImage& grey, const QImage& binary,
+                              const std::vector<QRect>& lines) {
+    std::vector<CharChoices> positions;
+    QString raw;
+    auto readText = [&](const QRect& box) {
+        QImage image = PrepareLine(grey, box, kTitleHeight);
+        LineRead read = ReadSymbols(engines_->chinese, image);
+        if (read.symbols.empty()) return;
+        if (read.Unsure()) {
+            const double pitch = double(box.width()) / double(read.symbols.size());
+            if (read.symbols.size() >= 2 && pitch < kSqueezedBelow * box.height()) {
+                const double widen = std::min(kMostWidening, 0.95 * box.height() / pitch);
+                QImage wide = PrepareLine(grey, box, kTitleHeight, widen);
+                LineRead widened = ReadSymbols(engines_->chinese, wide);
+                if (widened.mean > read.mean) {
+                    read = std::move(widened);
+                    image = std::move(wide);
+                }
+            }
+        }
+        raw += read.Text();
+        if (read.Unsure()) {
+            const LineRead held =
+                ReadSymbols(engines_->chinese, image, engines_->titleAlphabet.constData());
+            const std::vector<CharChoices> choices = ChoicesOf(read, &held);
+            positions.insert(positions.end(), choices.begin(), choices.end());
+        } else {
+            const std::vector<CharChoices> choices = ChoicesOf(read, nullptr);
+            positions.insert(positions.end(), choices.begin(), choices.end());
+        }
+    };
 
-    // A number the Latin model is not sure of is read again at other sizes, and by the Chinese
-    // model when none is trusted or the best begins with a figure. Drawing numbers begin with a
-    // letter or a CJK character (S-03, 建施-03) but for rare exceptions, and a lone bold S passes
-    // for a 5: of readings close in confidence, one that begins so wins; else the most confident.
-    std::vector<std::pair<RawReading, QString>> candidates;
-    auto add = [&](const RawReading& raw) {
-        candidates.emplace_back(raw, NormaliseNumber(raw.text));
-    };
-    auto best = [&] {
-        const std::pair<RawReading, QString>* winner = nullptr;
-        for (const auto& candidate : candidates) {
-            if (candidate.second.isEmpty()) continue;
-            if (!winner || candidate.first.confidence > winner->first.confidence)
-                winner = &candidate;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const QRect& line = lines[l];
+        if (l > 0) positions.push_back({{QStringLiteral(" "), 100}});
+        int from = line.left();
+        auto readUpTo = [&](int to) {
+            if (to < from) return;
+            // The ink of the part between rings: a dash alone is read by its shape.
+            int left = to + 1, right = from - 1, top = line.bottom() + 1, bottom = line.top() - 1;
+            for (int y = line.top(); y <= line.bottom(); ++y) {
+                const uchar* row = binary.constScanLine(y);
+                for (int x = from; x <= to; ++x) {
+                    if (row[x]) continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+            if (left > right) return;
+            const int inkWidth = right - left + 1, inkHeight = bottom - top + 1;
+            if (inkHeight < 0.3 * line.height() && inkWidth >= 1.2 * inkHeight &&
+                inkWidth < line.height()) {
+                positions.push_back({{QStringLiteral("-"), 90}});
+                raw += u'-';
+                return;
+            }
+            readText(QRect(QPoint(left, line.top()), QPoint(right, line.bottom())));
+        };
+        for (const QRect& ring : FindCircledGlyphs(binary, line)) {
+            readUpTo(ring.left() - 1);
+            from = ring.right() + 1;
+            const QImage inside = InsideOfRing(binary, ring);
+            QString form;
+            float confidence = 0;
+            if (!inside.isNull()) {
+                const LineRead read =
+                    ReadSymbols(engines_->latin, PrepareLine(inside, inside.rect(), kNumberHeight),
+                                kRingCharacters);
+                form = CircledForm(read.Text().remove(u' '));
+                confidence = float(read.mean);
+            }
+            if (form.isEmpty()) {
+                readText(ring);
+            } else {
+                positions.push_back({{form, confidence}});
+                raw += form;
+            }
         }
-        return winner;
-    };
-    auto beginsWithFigure = [](const QString& text) {
-        return !text.isEmpty() && text[0] >= u'0' && text[0] <= u'9';
-    };
-    add(ReadLines(engines_->latin, lines));
-    if (candidates.front().first.confidence < kLatinSure) {
-        for (const double factor : kRetryScales)
-            add(ReadLines(engines_->latin, linesAt(int(std::lround(kNumberHeight * factor)))));
+        readUpTo(line.right());
     }
-    const auto* latin = best();
-    if (!latin || latin->first.confidence < kLatinTrusted || beginsWithFigure(latin->second))
-        add(ReadLines(engines_->chinese, lines));
-    const auto* winner = best();
-    if (winner && beginsWithFigure(winner->second)) {
-        const int least = winner->first.confidence - kLetterInitialMargin;
-        for (const auto& candidate : candidates) {
-            if (candidate.second.isEmpty() || beginsWithFigure(candidate.second) ||
-                candidate.first.confidence < least)
-                continue;
-            if (beginsWithFigure(winner->second) ||
-                candidate.first.confidence > winner->first.confidence)
-                winner = &candidate;
+    engines_->lastRaw = raw;
+
+    int changed = 0, unseen = 0;
+    const QString corrected = CorrectTitle(positions, &changed, &unseen);
+    Reading reading;
+    reading.text = RepairTitleForms(NormaliseTitle(corrected));
+    if (reading.text.isEmpty()) return {};
+    float sum = 0, weakest = 100;
+    int counted = 0;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        if (positions[i].empty() || positions[i].front().text == u' ') continue;
+        const QString chosen = corrected.mid(qsizetype(i), 1);
+        float confidence = 0;
+        for (const CharChoice& choice : positions[i])
+            if (choice.text == chosen) confidence = choice.confidence;
+        if (i >= size_t(corrected.size())) confidence = positions[i].front().confidence;
+        sum += confidence;
+        weakest = std::min(weakest, confidence);
+        ++counted;
+    }
+    reading.confidence = counted ? int(std::lround(sum / counted)) : 0;
+    reading.weakest = int(weakest);
+    reading.guessed = unseen > 0;
+    return reading;
+}
+
+Reading TextReader::ReadNumber(const QImage& grey, const std::vector<QRect>& lines) {
+    // A number is one line; a second line in its cell (a sub-number) is read after it.
+    std::vector<Symbol> below;
+    for (size_t l = 1; l < lines.size(); ++l) {
+        const LineRead more = ReadSymbols(
+            engines_->latin, PrepareLine(grey, lines[l], kNumberHeight), kNumberCharacters);
+        below.insert(below.end(), more.symbols.begin(), more.symbols.end());
+    }
+    const QImage image = PrepareLine(grey, lines.front(), kNumberHeight);
+    const LineRead latin = ReadSymbols(engines_->latin, image, kNumberCharacters);
+
+    std::vector<NumberCandidate> candidates;
+    QString raw = latin.Text();
+    // A candidate from its prefix and the symbols of its sheet number.
+    auto add = [&](const QString& prefix, float prefixWeakest, float prefixSum, int prefixCount,
+                   std::vector<Symbol> rest, bool guessed) {
+        rest.insert(rest.end(), below.begin(), below.end());
+        QString sheet;
+        float sum = prefixSum, weakest = prefixWeakest;
+        for (const Symbol& s : rest) {
+            sheet += s.text;
+            sum += s.confidence;
+            weakest = std::min(weakest, s.confidence);
+        }
+        const int count = prefixCount + int(rest.size());
+        QString separator;
+        if (sheet.startsWith(u'-')) {
+            separator = QStringLiteral("-");
+            sheet.remove(0, 1);
+        }
+        const QString text = NormaliseNumber(prefix + separator + SheetFigures(sheet));
+        if (text.isEmpty() || count == 0) return;
+        candidates.push_back({text, int(std::lround(sum / float(count))), int(weakest), guessed,
+                              prefix + u'|' + raw});
+    };
+    // The prefix is what comes before the first figure or dash.
+    auto prefixEnd = [](const LineRead& read) {
+        size_t end = 0;
+        while (end < read.symbols.size() && !read.symbols[end].text[0].isDigit() &&
+               read.symbols[end].text != u'-' && !IsCjkText(read.symbols[end].text))
+            ++end;
+        return end;
+    };
+    auto restOf = [](const LineRead& read, int right) {
+        std::vector<Symbol> rest;
+        for (const Symbol& s : read.symbols)
+            if ((s.left + s.right) / 2 > right) rest.push_back(s);
+        return rest;
+    };
+    auto prefixOf = [&](const LineRead& read, size_t end, const QString& text, bool guessed) {
+        float weakest = 100, sum = 0;
+        for (size_t i = 0; i < end; ++i) {
+            weakest = std::min(weakest, read.symbols[i].confidence);
+            sum += read.symbols[i].confidence;
+        }
+        return std::tuple{text, weakest, sum, int(end), guessed};
+    };
+
+    const size_t latinEnd = prefixEnd(latin);
+    QString latinPrefix;
+    float latinPrefixWeakest = 100;
+    for (size_t i = 0; i < latinEnd; ++i) {
+        latinPrefix += latin.symbols[i].text;
+        latinPrefixWeakest = std::min(latinPrefixWeakest, latin.symbols[i].confidence);
+    }
+    const int latinRight = latinEnd > 0 ? latin.symbols[latinEnd - 1].right : -1;
+    // A Latin capital is at most about as wide as the line is tall; a wider "letter" is a CJK
+    // glyph or two that the Latin model took for one.
+    const int inkHeight = image.height() - 2 * std::max(4, int(std::lround(kNumberHeight * kMarginShare)));
+    bool latinShaped = true;
+    for (size_t i = 0; i < latinEnd; ++i)
+        latinShaped = latinShaped && latin.symbols[i].right - latin.symbols[i].left + 1 <=
+                                         kWidestLetter * inkHeight;
+    {
+        const auto [p, w, sum, n, g] = prefixOf(latin, latinEnd, latinPrefix, false);
+        add(p, w, sum, n, restOf(latin, latinRight), g);
+    }
+    if (!latinShaped && !candidates.empty()) candidates.front().confidence -= kNotLatinShaped;
+    const bool latinSure = latinShaped && latinEnd > 0 && latinEnd <= size_t(kLatinPrefixLength) &&
+                           latinPrefixWeakest >= kLatinPrefixSure && !candidates.empty() &&
+                           ParseDrawingNumber(candidates.front().text) &&
+                           candidates.front().weakest >= kSureCharacter;
+
+    if (!latinSure) {
+        // The Chinese model reads the line too: a CJK prefix is its to read, and of the sheet
+        // number each glyph goes to the model surer of it.
+        const LineRead chinese = ReadSymbols(engines_->chinese, image);
+        raw += u'|' + chinese.Text();
+        size_t cjkEnd = 0;
+        QString cjk;
+        while (cjkEnd < chinese.symbols.size() && IsCjkText(chinese.symbols[cjkEnd].text) &&
+               chinese.symbols[cjkEnd].text != u'一')
+            cjk += chinese.symbols[cjkEnd++].text;
+        std::vector<std::tuple<QString, float, float, int, bool>> prefixes;
+        int right = latinRight;
+        if (cjkEnd > 0) {
+            right = chinese.symbols[cjkEnd - 1].right;
+            prefixes.push_back(prefixOf(chinese, cjkEnd, cjk, false));
+            if (!IsKnownChinesePrefix(cjk)) {
+                // Read again held to the characters of the prefixes the grammar knows.
+                const LineRead held = ReadSymbols(engines_->chinese, LeftPart(image, right + 2),
+                                                  engines_->prefixAlphabet.constData());
+                size_t end = 0;
+                QString text;
+                while (end < held.symbols.size() && IsCjkText(held.symbols[end].text) &&
+                       held.symbols[end].text != u'一')
+                    text += held.symbols[end++].text;
+                if (IsKnownChinesePrefix(text)) {
+                    const auto [p, w, sum, n, g] = prefixOf(held, end, text, false);
+                    prefixes.push_back({p, w, sum, n, w < kSureCharacter});
+                }
+            }
+        } else {
+            const size_t end = prefixEnd(chinese);
+            QString letters;
+            for (size_t i = 0; i < end; ++i)
+                letters += chinese.symbols[i].text;
+            prefixes.push_back(prefixOf(latin, latinEnd, latinPrefix, false));
+            if (end > 0 && NormaliseNumber(letters) != latinPrefix)
+                prefixes.push_back(prefixOf(chinese, end, NormaliseNumber(letters), false));
+        }
+        // The sheet number glyph by glyph from the surer model.
+        const std::vector<Symbol> latinRest = restOf(latin, right);
+        const std::vector<Symbol> chineseRest = restOf(chinese, right);
+        std::vector<Symbol> mixed;
+        bool sameGlyphs = latinRest.size() == chineseRest.size();
+        for (const Symbol& s : chineseRest) {
+            const Symbol* other = SameGlyph(s, latinRest);
+            if (!other) sameGlyphs = false;
+            mixed.push_back(other && other->confidence > s.confidence ? *other : s);
+        }
+        for (const auto& [p, w, sum, n, g] : prefixes) {
+            add(p, w, sum, n, latinRest, g);
+            add(p, w, sum, n, chineseRest, g);
+            if (sameGlyphs) add(p, w, sum, n, mixed, g);
         }
     }
-    if (!winner) return {};
-    engines_->lastRaw = winner->first.text;
-    return {winner->second, winner->first.confidence};
+    // A lone figure where the prefix should be is a letter read as its look-alike (a bold S as 5).
+    if (latinEnd == 0 && !latin.symbols.empty()) {
+        static const QString kFigures = QStringLiteral("5801"), kLetters = QStringLiteral("SBDI");
+        const qsizetype at = kFigures.indexOf(latin.symbols.front().text);
+        if (at >= 0) {
+            const Symbol& first = latin.symbols.front();
+            add(QString(kLetters[at]), first.confidence - kCloseCall, first.confidence - kCloseCall,
+                1, restOf(latin, first.right), true);
+        }
+    }
+    if (candidates.empty()) return {};
+
+    // What follows the grammar wins; then confidence.
+    auto score = [](const NumberCandidate& c) {
+        const std::optional<NumberParts> parts = ParseDrawingNumber(c.text);
+        return c.confidence + (parts ? 100 : 0) +
+               (parts && !parts->separator.isEmpty() ? kDashKept : 0);
+    };
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](const NumberCandidate& a, const NumberCandidate& b) {
+                         return score(a) > score(b);
+                     });
+    const NumberCandidate& winner = candidates.front();
+    Reading reading{winner.text, std::clamp(winner.confidence, 0, 100),
+                    std::clamp(winner.weakest, 0, 100), winner.guessed};
+    for (size_t i = 1; i < candidates.size(); ++i) {
+        if (candidates[i].text != winner.text && score(winner) - score(candidates[i]) < kCloseCall)
+            reading.guessed = true;
+    }
+    engines_->lastRaw = winner.raw;
+    return reading;
 }
 
 }  // namespace reading

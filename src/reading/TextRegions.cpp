@@ -8,6 +8,7 @@
 #include "imaging/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace reading {
@@ -168,6 +169,11 @@ TextRegions LocateTextRegions(const imaging::Canvas& page, const RegionEntries& 
         else if (regions.drawingClass == DrawingClass::TableClass)
             LocateOnTablePage(matrix, corners, regions);
     });
+    const QPoint topLeft = corners[0], topRight = corners[3];
+    if (topRight.x() > topLeft.x()) {
+        regions.lean = std::atan(double(topLeft.y() - topRight.y()) / (topRight.x() - topLeft.x())) *
+                       180 / 3.14159265358979;
+    }
     if (!located) {
         const DrawingClass found = regions.drawingClass;
         regions = TextRegions();

@@ -37,6 +37,9 @@ struct RegionEntries {
 
 struct TextRegions {
     analysis::DrawingClass drawingClass = analysis::DrawingClass::NotClassified;
+    // The lean of the frame's (or table's) top edge, degrees, positive when its right end lies
+    // higher; 0 when nothing was found.
+    double lean = 0;
     QRect title;
     QRect number;
     QRect projectLine;  // table class only

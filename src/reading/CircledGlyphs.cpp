@@ -1,0 +1,157 @@
+#include "reading/CircledGlyphs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace reading {
+
+namespace {
+
+constexpr double kLeastHeight = 0.6;  // of the line's height
+constexpr double kAspectFrom = 0.55, kAspectTo = 1.3;  // a squeezed text style makes rings ovals
+constexpr double kRingFrom = 0.72, kRingTo = 1.12;  // of the radius
+constexpr double kInsideTo = 0.70;                  // of the radius: inside the ring
+constexpr double kTouchingInside = 0.45;            // a figure touching the ring reaches in here
+constexpr int kRays = 48;
+constexpr int kRaysMissed = 4;  // rays that may miss the ring (a gap where the pen lifted)
+constexpr double kHollowFrom = 0.3;  // of the radius: from here to the ring, a ring is hollow...
+constexpr int kRaysFilled = 12;      // ...but for the rays that meet a figure touching it
+constexpr double kPi = 3.14159265358979;
+
+struct Component {
+    QRect box;
+    int label = 0;
+};
+
+// 8-connected components of ink inside `area`; `labels` receives each pixel's component (from 1).
+std::vector<Component> Components(const QImage& binary, const QRect& area, std::vector<int>& labels) {
+    const int w = area.width(), h = area.height();
+    labels.assign(size_t(w) * h, 0);
+    std::vector<Component> components;
+    std::vector<QPoint> stack;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (labels[size_t(y) * w + x] || binary.constScanLine(area.top() + y)[area.left() + x])
+                continue;
+            Component component;
+            component.label = int(components.size()) + 1;
+            int l = x, r = x, t = y, b = y;
+            stack.push_back({x, y});
+            labels[size_t(y) * w + x] = component.label;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                l = std::min(l, p.x());
+                r = std::max(r, p.x());
+                t = std::min(t, p.y());
+                b = std::max(b, p.y());
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = p.x() + dx, ny = p.y() + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        int& label = labels[size_t(ny) * w + nx];
+                        if (label || binary.constScanLine(area.top() + ny)[area.left() + nx]) continue;
+                        label = component.label;
+                        stack.push_back({nx, ny});
+                    }
+                }
+            }
+            component.box = QRect(QPoint(l, t), QPoint(r, b));
+            components.push_back(component);
+        }
+    }
+    return components;
+}
+
+}  // namespace
+
+std::vector<QRect> FindCircledGlyphs(const QImage& binary, const QRect& line) {
+    const QRect area = line.intersected(binary.rect());
+    std::vector<QRect> rings;
+    if (area.height() < 8) return rings;
+    std::vector<int> labels;
+    const std::vector<Component> components = Components(binary, area, labels);
+    const int w = area.width();
+    for (const Component& c : components) {
+        const QRect& box = c.box;
+        const double aspect = double(box.width()) / box.height();
+        if (box.height() < kLeastHeight * area.height() || aspect < kAspectFrom ||
+            aspect > kAspectTo || box.height() < 9)
+            continue;
+        const double cx = (box.left() + box.right()) / 2.0, cy = (box.top() + box.bottom()) / 2.0;
+        const double rx = box.width() / 2.0, ry = box.height() / 2.0;
+        auto labelAt = [&](double x, double y) {
+            const int ix = int(std::lround(x)), iy = int(std::lround(y));
+            if (ix < 0 || iy < 0 || ix >= w || iy >= area.height()) return 0;
+            return labels[size_t(iy) * w + ix];
+        };
+        // Every ray from the centre meets the ring near its radius, and most meet nothing of it
+        // further in: a ring is hollow, where a boxed character (口, 面, 国) has strokes joined
+        // to its box.
+        int missed = 0, filled = 0;
+        const double step = 0.5 / std::max(rx, ry);
+        for (int k = 0; k < kRays; ++k) {
+            const double a = 2 * kPi * k / kRays;
+            bool hit = false, in = false;
+            for (double r = kRingFrom; r <= kRingTo && !hit; r += step)
+                hit = labelAt(cx + r * rx * std::cos(a), cy + r * ry * std::sin(a)) == c.label;
+            for (double r = kHollowFrom; r < kRingFrom - 0.1 && !in; r += step)
+                in = labelAt(cx + r * rx * std::cos(a), cy + r * ry * std::sin(a)) == c.label;
+            missed += !hit;
+            filled += in;
+        }
+        if (missed > kRaysMissed || filled > kRaysFilled) continue;
+        // Ink inside the ring: a figure of its own, or one that touches the ring.
+        bool holds = false;
+        for (int y = box.top(); y <= box.bottom() && !holds; ++y) {
+            for (int x = box.left(); x <= box.right() && !holds; ++x) {
+                const int label = labels[size_t(y) * w + x];
+                const double r = std::hypot((x - cx) / rx, (y - cy) / ry);
+                holds = label && (label != c.label ? r < kInsideTo : r < kTouchingInside);
+            }
+        }
+        if (holds) rings.push_back(box.translated(area.topLeft()));
+    }
+    std::sort(rings.begin(), rings.end(),
+              [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    return rings;
+}
+
+QImage InsideOfRing(const QImage& binary, const QRect& ring) {
+    const double cx = (ring.left() + ring.right()) / 2.0, cy = (ring.top() + ring.bottom()) / 2.0;
+    const double rx = ring.width() / 2.0, ry = ring.height() / 2.0;
+    auto within = [&](int x, int y) { return std::hypot((x - cx) / rx, (y - cy) / ry) < kInsideTo; };
+    int l = ring.right(), r = ring.left(), t = ring.bottom(), b = ring.top();
+    for (int y = ring.top(); y <= ring.bottom(); ++y) {
+        for (int x = ring.left(); x <= ring.right(); ++x) {
+            if (binary.constScanLine(y)[x] || !within(x, y)) continue;
+            l = std::min(l, x);
+            r = std::max(r, x);
+            t = std::min(t, y);
+            b = std::max(b, y);
+        }
+    }
+    if (l > r || t > b) return {};
+    QImage inside(r - l + 1, b - t + 1, QImage::Format_Grayscale8);
+    for (int y = t; y <= b; ++y) {
+        uchar* out = inside.scanLine(y - t);
+        for (int x = l; x <= r; ++x) {
+            const bool ink = !binary.constScanLine(y)[x] && within(x, y);
+            out[x - l] = ink ? 0 : 255;
+        }
+    }
+    return inside;
+}
+
+QString CircledForm(const QString& inside) {
+    bool ok = false;
+    const int n = inside.toInt(&ok);
+    if (ok && n >= 1 && n <= 20 && !inside.startsWith(u'0'))
+        return QString(QChar(char16_t(0x2460 + n - 1)));
+    if (inside.size() == 1 && inside[0] >= u'A' && inside[0] <= u'Z')
+        return QString(QChar(char16_t(0x24B6 + (inside[0].unicode() - u'A'))));
+    return {};
+}
+
+}  // namespace reading
