@@ -10,13 +10,16 @@ namespace {
 
 constexpr double kLeastHeight = 0.6;  // of the line's height
 constexpr double kAspectFrom = 0.55, kAspectTo = 1.3;  // a squeezed text style makes rings ovals
-constexpr double kRingFrom = 0.72, kRingTo = 1.12;  // of the radius
+constexpr double kRingFrom = 0.85, kRingTo = 1.15;  // of the radius: where a ring's outside lies
+constexpr double kBeyond = 1.6;                     // of the radius: a box's corners lie within
 constexpr double kInsideTo = 0.70;                  // of the radius: inside the ring
 constexpr double kTouchingInside = 0.45;            // a figure touching the ring reaches in here
 constexpr int kRays = 48;
 constexpr int kRaysMissed = 4;  // rays that may miss the ring (a gap where the pen lifted)
-constexpr double kHollowFrom = 0.3;  // of the radius: from here to the ring, a ring is hollow...
-constexpr int kRaysFilled = 12;      // ...but for the rays that meet a figure touching it
+// From here to the ring a ring is hollow, but for a figure inside that touches it (small circled
+// glyphs and bold ones touch along most rays): a disc (●) is not.
+constexpr double kHollowFrom = 0.3;  // of the radius
+constexpr int kRaysFilled = 44;
 constexpr double kPi = 3.14159265358979;
 
 struct Component {
@@ -86,19 +89,26 @@ std::vector<QRect> FindCircledGlyphs(const QImage& binary, const QRect& line) {
             if (ix < 0 || iy < 0 || ix >= w || iy >= area.height()) return 0;
             return labels[size_t(iy) * w + ix];
         };
-        // Every ray from the centre meets the ring near its radius, and most meet nothing of it
-        // further in: a ring is hollow, where a boxed character (口, 面, 国) has strokes joined
-        // to its box.
+        // A ray can slip between two pixels of a thin ring that touch only at their corners:
+        // the pixel and the ones beside it count.
+        auto onGlyph = [&](double x, double y) {
+            return labelAt(x, y) == c.label || labelAt(x + 1, y) == c.label ||
+                   labelAt(x, y + 1) == c.label;
+        };
+        // Along every ray from the centre the glyph's outermost ink lies near its radius: so it
+        // does on a ring, where a box (口, 国, 面) reaches out further along the diagonals and an
+        // 8 stays further in at its waist.
         int missed = 0, filled = 0;
         const double step = 0.5 / std::max(rx, ry);
         for (int k = 0; k < kRays; ++k) {
             const double a = 2 * kPi * k / kRays;
-            bool hit = false, in = false;
-            for (double r = kRingFrom; r <= kRingTo && !hit; r += step)
-                hit = labelAt(cx + r * rx * std::cos(a), cy + r * ry * std::sin(a)) == c.label;
+            double outermost = 0;
+            for (double r = kBeyond; r >= kHollowFrom && outermost == 0; r -= step)
+                if (onGlyph(cx + r * rx * std::cos(a), cy + r * ry * std::sin(a))) outermost = r;
+            bool in = false;
             for (double r = kHollowFrom; r < kRingFrom - 0.1 && !in; r += step)
                 in = labelAt(cx + r * rx * std::cos(a), cy + r * ry * std::sin(a)) == c.label;
-            missed += !hit;
+            missed += outermost < kRingFrom || outermost > kRingTo;
             filled += in;
         }
         if (missed > kRaysMissed || filled > kRaysFilled) continue;

@@ -59,6 +59,11 @@ constexpr int kNotLatinShaped = 40;     // confidence points off a Latin reading
 // A dash is thin and the engines drop it now and then, but never see one that is not there: of
 // readings that differ by a dash alone, the one with the dash is taken.
 constexpr int kDashKept = 6;
+// A CJK prefix the Chinese model read as one the grammar knows is hardly chance: confidence
+// points it gains over readings of other prefixes.
+constexpr int kKnownPrefix = 15;
+constexpr double kUnreadInk = 0.6;  // of the line's height: ink left of the first glyph read
+constexpr int kMostLetterStrokes = 3;
 
 constexpr char kNumberCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-./";
 constexpr char kRingCharacters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -223,6 +228,63 @@ QString SheetFigures(const QString& sheet) {
     return out;
 }
 
+// The most runs of ink a column of the image crosses between `left` and `right`: a Latin capital
+// has at most three strokes across (E, B), a CJK glyph mostly more.
+int MostRunsDown(const QImage& image, int left, int right) {
+    int most = 0;
+    for (int x = std::max(0, left); x <= std::min(image.width() - 1, right); ++x) {
+        int runs = 0;
+        bool ink = false;
+        for (int y = 0; y < image.height(); ++y) {
+            const bool dark = image.constScanLine(y)[x] < 128;
+            runs += dark && !ink;
+            ink = dark;
+        }
+        most = std::max(most, runs);
+    }
+    return most;
+}
+
+// The dashes in a binarised line: short bars, much wider than tall, about the middle of its
+// height, each the x of its centre.
+std::vector<int> DashesIn(const QImage& binary, const QRect& line) {
+    std::vector<int> dashes;
+    const int h = line.height();
+    // Runs of columns whose ink is one thin band about the middle.
+    int start = -1, top = 0, bottom = 0;
+    auto close = [&](int x) {
+        if (start < 0) return;
+        const int width = x - start, height = bottom - top + 1;
+        if (width >= 2 * height && width < h && height <= 0.25 * h) dashes.push_back((start + x) / 2);
+        start = -1;
+    };
+    for (int x = line.left(); x <= line.right(); ++x) {
+        int first = -1, last = -1, count = 0;
+        for (int y = line.top(); y <= line.bottom(); ++y) {
+            if (binary.constScanLine(y)[x]) continue;
+            if (first < 0) first = y;
+            last = y;
+            ++count;
+        }
+        const bool band = first >= 0 && count == last - first + 1 && last - first + 1 <= 0.25 * h &&
+                          first > line.top() + h / 4 && last < line.bottom() - h / 4;
+        if (!band) {
+            close(x);
+            continue;
+        }
+        if (start < 0) {
+            start = x;
+            top = first;
+            bottom = last;
+        } else {
+            top = std::min(top, first);
+            bottom = std::max(bottom, last);
+        }
+    }
+    close(line.right() + 1);
+    return dashes;
+}
+
 struct NumberCandidate {
     QString text;
     int confidence = 0;
@@ -282,7 +344,7 @@ Reading TextReader::Read(const QImage& page, const QRect& box, TextKind kind) {
     if (lineBoxes.empty()) return {};
     if (lineBoxes.size() > kMaxLines) lineBoxes.resize(kMaxLines);
     return kind == TextKind::Title ? ReadTitle(cell.grey, cell.binary, lineBoxes)
-                                   : ReadNumber(cell.grey, lineBoxes);
+                                   : ReadNumber(cell.grey, cell.binary, lineBoxes);
 }
 
 Reading TextReader::ReadTitle(const QImage& grey, const QImage& binary,
@@ -393,7 +455,8 @@ Reading TextReader::ReadTitle(const QImage& grey, const QImage& binary,
     return reading;
 }
 
-Reading TextReader::ReadNumber(const QImage& grey, const std::vector<QRect>& lines) {
+Reading TextReader::ReadNumber(const QImage& grey, const QImage& binary,
+                               const std::vector<QRect>& lines) {
     // A number is one line; a second line in its cell (a sub-number) is read after it.
     std::vector<Symbol> below;
     for (size_t l = 1; l < lines.size(); ++l) {
@@ -402,77 +465,76 @@ Reading TextReader::ReadNumber(const QImage& grey, const std::vector<QRect>& lin
         below.insert(below.end(), more.symbols.begin(), more.symbols.end());
     }
     const QImage image = PrepareLine(grey, lines.front(), kNumberHeight);
+    const int margin = std::max(4, int(std::lround(kNumberHeight * kMarginShare)));
+    const int inkHeight = image.height() - 2 * margin;
     const LineRead latin = ReadSymbols(engines_->latin, image, kNumberCharacters);
 
     std::vector<NumberCandidate> candidates;
-    QString raw = latin.Text();
-    // A candidate from its prefix and the symbols of its sheet number.
-    auto add = [&](const QString& prefix, float prefixWeakest, float prefixSum, int prefixCount,
-                   std::vector<Symbol> rest, bool guessed) {
+    // A candidate from the symbols of its prefix and of its sheet number.
+    auto add = [&](const std::vector<Symbol>& prefix, std::vector<Symbol> rest, int bonus,
+                   bool guessed, const QString& raw) {
         rest.insert(rest.end(), below.begin(), below.end());
-        QString sheet;
-        float sum = prefixSum, weakest = prefixWeakest;
+        QString prefixText, sheet;
+        float sum = 0, weakest = 100;
+        for (const Symbol& s : prefix) {
+            prefixText += s.text;
+            sum += s.confidence;
+            weakest = std::min(weakest, s.confidence);
+        }
         for (const Symbol& s : rest) {
             sheet += s.text;
             sum += s.confidence;
             weakest = std::min(weakest, s.confidence);
         }
-        const int count = prefixCount + int(rest.size());
+        const size_t count = prefix.size() + rest.size();
         QString separator;
-        if (sheet.startsWith(u'-')) {
+        if (sheet.startsWith(u'-') || sheet.startsWith(u'一')) {
             separator = QStringLiteral("-");
             sheet.remove(0, 1);
         }
-        const QString text = NormaliseNumber(prefix + separator + SheetFigures(sheet));
+        const QString text = NormaliseNumber(prefixText + separator + SheetFigures(sheet));
         if (text.isEmpty() || count == 0) return;
-        candidates.push_back({text, int(std::lround(sum / float(count))), int(weakest), guessed,
-                              prefix + u'|' + raw});
+        candidates.push_back({text, int(std::lround(sum / float(count))) + bonus, int(weakest),
+                              guessed, raw});
+    };
+    auto split = [](const std::vector<Symbol>& symbols, size_t at) {
+        return std::pair{std::vector<Symbol>(symbols.begin(), symbols.begin() + qsizetype(at)),
+                         std::vector<Symbol>(symbols.begin() + qsizetype(at), symbols.end())};
     };
     // The prefix is what comes before the first figure or dash.
-    auto prefixEnd = [](const LineRead& read) {
+    auto latinPrefixEnd = [](const std::vector<Symbol>& symbols) {
         size_t end = 0;
-        while (end < read.symbols.size() && !read.symbols[end].text[0].isDigit() &&
-               read.symbols[end].text != u'-' && !IsCjkText(read.symbols[end].text))
+        while (end < symbols.size() && !symbols[end].text[0].isDigit() &&
+               symbols[end].text != u'-' && symbols[end].text != u'一' &&
+               !IsCjkText(symbols[end].text))
             ++end;
         return end;
     };
-    auto restOf = [](const LineRead& read, int right) {
-        std::vector<Symbol> rest;
-        for (const Symbol& s : read.symbols)
-            if ((s.left + s.right) / 2 > right) rest.push_back(s);
-        return rest;
-    };
-    auto prefixOf = [&](const LineRead& read, size_t end, const QString& text, bool guessed) {
-        float weakest = 100, sum = 0;
-        for (size_t i = 0; i < end; ++i) {
-            weakest = std::min(weakest, read.symbols[i].confidence);
-            sum += read.symbols[i].confidence;
-        }
-        return std::tuple{text, weakest, sum, int(end), guessed};
-    };
 
-    const size_t latinEnd = prefixEnd(latin);
-    QString latinPrefix;
+    const size_t latinEnd = latinPrefixEnd(latin.symbols);
+    // A Latin capital is at most about as wide as the line is tall; a wider "letter" is a CJK
+    // glyph or two that the Latin model took for one. Ink well left of the first letter read is
+    // a glyph it did not read at all.
+    bool latinShaped = true;
     float latinPrefixWeakest = 100;
     for (size_t i = 0; i < latinEnd; ++i) {
-        latinPrefix += latin.symbols[i].text;
+        latinShaped = latinShaped &&
+                      latin.symbols[i].right - latin.symbols[i].left + 1 <=
+                          kWidestLetter * inkHeight &&
+                      MostRunsDown(image, latin.symbols[i].left, latin.symbols[i].right) <=
+                          kMostLetterStrokes;
         latinPrefixWeakest = std::min(latinPrefixWeakest, latin.symbols[i].confidence);
     }
-    const int latinRight = latinEnd > 0 ? latin.symbols[latinEnd - 1].right : -1;
-    // A Latin capital is at most about as wide as the line is tall; a wider "letter" is a CJK
-    // glyph or two that the Latin model took for one.
-    const int inkHeight = image.height() - 2 * std::max(4, int(std::lround(kNumberHeight * kMarginShare)));
-    bool latinShaped = true;
-    for (size_t i = 0; i < latinEnd; ++i)
-        latinShaped = latinShaped && latin.symbols[i].right - latin.symbols[i].left + 1 <=
-                                         kWidestLetter * inkHeight;
+    const bool latinMissedInk =
+        !latin.symbols.empty() && latin.symbols.front().left - margin > kUnreadInk * inkHeight;
     {
-        const auto [p, w, sum, n, g] = prefixOf(latin, latinEnd, latinPrefix, false);
-        add(p, w, sum, n, restOf(latin, latinRight), g);
+        const auto [prefix, rest] = split(latin.symbols, latinEnd);
+        add(prefix, rest, latinShaped && !latinMissedInk ? 0 : -kNotLatinShaped, latinMissedInk,
+            latin.Text());
     }
-    if (!latinShaped && !candidates.empty()) candidates.front().confidence -= kNotLatinShaped;
-    const bool latinSure = latinShaped && latinEnd > 0 && latinEnd <= size_t(kLatinPrefixLength) &&
-                           latinPrefixWeakest >= kLatinPrefixSure && !candidates.empty() &&
+    const bool latinSure = latinShaped && !latinMissedInk && latinEnd > 0 &&
+                           latinEnd <= size_t(kLatinPrefixLength) &&
+                           latinPrefixWeakest >= kLatinPrefixSure &&
                            ParseDrawingNumber(candidates.front().text) &&
                            candidates.front().weakest >= kSureCharacter;
 
@@ -480,20 +542,22 @@ Reading TextReader::ReadNumber(const QImage& grey, const std::vector<QRect>& lin
         // The Chinese model reads the line too: a CJK prefix is its to read, and of the sheet
         // number each glyph goes to the model surer of it.
         const LineRead chinese = ReadSymbols(engines_->chinese, image);
-        raw += u'|' + chinese.Text();
+        const QString raw = latin.Text() + u'|' + chinese.Text();
         size_t cjkEnd = 0;
         QString cjk;
         while (cjkEnd < chinese.symbols.size() && IsCjkText(chinese.symbols[cjkEnd].text) &&
                chinese.symbols[cjkEnd].text != u'一')
             cjk += chinese.symbols[cjkEnd++].text;
-        std::vector<std::tuple<QString, float, float, int, bool>> prefixes;
-        int right = latinRight;
+        std::vector<std::pair<std::vector<Symbol>, int>> prefixes;  // and their bonus
+        std::vector<bool> prefixGuessed;
+        size_t chineseEnd = cjkEnd;
         if (cjkEnd > 0) {
-            right = chinese.symbols[cjkEnd - 1].right;
-            prefixes.push_back(prefixOf(chinese, cjkEnd, cjk, false));
+            const auto [prefix, rest] = split(chinese.symbols, cjkEnd);
+            prefixes.push_back({prefix, IsKnownChinesePrefix(cjk) ? kKnownPrefix : 0});
+            prefixGuessed.push_back(false);
             if (!IsKnownChinesePrefix(cjk)) {
                 // Read again held to the characters of the prefixes the grammar knows.
-                const LineRead held = ReadSymbols(engines_->chinese, LeftPart(image, right + 2),
+                const LineRead held = ReadSymbols(engines_->chinese, image,
                                                   engines_->prefixAlphabet.constData());
                 size_t end = 0;
                 QString text;
@@ -501,33 +565,31 @@ Reading TextReader::ReadNumber(const QImage& grey, const std::vector<QRect>& lin
                        held.symbols[end].text != u'一')
                     text += held.symbols[end++].text;
                 if (IsKnownChinesePrefix(text)) {
-                    const auto [p, w, sum, n, g] = prefixOf(held, end, text, false);
-                    prefixes.push_back({p, w, sum, n, w < kSureCharacter});
+                    prefixes.push_back({split(held.symbols, end).first, 0});
+                    prefixGuessed.push_back(true);
                 }
             }
         } else {
-            const size_t end = prefixEnd(chinese);
-            QString letters;
-            for (size_t i = 0; i < end; ++i)
-                letters += chinese.symbols[i].text;
-            prefixes.push_back(prefixOf(latin, latinEnd, latinPrefix, false));
-            if (end > 0 && NormaliseNumber(letters) != latinPrefix)
-                prefixes.push_back(prefixOf(chinese, end, NormaliseNumber(letters), false));
+            chineseEnd = latinPrefixEnd(chinese.symbols);
+            prefixes.push_back({split(latin.symbols, latinEnd).first, 0});
+            prefixGuessed.push_back(latinMissedInk);
+            prefixes.push_back({split(chinese.symbols, chineseEnd).first, 0});
+            prefixGuessed.push_back(false);
         }
-        // The sheet number glyph by glyph from the surer model.
-        const std::vector<Symbol> latinRest = restOf(latin, right);
-        const std::vector<Symbol> chineseRest = restOf(chinese, right);
+        const std::vector<Symbol> latinRest = split(latin.symbols, latinEnd).second;
+        const std::vector<Symbol> chineseRest = split(chinese.symbols, chineseEnd).second;
         std::vector<Symbol> mixed;
-        bool sameGlyphs = latinRest.size() == chineseRest.size();
-        for (const Symbol& s : chineseRest) {
-            const Symbol* other = SameGlyph(s, latinRest);
-            if (!other) sameGlyphs = false;
-            mixed.push_back(other && other->confidence > s.confidence ? *other : s);
+        if (latinRest.size() == chineseRest.size()) {
+            for (size_t i = 0; i < latinRest.size(); ++i)
+                mixed.push_back(latinRest[i].confidence >= chineseRest[i].confidence
+                                    ? latinRest[i]
+                                    : chineseRest[i]);
         }
-        for (const auto& [p, w, sum, n, g] : prefixes) {
-            add(p, w, sum, n, latinRest, g);
-            add(p, w, sum, n, chineseRest, g);
-            if (sameGlyphs) add(p, w, sum, n, mixed, g);
+        for (size_t p = 0; p < prefixes.size(); ++p) {
+            const auto& [prefix, bonus] = prefixes[p];
+            add(prefix, latinRest, bonus, prefixGuessed[p], raw);
+            add(prefix, chineseRest, bonus, prefixGuessed[p], raw);
+            if (!mixed.empty()) add(prefix, mixed, bonus, prefixGuessed[p], raw);
         }
     }
     // A lone figure where the prefix should be is a letter read as its look-alike (a bold S as 5).
@@ -535,9 +597,9 @@ Reading TextReader::ReadNumber(const QImage& grey, const std::vector<QRect>& lin
         static const QString kFigures = QStringLiteral("5801"), kLetters = QStringLiteral("SBDI");
         const qsizetype at = kFigures.indexOf(latin.symbols.front().text);
         if (at >= 0) {
-            const Symbol& first = latin.symbols.front();
-            add(QString(kLetters[at]), first.confidence - kCloseCall, first.confidence - kCloseCall,
-                1, restOf(latin, first.right), true);
+            Symbol letter = latin.symbols.front();
+            letter.text = kLetters[at];
+            add({letter}, split(latin.symbols, 1).second, -kCloseCall, true, latin.Text());
         }
     }
     if (candidates.empty()) return {};
@@ -559,6 +621,10 @@ Reading TextReader::ReadNumber(const QImage& grey, const std::vector<QRect>& lin
         if (candidates[i].text != winner.text && score(winner) - score(candidates[i]) < kCloseCall)
             reading.guessed = true;
     }
+    // A dash drawn and not read, or read and not drawn, leaves the number in doubt.
+    const int dashesDrawn = int(DashesIn(binary, lines.front()).size());
+    const int dashesRead = int(winner.text.count(u'-'));
+    if (dashesDrawn != dashesRead) reading.guessed = true;
     engines_->lastRaw = winner.raw;
     return reading;
 }

@@ -64,7 +64,7 @@ class TextReader final {
 
   private:
     Reading ReadTitle(const QImage& grey, const QImage& binary, const std::vector<QRect>& lines);
-    Reading ReadNumber(const QImage& grey, const std::vector<QRect>& lines);
+    Reading ReadNumber(const QImage& grey, const QImage& binary, const std::vector<QRect>& lines);
 
     struct Engines;
     std::unique_ptr<Engines> engines_;
