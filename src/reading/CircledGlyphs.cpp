@@ -129,27 +129,44 @@ std::vector<QRect> FindCircledGlyphs(const QImage& binary, const QRect& line) {
 }
 
 QImage InsideOfRing(const QImage& binary, const QRect& ring) {
-    const double cx = (ring.left() + ring.right()) / 2.0, cy = (ring.top() + ring.bottom()) / 2.0;
-    const double rx = ring.width() / 2.0, ry = ring.height() / 2.0;
-    auto within = [&](int x, int y) { return std::hypot((x - cx) / rx, (y - cy) / ry) < kInsideTo; };
-    int l = ring.right(), r = ring.left(), t = ring.bottom(), b = ring.top();
-    for (int y = ring.top(); y <= ring.bottom(); ++y) {
-        for (int x = ring.left(); x <= ring.right(); ++x) {
-            if (binary.constScanLine(y)[x] || !within(x, y)) continue;
+    const QRect area = ring.intersected(binary.rect());
+    if (area.isEmpty()) return {};
+    std::vector<int> labels;
+    const std::vector<Component> components = Components(binary, area, labels);
+    // The ring is the component that reaches furthest round the box; the figure inside is the
+    // rest, and what of the ring's own component lies deep inside (a figure touching it).
+    int ringLabel = 0, widest = 0;
+    for (const Component& c : components) {
+        const int extent = c.box.width() + c.box.height();
+        if (extent > widest) {
+            widest = extent;
+            ringLabel = c.label;
+        }
+    }
+    const double cx = (area.width() - 1) / 2.0, cy = (area.height() - 1) / 2.0;
+    const double rx = area.width() / 2.0, ry = area.height() / 2.0;
+    const int w = area.width();
+    auto figure = [&](int x, int y) {
+        const int label = labels[size_t(y) * w + x];
+        const double r = std::hypot((x - cx) / rx, (y - cy) / ry);
+        return label && (label != ringLabel ? r < kInsideTo + 0.2 : r < kTouchingInside + 0.15);
+    };
+    int l = w, r = -1, t = area.height(), b = -1;
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!figure(x, y)) continue;
             l = std::min(l, x);
             r = std::max(r, x);
             t = std::min(t, y);
             b = std::max(b, y);
         }
     }
-    if (l > r || t > b) return {};
+    if (r < 0) return {};
     QImage inside(r - l + 1, b - t + 1, QImage::Format_Grayscale8);
     for (int y = t; y <= b; ++y) {
         uchar* out = inside.scanLine(y - t);
-        for (int x = l; x <= r; ++x) {
-            const bool ink = !binary.constScanLine(y)[x] && within(x, y);
-            out[x - l] = ink ? 0 : 255;
-        }
+        for (int x = l; x <= r; ++x)
+            out[x - l] = figure(x, y) ? 0 : 255;
     }
     return inside;
 }

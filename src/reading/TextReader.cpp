@@ -64,6 +64,10 @@ constexpr int kDashKept = 6;
 constexpr int kKnownPrefix = 15;
 constexpr double kUnreadInk = 0.6;  // of the line's height: ink left of the first glyph read
 constexpr int kMostLetterStrokes = 3;
+constexpr double kNarrowGlyph = 0.65;  // of the line's height: the widest figure or Latin letter
+constexpr double kUnreadGap = 0.5;     // of the line's height: spacing between two glyphs at most
+constexpr double kSmallLine = 0.75;    // of kTitleHeight: a line lower than this is enlarged
+constexpr int kEnlargedInkBelow = 140;  // grey of the enlarged, stretched line that is ink
 
 constexpr char kNumberCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-./";
 constexpr char kRingCharacters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -192,8 +196,12 @@ const Symbol* SameGlyph(const Symbol& s, const std::vector<Symbol>& other) {
 // it most, the more confident first.
 std::vector<CharChoices> ChoicesOf(const LineRead& read, const LineRead* other) {
     std::vector<CharChoices> positions;
+    const Symbol* previous = nullptr;
     for (const Symbol& s : read.symbols) {
-        if (s.startsWord && !positions.empty()) positions.push_back({{QStringLiteral(" "), 100}});
+        // The engine sets CJK characters apart as words; only Latin words keep their space.
+        if (s.startsWord && previous && !IsCjkText(previous->text) && !IsCjkText(s.text))
+            positions.push_back({{QStringLiteral(" "), 100}});
+        previous = &s;
         CharChoices choices = {{s.text, s.confidence}};
         if (other) {
             if (const Symbol* same = SameGlyph(s, other->symbols); same && same->text != s.text)
@@ -347,25 +355,47 @@ Reading TextReader::Read(const QImage& page, const QRect& box, TextKind kind) {
                                    : ReadNumber(cell.grey, cell.binary, lineBoxes);
 }
 
-Reading TextReader::ReadTitle(const QImage& grey, const QImage& binary,
+Reading TextReader::ReadTitle(const QImage& cellGrey, const QImage& cellBinary,
                               const std::vector<QRect>& lines) {
     std::vector<CharChoices> positions;
     QString raw;
-    auto readText = [&](const QRect& box) {
+    bool unread = false;  // ink the engine read nothing for, or a ring whose inside it could not
+    // The line (or a piece of it between rings) in `grey`, read by the Chinese model; read again
+    // widened when squeezed, and held to the title alphabet when unsure.
+    auto readText = [&](const QImage& grey, const QRect& box) {
         QImage image = PrepareLine(grey, box, kTitleHeight);
         LineRead read = ReadSymbols(engines_->chinese, image);
-        if (read.symbols.empty()) return;
+        if (read.symbols.empty()) {
+            unread = true;
+            return;
+        }
+        double widen = 1;
         if (read.Unsure()) {
             const double pitch = double(box.width()) / double(read.symbols.size());
             if (read.symbols.size() >= 2 && pitch < kSqueezedBelow * box.height()) {
-                const double widen = std::min(kMostWidening, 0.95 * box.height() / pitch);
-                QImage wide = PrepareLine(grey, box, kTitleHeight, widen);
+                const double wider = std::min(kMostWidening, 0.95 * box.height() / pitch);
+                QImage wide = PrepareLine(grey, box, kTitleHeight, wider);
                 LineRead widened = ReadSymbols(engines_->chinese, wide);
                 if (widened.mean > read.mean) {
                     read = std::move(widened);
                     image = std::move(wide);
+                    widen = wider;
                 }
             }
+        }
+        // Ink the symbols read do not account for: before the first, after the last, or between
+        // two whose left edges stand further apart than their widths and the line's spacing.
+        const int margin = std::max(4, int(std::lround(kTitleHeight * kMarginShare)));
+        const double h = kTitleHeight;
+        const double inkWidth = box.width() * h / box.height() * widen;
+        auto widthOf = [&](const Symbol& s) { return IsCjkText(s.text) ? h : kNarrowGlyph * h; };
+        if (read.symbols.front().left - margin > kUnreadInk * h ||
+            margin + inkWidth - read.symbols.back().left > widthOf(read.symbols.back()) + h)
+            unread = true;
+        for (size_t i = 0; i + 1 < read.symbols.size(); ++i) {
+            if (read.symbols[i + 1].left - read.symbols[i].left >
+                widthOf(read.symbols[i]) + kUnreadGap * h)
+                unread = true;
         }
         raw += read.Text();
         if (read.Unsure()) {
@@ -380,8 +410,22 @@ Reading TextReader::ReadTitle(const QImage& grey, const QImage& binary,
     };
 
     for (size_t l = 0; l < lines.size(); ++l) {
-        const QRect& line = lines[l];
         if (l > 0) positions.push_back({{QStringLiteral(" "), 100}});
+        // A small line is enlarged smoothly first: rings, their figures and dashes are found in
+        // the enlarged pixels, where a ring of one pixel is still whole.
+        QImage grey = cellGrey.copy(lines[l]), binary = cellBinary.copy(lines[l]);
+        if (lines[l].height() < kSmallLine * kTitleHeight) {
+            grey = grey.scaled(std::max(1, lines[l].width() * kTitleHeight / lines[l].height()),
+                               kTitleHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            binary = QImage(grey.size(), QImage::Format_Grayscale8);
+            for (int y = 0; y < grey.height(); ++y) {
+                const uchar* in = grey.constScanLine(y);
+                uchar* out = binary.scanLine(y);
+                for (int x = 0; x < grey.width(); ++x)
+                    out[x] = in[x] < kEnlargedInkBelow ? 0 : 255;
+            }
+        }
+        const QRect line = grey.rect();
         int from = line.left();
         auto readUpTo = [&](int to) {
             if (to < from) return;
@@ -405,7 +449,7 @@ Reading TextReader::ReadTitle(const QImage& grey, const QImage& binary,
                 raw += u'-';
                 return;
             }
-            readText(QRect(QPoint(left, line.top()), QPoint(right, line.bottom())));
+            readText(grey, QRect(QPoint(left, line.top()), QPoint(right, line.bottom())));
         };
         for (const QRect& ring : FindCircledGlyphs(binary, line)) {
             readUpTo(ring.left() - 1);
@@ -421,7 +465,8 @@ Reading TextReader::ReadTitle(const QImage& grey, const QImage& binary,
                 confidence = float(read.mean);
             }
             if (form.isEmpty()) {
-                readText(ring);
+                unread = true;
+                readText(grey, ring);
             } else {
                 positions.push_back({{form, confidence}});
                 raw += form;
@@ -451,7 +496,7 @@ Reading TextReader::ReadTitle(const QImage& grey, const QImage& binary,
     }
     reading.confidence = counted ? int(std::lround(sum / counted)) : 0;
     reading.weakest = int(weakest);
-    reading.guessed = unseen > 0;
+    reading.guessed = unseen > 0 || unread;
     return reading;
 }
 

@@ -74,6 +74,39 @@ constexpr float kWordBonus = 40;
 constexpr float kUnseenPenalty = 30;
 constexpr float kUnsureBelow = 80;
 
+// Characters of the lexicon and what the engine reads them as now and then, with confidence: a
+// look-alike read where a word wants the character counts as the engine's second choice.
+struct LookAlikes {
+    char16_t wanted;
+    const char16_t* read;
+};
+constexpr std::array kLookAlikes = {
+    LookAlikes{u'面', u"而画百酉西"},   LookAlikes{u'图', u"圆国困园团固"},
+    LookAlikes{u'层', u"虽居屋昙尽屈"}, LookAlikes{u'梯', u"樟椭悌弟"},
+    LookAlikes{u'楼', u"搂缕炎偻"},     LookAlikes{u'剖', u"部剂痢割音倍"},
+    LookAlikes{u'详', u"洋祥评泮"},     LookAlikes{u'墙', u"培境蔷嫱"},
+    LookAlikes{u'轴', u"抽袖轩辅油"},   LookAlikes{u'井', u"并开丼"},
+    LookAlikes{u'础', u"和砒"},         LookAlikes{u'筋', u"劢荕"},
+    LookAlikes{u'样', u"祥洋详"},       LookAlikes{u'说', u"税兑"},
+    LookAlikes{u'明', u"朋胡"},         LookAlikes{u'窗', u"囱窖"},
+    LookAlikes{u'节', u"巾芍"},         LookAlikes{u'点', u"占焦"},
+    LookAlikes{u'平', u"乎半苹"},       LookAlikes{u'立', u"丘亚"},
+    LookAlikes{u'屋', u"层居"},         LookAlikes{u'顶', u"项须"},
+    LookAlikes{u'基', u"墓其"},         LookAlikes{u'身', u"舟射"},
+    LookAlikes{u'配', u"酝记"},         LookAlikes{u'置', u"直罝"},
+    LookAlikes{u'统', u"绕纺"},         LookAlikes{u'录', u"隶汞"}};
+constexpr float kLookAlikeBelow = 25;  // confidence points below the character read
+
+// The confidence a look-alike reading lends `wanted` at a position; negative when none.
+float LookAlikeConfidence(const CharChoices& at, QChar wanted) {
+    if (at.empty() || at.front().text.size() != 1) return -1;
+    for (const LookAlikes& pair : kLookAlikes) {
+        if (pair.wanted == wanted.unicode() && QStringView(pair.read).contains(at.front().text[0]))
+            return at.front().confidence - kLookAlikeBelow;
+    }
+    return -1;
+}
+
 const std::vector<QString>& LexiconWords() {
     static const std::vector<QString> words = [] {
         std::vector<QString> all;
@@ -145,7 +178,8 @@ QString CorrectTitle(const std::vector<CharChoices>& positions, int* changed, in
                 }
                 ++edited;
                 const float best = at.front().confidence;
-                const float confidence = ConfidenceOf(at, wanted);
+                float confidence = ConfidenceOf(at, wanted);
+                if (confidence < 0 && length >= 2) confidence = LookAlikeConfidence(at, wanted);
                 if (confidence >= 0 && best - confidence <= kWordBonus) {
                     score += kWordBonus - (best - confidence);
                 } else if (confidence < 0 && length >= 3 && best < kUnsureBelow) {
@@ -197,11 +231,14 @@ const QString& TitleAlphabet() {
             "设备机房电井道坡阳栏杆檐口女儿幕车库人卫生间厨做法造装修节能景观铺绿化室路场区体分格"
             "定位示意展开轴测统计览材料单元户型核心筒钢混凝土砌框架剪连廊构天沟雨篷散台阶入大堂走办"
             "公住宅宿舍商业教学号栋段块局部放索引例符注事项及与和其他等第图号至标准夹备用变配电站泵"
-            "水池箱屋顶面积指标红线用地停车位消控弱电间强电间楼面地面顶棚吊顶踏步扶手护窗洞过梁圈");
+            "水池箱屋顶面积指标红线用地停车位消控弱电间强电间楼面地面顶棚吊顶踏步扶手护窗洞过梁圈"
+            "给水排热冷气燃油烟火分区疏散战时口部沟脊檩桁拱挑悬墩槽坑垫扶踏步阶明雨洞套线脚饰铝玻璃石涂砖瓷吊坪保温隔卷找汽检孔帽缆桥架柜开关灯具应急指示安全出控制报警广播话络监禁对讲理泵太阳却塔锅炉换所发信息值班更衣浴茶储藏仓厂商铺会售处幼儿园校医院酒店宾馆食餐厅前合过露飘百叶栅护围绿景小品种植苗乔灌草土方放坐高程尺寸规划退日照回网模强度等级抗震措施通集第张共页版次改变补充增加删除替换作废参见或的之它千万甲乙丙丁幢座跨进深净屋顶面檐棚梁柱墙板楼梯电梯扶梯台阶雨篷女儿墙勒脚窗台窗套线条");
         for (const QString& word : LexiconWords())
-            for (const QChar c : word)
-                if (!all.contains(c)) all += c;
-        return all;
+            all += word;
+        QString unique;
+        for (const QChar c : all)
+            if (!unique.contains(c)) unique += c;
+        return unique;
     }();
     return alphabet;
 }
@@ -214,14 +251,14 @@ QString RepairTitleForms(const QString& title) {
     // A section is named by two equal figures or letters: "11剖面图" lost its dash, "1.1" or "1一1"
     // read it as something else.
     static const QRegularExpression kSection(
-        QStringLiteral("(?<![0-9A-Z])([0-9A-Z])[.一_~ ]?\\1(?=(、|，|,)?[0-9A-Z]?[-.一]?[0-9A-Z]?(剖|断)面)"));
+        QStringLiteral("(?<![0-9A-Z])([0-9A-Z])[.一_~ ]?\\1(?=(、|，|,)?([0-9A-Z][-.一 ]?[0-9A-Z])?[\\x{3400}-\\x{9FFF}]面)"));
     text.replace(kSection, QStringLiteral("\\1-\\1"));
     // Between two sections: "1-1.2-2剖面图" is "1-1、2-2剖面图".
     static const QRegularExpression kBetweenSections(
         QStringLiteral("([0-9A-Z]-[0-9A-Z])[.,，](?=[0-9A-Z]-[0-9A-Z])"));
     text.replace(kBetweenSections, QStringLiteral("\\1、"));
     static const QRegularExpression kSecondSection(
-        QStringLiteral("(、)([0-9A-Z])[.一_~ ]?\\2(?=(剖|断)面)"));
+        QStringLiteral("(、)([0-9A-Z])[.一_~ ]?\\2(?=[\\x{3400}-\\x{9FFF}]面)"));
     text.replace(kSecondSection, QStringLiteral("\\1\\2-\\2"));
     // What follows a section's name and comes before 面图 is 剖 (or 断, when read so).
     static const QRegularExpression kSectionView(QStringLiteral(
@@ -242,7 +279,7 @@ bool HasOnlyTitleCharacters(const QString& title) {
     static const QString kSigns = QStringLiteral("-~#、，（）./:+");
     for (const QChar c : title) {
         const char16_t u = c.unicode();
-        const bool ideograph = (u >= 0x3400 && u <= 0x9FFF);
+        const bool ideograph = (u >= 0x3400 && u <= 0x9FFF) && TitleAlphabet().contains(c);
         const bool circled = (u >= 0x2460 && u <= 0x2473) || (u >= 0x24B6 && u <= 0x24CF);
         const bool figureOrCapital = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z');
         if (!ideograph && !circled && !figureOrCapital && !kSigns.contains(c)) return false;

@@ -48,8 +48,9 @@ QString RepairTitleForms(const QString& title);
 // 大样, 节点 ...): what almost every drawing title ends or begins with.
 bool HasTitleWord(const QString& title);
 
-// True when every character is one titles are written with: CJK ideographs, figures, Latin
-// capitals, circled figures and letters, and the signs - ~ # 、 ， （ ） . / : +.
+// True when every character is one titles are written with: the ideographs of TitleAlphabet,
+// figures, Latin capitals, circled figures and letters, and the signs - ~ # 、 ， （ ） . / : +.
+// A title with any other character is worth a look: it is rare in titles and common in misreads.
 bool HasOnlyTitleCharacters(const QString& title);
 
 // The label of a title-block cell the text is ("图名", "图 号", "设计", "专业负责人", "审核",
