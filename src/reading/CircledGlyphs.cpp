@@ -20,6 +20,7 @@ constexpr int kRaysMissed = 4;  // rays that may miss the ring (a gap where the 
 // glyphs and bold ones touch along most rays): a disc (●) is not.
 constexpr double kHollowFrom = 0.3;  // of the radius
 constexpr int kRaysFilled = 44;
+constexpr int kRaysTouched = 8;  // rays on which a touching neighbour may lie beyond the ring
 constexpr double kPi = 3.14159265358979;
 
 struct Component {
@@ -76,12 +77,9 @@ std::vector<QRect> FindCircledGlyphs(const QImage& binary, const QRect& line) {
     std::vector<int> labels;
     const std::vector<Component> components = Components(binary, area, labels);
     const int w = area.width();
-    for (const Component& c : components) {
-        const QRect& box = c.box;
-        const double aspect = double(box.width()) / box.height();
-        if (box.height() < kLeastHeight * area.height() || aspect < kAspectFrom ||
-            aspect > kAspectTo || box.height() < 9)
-            continue;
+    // Whether the glyph `c` within `box` is a ring; `touching` when it touches a neighbour, which
+    // may reach round it on one side.
+    auto isRing = [&](const Component& c, const QRect& box, bool touching) {
         const double cx = (box.left() + box.right()) / 2.0, cy = (box.top() + box.bottom()) / 2.0;
         const double rx = box.width() / 2.0, ry = box.height() / 2.0;
         auto labelAt = [&](double x, double y) {
@@ -103,7 +101,8 @@ std::vector<QRect> FindCircledGlyphs(const QImage& binary, const QRect& line) {
         for (int k = 0; k < kRays; ++k) {
             const double a = 2 * kPi * k / kRays;
             double outermost = 0;
-            for (double r = kBeyond; r >= kHollowFrom && outermost == 0; r -= step)
+            for (double r = touching ? kRingTo + 0.25 : kBeyond; r >= kHollowFrom && outermost == 0;
+                 r -= step)
                 if (onGlyph(cx + r * rx * std::cos(a), cy + r * ry * std::sin(a))) outermost = r;
             bool in = false;
             for (double r = kHollowFrom; r < kRingFrom - 0.1 && !in; r += step)
@@ -111,7 +110,8 @@ std::vector<QRect> FindCircledGlyphs(const QImage& binary, const QRect& line) {
             missed += outermost < kRingFrom || outermost > kRingTo;
             filled += in;
         }
-        if (missed > kRaysMissed || filled > kRaysFilled) continue;
+        if (missed > kRaysMissed + (touching ? kRaysTouched : 0) || filled > kRaysFilled)
+            return false;
         // Ink inside the ring: a figure of its own, or one that touches the ring.
         bool holds = false;
         for (int y = box.top(); y <= box.bottom() && !holds; ++y) {
@@ -121,8 +121,41 @@ std::vector<QRect> FindCircledGlyphs(const QImage& binary, const QRect& line) {
                 holds = label && (label != c.label ? r < kInsideTo : r < kTouchingInside);
             }
         }
-        if (holds) rings.push_back(box.translated(area.topLeft()));
+        return holds;
+    };
+    for (const Component& c : components) {
+        const QRect& box = c.box;
+        if (box.height() < kLeastHeight * area.height() || box.height() < 9) continue;
+        const double aspect = double(box.width()) / box.height();
+        if (aspect >= kAspectFrom && aspect <= kAspectTo) {
+            if (isRing(c, box, false)) rings.push_back(box.translated(area.topLeft()));
+            continue;
+        }
+        if (aspect < kAspectTo) continue;
+        // A ring joined to its neighbour: the glyph's ends, each about as wide as its own ink
+        // there is tall.
+        for (const bool leftEnd : {true, false}) {
+            QRect end = box;
+            for (int pass = 0; pass < 3; ++pass) {
+                const int side = std::max(9, end.height());
+                const int x1 = leftEnd ? box.left() : box.right() - side + 1;
+                const int x2 = leftEnd ? box.left() + side - 1 : box.right();
+                int top = box.bottom() + 1, bottom = box.top() - 1;
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    for (int x = x1; x <= x2; ++x)
+                        if (labels[size_t(y) * w + x] == c.label) {
+                            top = std::min(top, y);
+                            bottom = std::max(bottom, y);
+                        }
+                if (bottom < top) break;
+                end = QRect(QPoint(x1, top), QPoint(x2, bottom));
+            }
+            if (end.height() >= kLeastHeight * area.height() && end.height() >= 9 &&
+                isRing(c, end, true))
+                rings.push_back(end.translated(area.topLeft()));
+        }
     }
+
     std::sort(rings.begin(), rings.end(),
               [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
     return rings;

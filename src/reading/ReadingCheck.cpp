@@ -45,7 +45,8 @@ ReadingMarks MarkReadings(const Reading& number, const Reading& title, const Num
         markTitle(QStringLiteral("图名读不出"));
     } else if (!TableLabel(title.text).isEmpty()) {
         markTitle(Why(QStringLiteral("图名是标题栏的标签"), title.text));
-    } else if (!HasOnlyTitleCharacters(title.text) || !HasTitleWord(title.text)) {
+    } else if (!HasOnlyTitleCharacters(title.text) || !HasTitleWord(title.text) ||
+               !AxisNamesAgree(title.text)) {
         markTitle(Why(QStringLiteral("图名不像图名"), title.text));
     } else if (title.confidence < kLowConfidence || title.weakest < kWeakTitleCharacter ||
                title.guessed) {

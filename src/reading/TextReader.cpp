@@ -67,7 +67,6 @@ constexpr int kMostLetterStrokes = 3;
 constexpr double kNarrowGlyph = 0.65;  // of the line's height: the widest figure or Latin letter
 constexpr double kUnreadGap = 0.5;     // of the line's height: spacing between two glyphs at most
 constexpr double kSmallLine = 0.75;    // of kTitleHeight: a line lower than this is enlarged
-constexpr int kEnlargedInkBelow = 140;  // grey of the enlarged, stretched line that is ink
 
 constexpr char kNumberCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-./";
 constexpr char kRingCharacters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -392,11 +391,16 @@ Reading TextReader::ReadTitle(const QImage& cellGrey, const QImage& cellBinary,
         if (read.symbols.front().left - margin > kUnreadInk * h ||
             margin + inkWidth - read.symbols.back().left > widthOf(read.symbols.back()) + h)
             unread = true;
-        for (size_t i = 0; i + 1 < read.symbols.size(); ++i) {
-            if (read.symbols[i + 1].left - read.symbols[i].left >
-                widthOf(read.symbols[i]) + kUnreadGap * h)
+        double widths = 0;
+        for (size_t i = 0; i < read.symbols.size(); ++i) {
+            widths += widthOf(read.symbols[i]) + kUnreadGap * h;
+            if (i + 1 < read.symbols.size() &&
+                read.symbols[i + 1].left - read.symbols[i].left >
+                    widthOf(read.symbols[i]) + kUnreadGap * h)
                 unread = true;
         }
+        // The engine's boxes can stretch over glyphs it did not read: the ink's width tells too.
+        if (inkWidth > widths + kUnreadInk * h) unread = true;
         raw += read.Text();
         if (read.Unsure()) {
             const LineRead held =
@@ -415,14 +419,19 @@ Reading TextReader::ReadTitle(const QImage& cellGrey, const QImage& cellBinary,
         // the enlarged pixels, where a ring of one pixel is still whole.
         QImage grey = cellGrey.copy(lines[l]), binary = cellBinary.copy(lines[l]);
         if (lines[l].height() < kSmallLine * kTitleHeight) {
-            grey = grey.scaled(std::max(1, lines[l].width() * kTitleHeight / lines[l].height()),
-                               kTitleHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            binary = QImage(grey.size(), QImage::Format_Grayscale8);
-            for (int y = 0; y < grey.height(); ++y) {
-                const uchar* in = grey.constScanLine(y);
+            const QSize size(std::max(1, lines[l].width() * kTitleHeight / lines[l].height()),
+                             kTitleHeight);
+            grey = grey.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            // The binary image enlarged smoothly keeps the shapes the cell's binarisation found
+            // (thin strokes lifted); the grey one, of thin strokes, would lose some.
+            const QImage smooth =
+                binary.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            binary = QImage(size, QImage::Format_Grayscale8);
+            for (int y = 0; y < size.height(); ++y) {
+                const uchar* in = smooth.constScanLine(y);
                 uchar* out = binary.scanLine(y);
-                for (int x = 0; x < grey.width(); ++x)
-                    out[x] = in[x] < kEnlargedInkBelow ? 0 : 255;
+                for (int x = 0; x < size.width(); ++x)
+                    out[x] = in[x] < 128 ? 0 : 255;
             }
         }
         const QRect line = grey.rect();
@@ -461,7 +470,16 @@ Reading TextReader::ReadTitle(const QImage& cellGrey, const QImage& cellBinary,
                 const LineRead read =
                     ReadSymbols(engines_->latin, PrepareLine(inside, inside.rect(), kNumberHeight),
                                 kRingCharacters);
-                form = CircledForm(read.Text().remove(u' '));
+                QString text = read.Text().remove(u' ');
+                // Axis names are mostly figures, and axis letters leave out I, O and Z: an unsure
+                // letter that looks like a figure is one.
+                if (read.mean < kSure && text.size() == 1) {
+                    static const QString kLetters = QStringLiteral("IOZQSBG"),
+                                         kFigures = QStringLiteral("1029586");
+                    if (const qsizetype at = kLetters.indexOf(text[0]); at >= 0)
+                        text = kFigures[at];
+                }
+                form = CircledForm(text);
                 confidence = float(read.mean);
             }
             if (form.isEmpty()) {
@@ -479,7 +497,9 @@ Reading TextReader::ReadTitle(const QImage& cellGrey, const QImage& cellBinary,
     int changed = 0, unseen = 0;
     const QString corrected = CorrectTitle(positions, &changed, &unseen);
     Reading reading;
-    reading.text = RepairTitleForms(NormaliseTitle(corrected));
+    // The forms are repaired before and after normalisation: it would cut a section's lost name
+    // ("-1剖面图") or a building number's misread figure ("]#") at the start as stray marks.
+    reading.text = RepairTitleForms(NormaliseTitle(RepairTitleForms(FoldWidths(corrected))));
     if (reading.text.isEmpty()) return {};
     float sum = 0, weakest = 100;
     int counted = 0;

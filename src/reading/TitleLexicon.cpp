@@ -246,13 +246,25 @@ const QString& TitleAlphabet() {
 QString RepairTitleForms(const QString& title) {
     QString text = title;
     // A building number: 了#, l#, I# and |# are 1#.
-    static const QRegularExpression kBuilding(QStringLiteral("(?<![0-9A-Z])[了lI|丨](?=#)"));
+    static const QRegularExpression kBuilding(
+        QStringLiteral("(?<![0-9A-Z])[了lI|丨\\]\\[工](?=#)"));
     text.replace(kBuilding, QStringLiteral("1"));
+    // A figure 1 read as its look-alike next to a section's dash: 工-1, l-1, 1-].
+    static const QRegularExpression kOneBeforeDash(
+        QStringLiteral("(?<![0-9A-Z])[lI|丨\\]\\[工](?=-1(?![0-9]))"));
+    text.replace(kOneBeforeDash, QStringLiteral("1"));
+    static const QRegularExpression kOneAfterDash(
+        QStringLiteral("(?<=(?<![0-9])1-)[lI|丨\\]\\[工](?=[\\x{3400}-\\x{9FFF}]面)"));
+    text.replace(kOneAfterDash, QStringLiteral("1"));
     // A section is named by two equal figures or letters: "11剖面图" lost its dash, "1.1" or "1一1"
     // read it as something else.
     static const QRegularExpression kSection(
         QStringLiteral("(?<![0-9A-Z])([0-9A-Z])[.一_~ ]?\\1(?=(、|，|,)?([0-9A-Z][-.一 ]?[0-9A-Z])?[\\x{3400}-\\x{9FFF}]面)"));
     text.replace(kSection, QStringLiteral("\\1-\\1"));
+    // A section's first name lost: "-1剖面图".
+    static const QRegularExpression kLostFirst(
+        QStringLiteral("^-([0-9A-Z])(?=[\\x{3400}-\\x{9FFF}]面)"));
+    text.replace(kLostFirst, QStringLiteral("\\1-\\1"));
     // Between two sections: "1-1.2-2剖面图" is "1-1、2-2剖面图".
     static const QRegularExpression kBetweenSections(
         QStringLiteral("([0-9A-Z]-[0-9A-Z])[.,，](?=[0-9A-Z]-[0-9A-Z])"));
@@ -267,6 +279,23 @@ QString RepairTitleForms(const QString& title) {
     if (view.hasMatch() && view.captured() != u"剖" && view.captured() != u"断")
         text.replace(view.capturedStart(), view.capturedLength(), QStringLiteral("剖"));
     return text;
+}
+
+bool AxisNamesAgree(const QString& title) {
+    auto kind = [](QChar c) {
+        const char16_t u = c.unicode();
+        if (u >= 0x2460 && u <= 0x2473) return 1;  // circled figure
+        if (u >= 0x24B6 && u <= 0x24CF) return 2;  // circled letter
+        return 0;
+    };
+    // A circled name at one end of a range wants one of its own kind at the other.
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        const int k = kind(title[i]);
+        if (!k) continue;
+        if (i + 2 < title.size() && title[i + 1] == u'-' && kind(title[i + 2]) != k) return false;
+        if (i >= 2 && title[i - 1] == u'-' && kind(title[i - 2]) != k) return false;
+    }
+    return true;
 }
 
 bool HasTitleWord(const QString& title) {

@@ -44,6 +44,10 @@ const QString& TitleAlphabet();
 // 1-1剖面图, 了#楼梯详图 → 1#楼梯详图, 1-1.2-2剖面图 → 1-1、2-2剖面图).
 QString RepairTitleForms(const QString& title);
 
+// False when an axis range mixes kinds of name: ①-O轴, Ⓐ-3轴 (a circled name at one end and
+// something else at the other is a ring read as a letter).
+bool AxisNamesAgree(const QString& title);
+
 // True when the title holds a word of the lexicon's kinds of drawing (图, 说明, 目录, 表, 详图,
 // 大样, 节点 ...): what almost every drawing title ends or begins with.
 bool HasTitleWord(const QString& title);
