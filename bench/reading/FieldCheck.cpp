@@ -3,7 +3,9 @@
 // many wrong readings were left unmarked (the catalogue's "请核对"). Prints a line per page that
 // went wrong and a table per kind; exits 0 whatever the counts (it measures).
 //
-//   build/bench/reading/field_reading [PAGES-PER-KIND] [FIRST-SEED] [--all]
+//   build/bench/reading/field_reading [PAGES-PER-KIND] [FIRST-SEED] [--all] [--marks]
+//
+// --all prints every page, --marks the pages marked though read right (with the reasons).
 //
 // Kinds:
 //   own        the fonts of the program's own font table (宋体, 黑体, 楷体, 仿宋, Times New Roman)
@@ -326,7 +328,8 @@ FieldSheet DrawSheet(Kind kind, std::uint32_t seed, const QString& jpegPath) {
 struct Counts {
     int pages = 0, numbers = 0, titles = 0;
     int numberWrongUnmarked = 0, titleWrongUnmarked = 0;
-    int numberMarked = 0, titleMarked = 0;  // right or wrong
+    int numberMarked = 0, titleMarked = 0;      // right or wrong
+    int numberNeedless = 0, titleNeedless = 0;  // marked though read right
 };
 
 }  // namespace
@@ -335,10 +338,12 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     std::vector<const char*> args;
-    bool all = false;
+    bool all = false, showMarks = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--all") == 0)
             all = true;
+        else if (std::strcmp(argv[i], "--marks") == 0)
+            showMarks = true;
         else
             args.push_back(argv[i]);
     }
@@ -369,8 +374,15 @@ int main(int argc, char** argv) {
             c.titles += titleRight;
             c.numberMarked += marks.number;
             c.titleMarked += marks.title;
+            c.numberNeedless += numberRight && marks.number;
+            c.titleNeedless += titleRight && marks.title;
             c.numberWrongUnmarked += !numberRight && !marks.number;
             c.titleWrongUnmarked += !titleRight && !marks.title;
+            if (showMarks && ((numberRight && marks.number) || (titleRight && marks.title))) {
+                std::printf("%-9s %4u  marked though read right: %s %s\n", KindName(kind), seed,
+                            qPrintable(numberRight ? marks.numberReason : QString()),
+                            qPrintable(titleRight ? marks.titleReason : QString()));
+            }
             if (all || !numberRight || !titleRight) {
                 std::printf("%-9s %4u  %s\n", KindName(kind), seed, qPrintable(sheet.description));
                 QString raw;
@@ -393,15 +405,15 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("\n%-10s %5s %9s %9s %18s %18s\n", "kind", "pages", "numbers", "titles",
-                "wrong unmarked n/t", "marked n/t");
+    std::printf("\n%-10s %5s %9s %9s %18s %18s %18s\n", "kind", "pages", "numbers", "titles",
+                "wrong unmarked n/t", "marked n/t", "right, marked n/t");
     Counts total;
     for (const Kind kind : kKinds) {
         const Counts& c = counts[kind];
-        std::printf("%-10s %5d %4d %3.0f%% %4d %3.0f%% %10d / %-5d %10d / %-5d\n", KindName(kind),
-                    c.pages, c.numbers, 100.0 * c.numbers / c.pages, c.titles,
+        std::printf("%-10s %5d %4d %3.0f%% %4d %3.0f%% %10d / %-5d %10d / %-5d %10d / %-5d\n",
+                    KindName(kind), c.pages, c.numbers, 100.0 * c.numbers / c.pages, c.titles,
                     100.0 * c.titles / c.pages, c.numberWrongUnmarked, c.titleWrongUnmarked,
-                    c.numberMarked, c.titleMarked);
+                    c.numberMarked, c.titleMarked, c.numberNeedless, c.titleNeedless);
         total.pages += c.pages;
         total.numbers += c.numbers;
         total.titles += c.titles;
@@ -409,11 +421,14 @@ int main(int argc, char** argv) {
         total.titleWrongUnmarked += c.titleWrongUnmarked;
         total.numberMarked += c.numberMarked;
         total.titleMarked += c.titleMarked;
+        total.numberNeedless += c.numberNeedless;
+        total.titleNeedless += c.titleNeedless;
     }
-    std::printf("%-10s %5d %4d %3.0f%% %4d %3.0f%% %10d / %-5d %10d / %-5d\n", "all",
+    std::printf("%-10s %5d %4d %3.0f%% %4d %3.0f%% %10d / %-5d %10d / %-5d %10d / %-5d\n", "all",
                 total.pages, total.numbers, 100.0 * total.numbers / total.pages, total.titles,
                 100.0 * total.titles / total.pages, total.numberWrongUnmarked,
-                total.titleWrongUnmarked, total.numberMarked, total.titleMarked);
+                total.titleWrongUnmarked, total.numberMarked, total.titleMarked,
+                total.numberNeedless, total.titleNeedless);
     std::printf("(aims: 95 %% of numbers, 90 %% of titles read exactly; no wrong reading "
                 "unmarked)\n");
     return 0;

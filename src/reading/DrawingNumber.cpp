@@ -73,7 +73,7 @@ const QStringList& ChinesePrefixes() {
 std::optional<NumberParts> ParseDrawingNumber(const QString& text) {
     // prefix, separator, figures, a letter, a sub-number after - . or /, and its letter.
     static const QRegularExpression kGrammar(QStringLiteral(
-        "^([A-Z]{1,4}|J?[\\x{3400}-\\x{9FFF}]{1,3})(-?)([0-9]{1,4})([A-Z]?)(?:([-./])([0-9]{1,3})([A-Z]?))?$"));
+        "^([A-Z]{1,3}|J?[\\x{3400}-\\x{9FFF}]{1,3})(-?)([0-9]{1,3})([A-Z]?)(?:([-./])([0-9]{1,3})([A-Z]?))?$"));
     const QRegularExpressionMatch match = kGrammar.match(text);
     if (!match.hasMatch()) return std::nullopt;
     NumberParts parts;

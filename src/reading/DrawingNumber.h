@@ -1,10 +1,10 @@
 // The grammar of drawing numbers, and the style one drawing set keeps.
 //
 // A drawing number is a discipline prefix, an optional "-" and a sheet number:
-// - the prefix is Latin (1 to 4 capitals: A, S, JS, EL) or Chinese: a discipline and the stage
+// - the prefix is Latin (1 to 3 capitals: A, S, JS, EL) or Chinese: a discipline and the stage
 //   or kind (建施, 结施, 水施, 暖施, 电施, 设施, 景施, 建初, 总图, 给排水, 强电); on an as-built
 //   page its first character has become the initial "J" (J施-03, J排水-02);
-// - the sheet number is 1 to 4 figures, a letter after them (101A), and at most one sub-number
+// - the sheet number is 1 to 3 figures, a letter after them (101A), and at most one sub-number
 //   after "-", "." or "/" (05-1, 12.2, 3/12), which may take a letter too.
 // Texts are normalised readings (TextNormalisation.h): half-width, no spaces, Latin upper case.
 //

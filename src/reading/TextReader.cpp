@@ -62,10 +62,13 @@ constexpr int kDashKept = 6;
 // A CJK prefix the Chinese model read as one the grammar knows is hardly chance: confidence
 // points it gains over readings of other prefixes.
 constexpr int kKnownPrefix = 15;
-constexpr double kUnreadInk = 0.6;  // of the line's height: ink left of the first glyph read
+constexpr double kUnreadInk = 0.6;    // of the line's height: ink wider than what was read
+constexpr double kUnreadGlyph = 0.3;  // of the line's height: ink left of the first glyph read
 constexpr int kMostLetterStrokes = 3;
+constexpr double kBoundarySlack = 0.3;  // of the line's height: the engines' boxes jitter so much
 constexpr double kNarrowGlyph = 0.65;  // of the line's height: the widest figure or Latin letter
-constexpr double kUnreadGap = 0.5;     // of the line's height: spacing between two glyphs at most
+constexpr float kLookAlikeCost = 25;
+constexpr double kSpacing = 0.1;       // of the line's height: the usual spacing between glyphs
 constexpr double kSmallLine = 0.75;    // of kTitleHeight: a line lower than this is enlarged
 
 constexpr char kNumberCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-./";
@@ -95,34 +98,31 @@ bool Load(Engine& engine, const char* language, tesseract::PageSegMode mode, QSt
     return true;
 }
 
+// The height a line of `height` pixels is read at, and the white border it is given.
+int ReadHeight(int height, int lineHeight) {
+    return std::abs(height - lineHeight) > kScaleTolerance * lineHeight ? lineHeight : height;
+}
+int MarginFor(int readHeight) {
+    return std::max(4, int(std::lround(readHeight * kMarginShare)));
+}
+
 // A rectangle of the cell scaled to `lineHeight` (widened by `widen`) and framed in white,
 // ready for the engine.
 QImage PrepareLine(const QImage& source, const QRect& line, int lineHeight, double widen = 1) {
     QImage crop = source.copy(line);
     const int height = line.height();
-    if (std::abs(height - lineHeight) > kScaleTolerance * lineHeight || widen != 1) {
+    if (ReadHeight(height, lineHeight) != height || widen != 1) {
         const double scale = double(lineHeight) / height;
         crop = crop.scaled(std::max(1, int(std::lround(line.width() * scale * widen))), lineHeight,
                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    const int margin = std::max(4, int(std::lround(crop.height() * kMarginShare)));
+    const int margin = MarginFor(crop.height());
     QImage framed(crop.width() + 2 * margin, crop.height() + 2 * margin, QImage::Format_Grayscale8);
     framed.fill(255);
     QPainter painter(&framed);
     painter.drawImage(margin, margin, crop);
     painter.end();
     return framed;
-}
-
-// The columns [0, cut) of a framed line, framed again on the right.
-QImage LeftPart(const QImage& framed, int cut) {
-    const int margin = framed.height() / 3;
-    QImage part(cut + margin, framed.height(), QImage::Format_Grayscale8);
-    part.fill(255);
-    QPainter painter(&part);
-    painter.drawImage(0, 0, framed.copy(0, 0, cut, framed.height()));
-    painter.end();
-    return part;
 }
 
 struct Symbol {
@@ -252,43 +252,59 @@ int MostRunsDown(const QImage& image, int left, int right) {
     return most;
 }
 
-// The dashes in a binarised line: short bars, much wider than tall, about the middle of its
-// height, each the x of its centre.
+// The width of the ink between columns `from` and `to` of a prepared line (0 to 255 grey),
+// counting columns with more than a speck of ink: what a reading left out there.
+int InkWidthBetween(const QImage& image, int from, int to) {
+    int first = -1, last = -1;
+    for (int x = std::max(0, from); x <= std::min(image.width() - 1, to); ++x) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            dark += image.constScanLine(y)[x] < 128;
+        if (dark < 2) continue;
+        if (first < 0) first = x;
+        last = x;
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// The dashes in a binarised line: pieces of ink of their own, short bars much wider than tall,
+// about the middle of its height; each the x of its centre.
 std::vector<int> DashesIn(const QImage& binary, const QRect& line) {
     std::vector<int> dashes;
-    const int h = line.height();
-    // Runs of columns whose ink is one thin band about the middle.
-    int start = -1, top = 0, bottom = 0;
-    auto close = [&](int x) {
-        if (start < 0) return;
-        const int width = x - start, height = bottom - top + 1;
-        if (width >= 2 * height && width < h && height <= 0.25 * h) dashes.push_back((start + x) / 2);
-        start = -1;
+    const int w = line.width(), h = line.height();
+    std::vector<char> seen(size_t(w) * h, 0);
+    std::vector<QPoint> stack;
+    auto ink = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h &&
+               !binary.constScanLine(line.top() + y)[line.left() + x];
     };
-    for (int x = line.left(); x <= line.right(); ++x) {
-        int first = -1, last = -1, count = 0;
-        for (int y = line.top(); y <= line.bottom(); ++y) {
-            if (binary.constScanLine(y)[x]) continue;
-            if (first < 0) first = y;
-            last = y;
-            ++count;
-        }
-        const bool band = first >= 0 && count == last - first + 1 && last - first + 1 <= 0.25 * h &&
-                          first > line.top() + h / 4 && last < line.bottom() - h / 4;
-        if (!band) {
-            close(x);
-            continue;
-        }
-        if (start < 0) {
-            start = x;
-            top = first;
-            bottom = last;
-        } else {
-            top = std::min(top, first);
-            bottom = std::max(bottom, last);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (seen[size_t(y) * w + x] || !ink(x, y)) continue;
+            int l = x, r = x, t = y, b = y;
+            seen[size_t(y) * w + x] = 1;
+            stack.push_back({x, y});
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                l = std::min(l, p.x());
+                r = std::max(r, p.x());
+                t = std::min(t, p.y());
+                b = std::max(b, p.y());
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = p.x() + dx, ny = p.y() + dy;
+                        if (!ink(nx, ny) || seen[size_t(ny) * w + nx]) continue;
+                        seen[size_t(ny) * w + nx] = 1;
+                        stack.push_back({nx, ny});
+                    }
+            }
+            const int width = r - l + 1, height = b - t + 1;
+            if (width >= 2 * height && width < h && height <= 0.25 * h && t > h / 4 &&
+                b < h - h / 4)
+                dashes.push_back(line.left() + (l + r) / 2);
         }
     }
-    close(line.right() + 1);
     return dashes;
 }
 
@@ -382,24 +398,19 @@ Reading TextReader::ReadTitle(const QImage& cellGrey, const QImage& cellBinary,
                 }
             }
         }
-        // Ink the symbols read do not account for: before the first, after the last, or between
-        // two whose left edges stand further apart than their widths and the line's spacing.
-        const int margin = std::max(4, int(std::lround(kTitleHeight * kMarginShare)));
-        const double h = kTitleHeight;
+        // Ink the symbols read do not account for: before the first, after the last, or more ink
+        // than their widths and spacing fill (the engine's boxes jitter and can stretch over a
+        // glyph it did not read: they say little between the first and the last).
+        const double h = ReadHeight(box.height(), kTitleHeight);
+        const int margin = MarginFor(int(h));
         const double inkWidth = box.width() * h / box.height() * widen;
         auto widthOf = [&](const Symbol& s) { return IsCjkText(s.text) ? h : kNarrowGlyph * h; };
-        if (read.symbols.front().left - margin > kUnreadInk * h ||
+        if (InkWidthBetween(image, 0, read.symbols.front().left - 2) > kUnreadGlyph * h ||
             margin + inkWidth - read.symbols.back().left > widthOf(read.symbols.back()) + h)
             unread = true;
         double widths = 0;
-        for (size_t i = 0; i < read.symbols.size(); ++i) {
-            widths += widthOf(read.symbols[i]) + kUnreadGap * h;
-            if (i + 1 < read.symbols.size() &&
-                read.symbols[i + 1].left - read.symbols[i].left >
-                    widthOf(read.symbols[i]) + kUnreadGap * h)
-                unread = true;
-        }
-        // The engine's boxes can stretch over glyphs it did not read: the ink's width tells too.
+        for (const Symbol& symbol : read.symbols)
+            widths += widthOf(symbol) + kSpacing * h;
         if (inkWidth > widths + kUnreadInk * h) unread = true;
         raw += read.Text();
         if (read.Unsure()) {
@@ -499,14 +510,22 @@ Reading TextReader::ReadTitle(const QImage& cellGrey, const QImage& cellBinary,
     Reading reading;
     // The forms are repaired before and after normalisation: it would cut a section's lost name
     // ("-1剖面图") or a building number's misread figure ("]#") at the start as stray marks.
-    reading.text = RepairTitleForms(NormaliseTitle(RepairTitleForms(FoldWidths(corrected))));
+    const QString repaired = RepairTitleForms(FoldWidths(corrected));
+    reading.text = RepairTitleForms(NormaliseTitle(repaired));
+    // Normalisation cuts stray marks at the ends; a piece of the title the engine read as marks
+    // ("@-" for ③-) goes with them, and the title is then in doubt.
+    auto marks = [](const QString& text) {
+        return std::count_if(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
+    };
+    const bool cut = marks(reading.text) < marks(repaired);
     if (reading.text.isEmpty()) return {};
     float sum = 0, weakest = 100;
     int counted = 0;
     for (size_t i = 0; i < positions.size(); ++i) {
         if (positions[i].empty() || positions[i].front().text == u' ') continue;
         const QString chosen = corrected.mid(qsizetype(i), 1);
-        float confidence = 0;
+        // A character the lexicon put in for a look-alike counts a little below what was read.
+        float confidence = positions[i].front().confidence - kLookAlikeCost;
         for (const CharChoice& choice : positions[i])
             if (choice.text == chosen) confidence = choice.confidence;
         if (i >= size_t(corrected.size())) confidence = positions[i].front().confidence;
@@ -516,7 +535,7 @@ Reading TextReader::ReadTitle(const QImage& cellGrey, const QImage& cellBinary,
     }
     reading.confidence = counted ? int(std::lround(sum / counted)) : 0;
     reading.weakest = int(weakest);
-    reading.guessed = unseen > 0 || unread;
+    reading.guessed = unseen > 0 || unread || cut;
     return reading;
 }
 
@@ -530,8 +549,7 @@ Reading TextReader::ReadNumber(const QImage& grey, const QImage& binary,
         below.insert(below.end(), more.symbols.begin(), more.symbols.end());
     }
     const QImage image = PrepareLine(grey, lines.front(), kNumberHeight);
-    const int margin = std::max(4, int(std::lround(kNumberHeight * kMarginShare)));
-    const int inkHeight = image.height() - 2 * margin;
+    const int inkHeight = ReadHeight(lines.front().height(), kNumberHeight);
     const LineRead latin = ReadSymbols(engines_->latin, image, kNumberCharacters);
 
     std::vector<NumberCandidate> candidates;
@@ -590,8 +608,10 @@ Reading TextReader::ReadNumber(const QImage& grey, const QImage& binary,
                           kMostLetterStrokes;
         latinPrefixWeakest = std::min(latinPrefixWeakest, latin.symbols[i].confidence);
     }
+    // A rule's remnant or a speck there is no glyph: it must be a third of the line wide.
     const bool latinMissedInk =
-        !latin.symbols.empty() && latin.symbols.front().left - margin > kUnreadInk * inkHeight;
+        !latin.symbols.empty() &&
+        InkWidthBetween(image, 0, latin.symbols.front().left - 2) > kUnreadGlyph * inkHeight;
     {
         const auto [prefix, rest] = split(latin.symbols, latinEnd);
         add(prefix, rest, latinShaped && !latinMissedInk ? 0 : -kNotLatinShaped, latinMissedInk,
@@ -638,23 +658,41 @@ Reading TextReader::ReadNumber(const QImage& grey, const QImage& binary,
             chineseEnd = latinPrefixEnd(chinese.symbols);
             prefixes.push_back({split(latin.symbols, latinEnd).first, 0});
             prefixGuessed.push_back(latinMissedInk);
-            prefixes.push_back({split(chinese.symbols, chineseEnd).first, 0});
-            prefixGuessed.push_back(false);
+            // The Chinese model's reading of Latin letters, where the Latin model's was weak.
+            if (!latinShaped || latinPrefixWeakest < kLatinPrefixSure) {
+                prefixes.push_back({split(chinese.symbols, chineseEnd).first, 0});
+                prefixGuessed.push_back(false);
+            }
         }
-        const std::vector<Symbol> latinRest = split(latin.symbols, latinEnd).second;
+        std::vector<Symbol> latinRest = split(latin.symbols, latinEnd).second;
         const std::vector<Symbol> chineseRest = split(chinese.symbols, chineseEnd).second;
+        if (cjkEnd > 0 && !chineseRest.empty()) {
+            // Where the Chinese model's prefix ends, the Latin model's sheet number begins: what
+            // it read left of there were the CJK glyphs (强电 read as 32).
+            const int boundary = chineseRest.front().left - int(kBoundarySlack * inkHeight);
+            latinRest.clear();
+            for (const Symbol& s : latin.symbols)
+                if ((s.left + s.right) / 2 > boundary) latinRest.push_back(s);
+        }
+        // Glyph by glyph from the surer model; where both are sure of different glyphs, the
+        // number is in doubt.
         std::vector<Symbol> mixed;
+        bool disagree = false;
         if (latinRest.size() == chineseRest.size()) {
-            for (size_t i = 0; i < latinRest.size(); ++i)
-                mixed.push_back(latinRest[i].confidence >= chineseRest[i].confidence
-                                    ? latinRest[i]
-                                    : chineseRest[i]);
+            for (size_t i = 0; i < latinRest.size(); ++i) {
+                const Symbol& l = latinRest[i];
+                const Symbol& c = chineseRest[i];
+                mixed.push_back(l.confidence >= c.confidence ? l : c);
+                if (NormaliseNumber(l.text) != NormaliseNumber(c.text) &&
+                    std::min(l.confidence, c.confidence) >= kSureCharacter)
+                    disagree = true;
+            }
         }
         for (size_t p = 0; p < prefixes.size(); ++p) {
             const auto& [prefix, bonus] = prefixes[p];
-            add(prefix, latinRest, bonus, prefixGuessed[p], raw);
-            add(prefix, chineseRest, bonus, prefixGuessed[p], raw);
-            if (!mixed.empty()) add(prefix, mixed, bonus, prefixGuessed[p], raw);
+            add(prefix, latinRest, bonus, prefixGuessed[p] || disagree, raw);
+            add(prefix, chineseRest, bonus, prefixGuessed[p] || disagree, raw);
+            if (!mixed.empty()) add(prefix, mixed, bonus, prefixGuessed[p] || disagree, raw);
         }
     }
     // A lone figure where the prefix should be is a letter read as its look-alike (a bold S as 5).
@@ -686,10 +724,17 @@ Reading TextReader::ReadNumber(const QImage& grey, const QImage& binary,
         if (candidates[i].text != winner.text && score(winner) - score(candidates[i]) < kCloseCall)
             reading.guessed = true;
     }
-    // A dash drawn and not read, or read and not drawn, leaves the number in doubt.
+    // A dash drawn and not read leaves the number in doubt (the engines drop thin dashes, and
+    // never see one that is not there).
     const int dashesDrawn = int(DashesIn(binary, lines.front()).size());
     const int dashesRead = int(winner.text.count(u'-'));
-    if (dashesDrawn != dashesRead) reading.guessed = true;
+    if (dashesDrawn > dashesRead) reading.guessed = true;
+    // Ink right of the last glyph the Latin model read, and the winner no longer than its reading.
+    if (!latin.symbols.empty() &&
+        InkWidthBetween(image, latin.symbols.back().right + 2, image.width() - 1) >
+            kUnreadGlyph * inkHeight &&
+        winner.text.size() <= NormaliseNumber(latin.Text()).size())
+        reading.guessed = true;
     engines_->lastRaw = winner.raw;
     return reading;
 }

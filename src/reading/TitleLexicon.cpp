@@ -298,6 +298,19 @@ bool AxisNamesAgree(const QString& title) {
     return true;
 }
 
+bool SectionNamesAgree(const QString& title) {
+    // The names right before 剖面 or 断面: "1-1", "A-A", "1-1、2-2".
+    static const QRegularExpression kNames(
+        QStringLiteral("([0-9A-Z十一、，,.\\-~ ]+)(?=[剖断]面)"));
+    static const QRegularExpression kWellFormed(
+        QStringLiteral("^([0-9A-Z])-\\1(、([0-9A-Z])-\\3)*$"));
+    for (QRegularExpressionMatchIterator it = kNames.globalMatch(title); it.hasNext();) {
+        const QString names = it.next().captured(1);
+        if (!kWellFormed.match(names).hasMatch()) return false;
+    }
+    return true;
+}
+
 bool HasTitleWord(const QString& title) {
     for (const char16_t* kind : kKinds)
         if (title.contains(QString::fromUtf16(kind))) return true;

@@ -48,6 +48,10 @@ QString RepairTitleForms(const QString& title);
 // something else at the other is a ring read as a letter).
 bool AxisNamesAgree(const QString& title);
 
+// False when what stands right before 剖面 or 断面 is no section's name ("1-1", "A-A",
+// "1-1、2-2"): 十4、5-5剖面图, 4 4剖面图.
+bool SectionNamesAgree(const QString& title);
+
 // True when the title holds a word of the lexicon's kinds of drawing (图, 说明, 目录, 表, 详图,
 // 大样, 节点 ...): what almost every drawing title ends or begins with.
 bool HasTitleWord(const QString& title);
