@@ -31,7 +31,7 @@ QString ScaleOrDate(const QString& raw) {
         QStringLiteral("^(比例)?[:：]?1[:：/][0-9]{1,5}(\\.[0-9]+)?$"));
     if (kScale.match(text).hasMatch()) return QStringLiteral("比例");
     static const QRegularExpression kDate(QStringLiteral(
-        "^(日期)?[:：]?((19|20)?[0-9]{2}[.\\-/年][01]?[0-9]([.\\-/月][0-3]?[0-9]日?)?|"
+        "^(日期)?[:：]?((19|20)?[0-9]{2}[.\\-/年][01]?[0-9](月|[.\\-/月][0-3]?[0-9]日?)?|"
         "[0-3]?[0-9][.\\-/][01]?[0-9][.\\-/](19|20)?[0-9]{2})$"));
     if (kDate.match(text).hasMatch()) return QStringLiteral("日期");
     return {};
