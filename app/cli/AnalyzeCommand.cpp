@@ -8,6 +8,7 @@
 #include "cli/Json.h"
 #include "processing/PageAnalysis.h"
 #include "processing/PageTexts.h"
+#include "reading/ReadingCheck.h"
 
 #include <QFileInfo>
 
@@ -84,10 +85,13 @@ void PrintSummary(const QString& path, const PageAnalysis& report) {
 }
 
 std::string JsonReading(const reading::PageText& text) {
+    const reading::ReadingMarks marks = reading::MarkReadings(text.number, text.title);
     return ", \"number\": " + JsonString(text.number.text) +
            ", \"numberConfidence\": " + std::to_string(text.number.confidence) +
+           ", \"numberNeedsCheck\": " + (marks.number ? "true" : "false") +
            ", \"title\": " + JsonString(text.title.text) +
-           ", \"titleConfidence\": " + std::to_string(text.title.confidence);
+           ", \"titleConfidence\": " + std::to_string(text.title.confidence) +
+           ", \"titleNeedsCheck\": " + (marks.title ? "true" : "false");
 }
 
 }  // namespace
@@ -133,9 +137,13 @@ int RunAnalyze(const Invocation& invocation) {
         } else {
             PrintSummary(path, report);
             if (text) {
+                const reading::ReadingMarks marks =
+                    reading::MarkReadings(text->number, text->title);
                 std::printf("  number: %s (confidence %d), title: %s (confidence %d)\n",
                             text->number.text.toUtf8().constData(), text->number.confidence,
                             text->title.text.toUtf8().constData(), text->title.confidence);
+                for (const QString& reason : {marks.numberReason, marks.titleReason})
+                    if (!reason.isEmpty()) std::printf("  check: %s\n", reason.toUtf8().constData());
             }
         }
         std::fflush(stdout);

@@ -1,8 +1,11 @@
 // Making the as-built catalogue of a folder of result pages.
 //
 // Every drawing image of the folder, in the drawing list's order (processing/DrawingFolder.h),
-// is read for its number and title (reading/PageReading.h) and measured for its sheet size; the
-// catalogue is written as NAME.csv and as table pages NAME.png, NAME-2.png, ... beside it.
+// is read for its number and title (reading/PageReading.h, on every processor) and measured for
+// its sheet size (its source's, in the folder above OK, when it has one); the rows a clerk must
+// look at are marked by the rule of reading/ReadingCheck.h over the whole set (numbers that
+// repeat, or leave the set's style, are marked on every row that has them); the catalogue is
+// written as NAME.csv and as table pages NAME.png, NAME-2.png, ... beside it.
 // Pages composed on the standard frame are read in the standard frame's title and number cells;
 // a frame-class page whose standard title cell holds nothing is read in the drawing's own cells
 // (a page that was edited in place rather than composed). The project name comes from the first
@@ -12,6 +15,7 @@
 #pragma once
 
 #include "catalogue/CatalogueRows.h"
+#include "processing/DrawingFolder.h"
 #include "reading/TextRegions.h"
 
 #include <QString>
@@ -22,7 +26,7 @@
 
 namespace catalogue {
 
-constexpr char16_t kDefaultName[] = u"图纸目录";
+constexpr const char16_t* kDefaultName = processing::kCatalogueName;
 
 struct CatalogueRequest {
     QString folder;   // the result pages (a batch's OK folder)
@@ -42,6 +46,7 @@ struct SkippedPage {
 struct CatalogueResult {
     std::vector<CatalogueRow> rows;
     std::vector<SkippedPage> skipped;  // pages that could not be read as images
+    QStringList duplicates;  // numbers more than one row has (each row with one is marked)
     QString projectName;
     QStringList written;  // paths of the files written, the CSV first
     // Pages of an earlier, longer catalogue under the same name (NAME-k.png past the last page

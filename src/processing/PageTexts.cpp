@@ -1,6 +1,7 @@
 #include "processing/PageTexts.h"
 
 #include "imaging/ImageFile.h"
+#include "processing/OrderedWork.h"
 #include "processing/Pass.h"
 
 #include <QDir>
@@ -36,8 +37,9 @@ QString NumberAndTitle(const reading::PageText& text) {
 }
 
 std::function<QString(const QString& file)> NumberAndTitleOfPages(const QString& folder) {
-    auto workspace = std::make_shared<PassWorkspace>();
-    return [workspace, folder](const QString& file) {
+    auto pool = std::make_shared<WorkspacePool>();
+    return [pool, folder](const QString& file) {
+        const WorkspacePool::Lease workspace = pool->Borrow();
         if (!imaging::LoadImageFile(workspace->page, QDir(folder).filePath(file))) return QString();
         return NumberAndTitle(ReadDrawingTexts(workspace->Reader(), workspace->page));
     };

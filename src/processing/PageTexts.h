@@ -24,8 +24,9 @@ reading::PageText ReadDrawingTexts(reading::TextReader& reader, const imaging::C
 QString NumberAndTitle(const reading::PageText& text);
 
 // For naming the pages of a folder: a function from a page file's name in `folder` to its
-// "number title", empty when the page cannot be read. It keeps its own page buffers and text
-// reader between calls; call it on one thread.
+// "number title", empty when the page cannot be read. It keeps page buffers and text readers
+// between calls, one for each thread that calls it at the same time (their engines start once);
+// it may be called from several threads at once.
 std::function<QString(const QString& file)> NumberAndTitleOfPages(const QString& folder);
 
 }  // namespace processing
