@@ -74,8 +74,11 @@ QString SheetOf(const QString& folder, const QString& name, QSize pixels) {
     if (dir.dirName().compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0) {
         const QString source = QFileInfo(dir.absolutePath()).dir().filePath(name);
         const QSize size = imaging::ImageFileSize(source);
-        if (size.isValid() && !size.isEmpty())
-            return reading::SheetSizeName(size, reading::FileDotsPerInch(source));
+        const QString sheet = size.isValid() && !size.isEmpty()
+                                  ? reading::SheetSizeName(size, reading::FileDotsPerInch(source))
+                                  : QString();
+        // A source of no drawing size (a scan turned a little larger) leaves the result's own.
+        if (!sheet.isEmpty()) return sheet;
     }
     return reading::SheetSizeName(pixels, reading::FileDotsPerInch(dir.filePath(name)));
 }

@@ -64,6 +64,9 @@ constexpr int kDashKept = 6;
 constexpr int kKnownPrefix = 15;
 constexpr double kUnreadInk = 0.6;    // of the line's height: ink wider than what was read
 constexpr double kUnreadGlyph = 0.3;  // of the line's height: ink left of the first glyph read
+// The Chinese model places a glyph's left edge later than its ink now and then, by up to half
+// the line's height: a glyph left unread before the first is wider.
+constexpr double kUnreadCjkGlyph = 0.8;
 constexpr int kMostLetterStrokes = 3;
 constexpr double kBoundarySlack = 0.3;  // of the line's height: the engines' boxes jitter so much
 constexpr double kNarrowGlyph = 0.65;  // of the line's height: the widest figure or Latin letter
@@ -405,13 +408,26 @@ Reading TextReader::ReadTitle(const QImage& cellGrey, const QImage& cellBinary,
         const int margin = MarginFor(int(h));
         const double inkWidth = box.width() * h / box.height() * widen;
         auto widthOf = [&](const Symbol& s) { return IsCjkText(s.text) ? h : kNarrowGlyph * h; };
-        if (InkWidthBetween(image, 0, read.symbols.front().left - 2) > kUnreadGlyph * h ||
+        if (InkWidthBetween(image, 0, read.symbols.front().left - 2) > kUnreadCjkGlyph * h ||
             margin + inkWidth - read.symbols.back().left > widthOf(read.symbols.back()) + h)
             unread = true;
+        // The CJK glyphs' own pitch (titles are often spaced out), from the engine's left edges:
+        // jittery one by one, but their median holds.
+        std::vector<double> pitches;
+        for (size_t i = 0; i + 1 < read.symbols.size(); ++i) {
+            if (IsCjkText(read.symbols[i].text) && IsCjkText(read.symbols[i + 1].text))
+                pitches.push_back(read.symbols[i + 1].left - read.symbols[i].left);
+        }
+        double pitch = h + kSpacing * h;
+        if (!pitches.empty()) {
+            std::nth_element(pitches.begin(), pitches.begin() + qsizetype(pitches.size() / 2),
+                             pitches.end());
+            pitch = std::max(pitch, pitches[pitches.size() / 2]);
+        }
         double widths = 0;
         for (const Symbol& symbol : read.symbols)
-            widths += widthOf(symbol) + kSpacing * h;
-        if (inkWidth > widths + kUnreadInk * h) unread = true;
+            widths += IsCjkText(symbol.text) ? pitch : kNarrowGlyph * pitch;
+        if (inkWidth > widths + h) unread = true;
         raw += read.Text();
         if (read.Unsure()) {
             const LineRead held =
