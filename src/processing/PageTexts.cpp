@@ -24,11 +24,23 @@ int NumberLikeness(const reading::Reading& number) {
 
 reading::PageText ReadDrawingTexts(reading::TextReader& reader, const imaging::Canvas& page,
                                    const ProcessingOptions& options) {
-    const reading::PageText own = reading::ReadPageText(
-        reader, page, {options.drawingFrameRegions[0], options.drawingFrameRegions[1]});
-    const reading::PageText composed = reading::ReadPageText(
-        reader, page, {options.standardFrameRegions[0], options.standardFrameRegions[2]});
-    return NumberLikeness(composed.number) > NumberLikeness(own.number) ? composed : own;
+    // One analysis for both sets of cells; both numbers read, one title: the chosen set's.
+    std::vector<reading::PageText> texts = reading::LocatePageTexts(
+        page, {{options.drawingFrameRegions[0], options.drawingFrameRegions[1]},
+               {options.standardFrameRegions[0], options.standardFrameRegions[2]}});
+    reading::PageText& own = texts[0];
+    reading::PageText& composed = texts[1];
+    own.number = reading::ReadPageRegion(reader, page, own, reading::TextKind::Number);
+    // A table page has its title and number where it has them, whatever the entries say.
+    const bool sameRegions = own.regions.number == composed.regions.number &&
+                             own.regions.title == composed.regions.title;
+    if (!sameRegions)
+        composed.number = reading::ReadPageRegion(reader, page, composed, reading::TextKind::Number);
+    reading::PageText& chosen =
+        !sameRegions && NumberLikeness(composed.number) > NumberLikeness(own.number) ? composed
+                                                                                     : own;
+    chosen.title = reading::ReadPageRegion(reader, page, chosen, reading::TextKind::Title);
+    return chosen;
 }
 
 QString NumberAndTitle(const reading::PageText& text) {

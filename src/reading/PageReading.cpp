@@ -42,30 +42,39 @@ QImage TurnedCell(const QImage& page, const QTransform& turn, const QRect& box) 
 
 }  // namespace
 
-PageText ReadPageText(TextReader& reader, const imaging::Canvas& page,
-                      const RegionEntries& entries) {
-    PageText text;
-    text.regions = LocateTextRegions(page, entries);
-    const double lean = text.regions.lean;
+std::vector<PageText> LocatePageTexts(const imaging::Canvas& page,
+                                      const std::vector<RegionEntries>& entrySets) {
+    std::vector<TextRegions> regions = LocateTextRegions(page, entrySets);
+    double turned = 0;
+    const double lean = regions.empty() ? 0 : regions.front().lean;
     if (std::fabs(lean) >= kLeastLean && std::fabs(lean) < kMostLean) {
         imaging::Canvas level;
         imaging::RotateCanvas(page, lean, level);
-        text.regions = LocateTextRegions(level, entries);
-        const QTransform turn = TurnOf(page.Raster().size(), lean);
-        auto read = [&](const QRect& box, TextKind kind) {
-            const QImage cell = TurnedCell(page.Raster(), turn, box);
-            return reader.Read(cell, cell.rect(), kind);
-        };
-        if (!text.regions.title.isEmpty()) text.title = read(text.regions.title, TextKind::Title);
-        if (!text.regions.number.isEmpty())
-            text.number = read(text.regions.number, TextKind::Number);
-        return text;
+        regions = LocateTextRegions(level, entrySets);
+        turned = lean;
     }
-    const QImage& image = page.Raster();
-    if (!text.regions.title.isEmpty())
-        text.title = reader.Read(image, text.regions.title, TextKind::Title);
-    if (!text.regions.number.isEmpty())
-        text.number = reader.Read(image, text.regions.number, TextKind::Number);
+    std::vector<PageText> texts(regions.size());
+    for (size_t i = 0; i < regions.size(); ++i) {
+        texts[i].regions = std::move(regions[i]);
+        texts[i].turnedBy = turned;
+    }
+    return texts;
+}
+
+Reading ReadPageRegion(TextReader& reader, const imaging::Canvas& page, const PageText& text,
+                       TextKind kind) {
+    const QRect& box = kind == TextKind::Title ? text.regions.title : text.regions.number;
+    if (box.isEmpty()) return {};
+    if (text.turnedBy == 0) return reader.Read(page.Raster(), box, kind);
+    const QImage cell = TurnedCell(page.Raster(), TurnOf(page.Raster().size(), text.turnedBy), box);
+    return reader.Read(cell, cell.rect(), kind);
+}
+
+PageText ReadPageText(TextReader& reader, const imaging::Canvas& page,
+                      const RegionEntries& entries) {
+    PageText text = LocatePageTexts(page, {entries}).front();
+    text.title = ReadPageRegion(reader, page, text, TextKind::Title);
+    text.number = ReadPageRegion(reader, page, text, TextKind::Number);
     return text;
 }
 

@@ -14,7 +14,20 @@ struct PageText {
     TextRegions regions;
     Reading title;
     Reading number;
+    // The degrees the page was turned by for its regions (0: as it lies); its cells are read
+    // from its own pixels turned as much.
+    double turnedBy = 0;
 };
+
+// The regions of each entry set, from one analysis of the page (readings left empty), located
+// as ReadPageText locates them.
+std::vector<PageText> LocatePageTexts(const imaging::Canvas& page,
+                                      const std::vector<RegionEntries>& entrySets);
+
+// Reads the title or the number of a page whose regions LocatePageTexts found; empty when the
+// region was not found.
+Reading ReadPageRegion(TextReader& reader, const imaging::Canvas& page, const PageText& text,
+                       TextKind kind);
 
 // Locates the regions (TextRegions.h) and reads them; readings stay empty where a region was not
 // found. A page that leans by 0.1 to 5 degrees is located as the pass would straighten it, and its

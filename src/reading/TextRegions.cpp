@@ -134,11 +134,8 @@ QRect CellRectOf(const analysis::CellGrid& grid, const QString& entry) {
     return QRect(QPoint(cell.left, cell.top), QPoint(cell.right, cell.bottom));
 }
 
-void LocateOnFramePage(const BinaryMatrix& m, const analysis::CornerPoints& corners,
-                       const analysis::LongLines* lines, const RegionEntries& entries,
+void LocateOnFrameGrid(const analysis::CellGrid& grid, const RegionEntries& entries,
                        TextRegions& regions) {
-    analysis::CellGrid grid;
-    analysis::MeasureCellGrid(analysis::AnalysisMode::Robust, m, corners, grid, nullptr, lines);
     regions.title = CellRectOf(grid, entries.title);
     regions.number = CellRectOf(grid, entries.number);
     for (int row = 0; row < grid.rows; ++row) {
@@ -156,30 +153,48 @@ void LocateOnFramePage(const BinaryMatrix& m, const analysis::CornerPoints& corn
 
 }  // namespace
 
-TextRegions LocateTextRegions(const imaging::Canvas& page, const RegionEntries& entries) {
-    TextRegions regions;
+std::vector<TextRegions> LocateTextRegions(const imaging::Canvas& page,
+                                           const std::vector<RegionEntries>& entrySets) {
+    std::vector<TextRegions> all(entrySets.size());
     BinaryMatrix matrix;
     analysis::CornerPoints corners;
     std::optional<analysis::LongLines> lines;
-    regions.drawingClass = analysis::DetectPage(analysis::AnalysisMode::Robust, page, kMargin,
-                                                matrix, corners, {}, &lines);
-    const bool located = analysis::RunMatrixStep([&] {
-        if (regions.drawingClass == DrawingClass::FrameClass)
-            LocateOnFramePage(matrix, corners, lines ? &*lines : nullptr, entries, regions);
-        else if (regions.drawingClass == DrawingClass::TableClass)
-            LocateOnTablePage(matrix, corners, regions);
-    });
+    const DrawingClass drawingClass = analysis::DetectPage(analysis::AnalysisMode::Robust, page,
+                                                           kMargin, matrix, corners, {}, &lines);
+    double lean = 0;
     const QPoint topLeft = corners[0], topRight = corners[3];
     if (topRight.x() > topLeft.x()) {
-        regions.lean = std::atan(double(topLeft.y() - topRight.y()) / (topRight.x() - topLeft.x())) *
-                       180 / 3.14159265358979;
+        lean = std::atan(double(topLeft.y() - topRight.y()) / (topRight.x() - topLeft.x())) * 180 /
+               3.14159265358979;
     }
-    if (!located) {
-        const DrawingClass found = regions.drawingClass;
-        regions = TextRegions();
-        regions.drawingClass = found;
+    analysis::CellGrid grid;
+    const bool gridMeasured = drawingClass == DrawingClass::FrameClass &&
+                              analysis::RunMatrixStep([&] {
+                                  analysis::MeasureCellGrid(analysis::AnalysisMode::Robust, matrix,
+                                                            corners, grid, nullptr,
+                                                            lines ? &*lines : nullptr);
+                              });
+    for (size_t i = 0; i < entrySets.size(); ++i) {
+        TextRegions& regions = all[i];
+        regions.drawingClass = drawingClass;
+        regions.lean = lean;
+        bool located = true;
+        if (drawingClass == DrawingClass::FrameClass) {
+            located = gridMeasured &&
+                      analysis::RunMatrixStep([&] { LocateOnFrameGrid(grid, entrySets[i], regions); });
+        } else if (drawingClass == DrawingClass::TableClass) {
+            located = analysis::RunMatrixStep([&] { LocateOnTablePage(matrix, corners, regions); });
+        }
+        if (!located) {
+            regions = TextRegions();
+            regions.drawingClass = drawingClass;
+        }
     }
-    return regions;
+    return all;
+}
+
+TextRegions LocateTextRegions(const imaging::Canvas& page, const RegionEntries& entries) {
+    return LocateTextRegions(page, std::vector<RegionEntries>{entries}).front();
 }
 
 }  // namespace reading

@@ -51,4 +51,8 @@ struct TextRegions {
 // Never throws: a page the analysis cannot read (too small, empty) finds nothing.
 TextRegions LocateTextRegions(const imaging::Canvas& page, const RegionEntries& entries);
 
+// The regions for each of several entry sets, from one analysis of the page.
+std::vector<TextRegions> LocateTextRegions(const imaging::Canvas& page,
+                                           const std::vector<RegionEntries>& entrySets);
+
 }  // namespace reading
