@@ -84,8 +84,10 @@ struct Engine {
 
 bool Load(Engine& engine, const char* language, tesseract::PageSegMode mode, QString& error) {
     // Dictionaries only bias the reading of codes and names; leaving them out also loads faster.
-    std::vector<std::string> names = {"load_system_dawg", "load_freq_dawg", "debug_file"};
-    std::vector<std::string> values = {"0", "0", "/dev/null"};
+    std::vector<std::string> names = {"load_system_dawg", "load_freq_dawg", "load_punc_dawg",
+                                      "load_number_dawg", "load_unambig_dawg",
+                                      "load_bigram_dawg", "debug_file"};
+    std::vector<std::string> values = {"0", "0", "0", "0", "0", "0", "/dev/null"};
     if (engine.api.Init(nullptr, language, tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values,
                         false) != 0) {
         error =
