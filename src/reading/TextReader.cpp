@@ -68,6 +68,7 @@ constexpr double kUnreadGlyph = 0.3;  // of the line's height: ink left of the f
 // the line's height: a glyph left unread before the first is wider.
 constexpr double kUnreadCjkGlyph = 0.8;
 constexpr int kMostLetterStrokes = 3;
+constexpr int kWholeLine = 10;  // confidence points
 constexpr double kBoundarySlack = 0.3;  // of the line's height: the engines' boxes jitter so much
 constexpr double kNarrowGlyph = 0.65;  // of the line's height: the widest figure or Latin letter
 constexpr float kLookAlikeCost = 25;
@@ -227,7 +228,7 @@ QString SheetFigures(const QString& sheet) {
         const bool beforeFigure = i + 1 < out.size() && out[i + 1].isDigit();
         switch (out[i].unicode()) {
             case u'O': out[i] = u'0'; break;
-            case u'I': case u'L': case u'|': out[i] = u'1'; break;
+            case u'I': case u'L': out[i] = u'1'; break;
             case u'S': out[i] = u'5'; break;
             case u'Z': out[i] = u'2'; break;
             case u'G': out[i] = u'6'; break;
@@ -575,6 +576,9 @@ Reading TextReader::ReadNumber(const QImage& grey, const QImage& binary,
     auto add = [&](const std::vector<Symbol>& prefix, std::vector<Symbol> rest, int bonus,
                    bool guessed, const QString& raw) {
         rest.insert(rest.end(), below.begin(), below.end());
+        // A mark alone at the end is a rule's remnant the engine read ("31 |").
+        while (!rest.empty() && QStringView(u"|_'\"`!~:;,").contains(rest.back().text))
+            rest.pop_back();
         QString prefixText, sheet;
         float sum = 0, weakest = 100;
         for (const Symbol& s : prefix) {
@@ -694,11 +698,18 @@ Reading TextReader::ReadNumber(const QImage& grey, const QImage& binary,
         }
         // Glyph by glyph from the surer model; where both are sure of different glyphs, the
         // number is in doubt.
+        // The Latin model's last glyphs, as many as the Chinese model read after its prefix: the
+        // Latin model's letters for CJK glyphs are left of them, however its boxes lie.
+        std::vector<Symbol> latinTail;
+        if (cjkEnd > 0 && !chineseRest.empty() && latin.symbols.size() >= chineseRest.size())
+            latinTail.assign(latin.symbols.end() - qsizetype(chineseRest.size()),
+                             latin.symbols.end());
+        const std::vector<Symbol>& aligned = latinTail.empty() ? latinRest : latinTail;
         std::vector<Symbol> mixed;
         bool disagree = false;
-        if (latinRest.size() == chineseRest.size()) {
-            for (size_t i = 0; i < latinRest.size(); ++i) {
-                const Symbol& l = latinRest[i];
+        if (aligned.size() == chineseRest.size()) {
+            for (size_t i = 0; i < aligned.size(); ++i) {
+                const Symbol& l = aligned[i];
                 const Symbol& c = chineseRest[i];
                 mixed.push_back(l.confidence >= c.confidence ? l : c);
                 if (NormaliseNumber(l.text) != NormaliseNumber(c.text) &&
@@ -708,8 +719,12 @@ Reading TextReader::ReadNumber(const QImage& grey, const QImage& binary,
         }
         for (size_t p = 0; p < prefixes.size(); ++p) {
             const auto& [prefix, bonus] = prefixes[p];
+            if (!latinTail.empty()) add(prefix, latinTail, bonus, prefixGuessed[p] || disagree, raw);
             add(prefix, latinRest, bonus, prefixGuessed[p] || disagree, raw);
-            add(prefix, chineseRest, bonus, prefixGuessed[p] || disagree, raw);
+            // After a CJK prefix, the Chinese model read the line in one go: its sheet number
+            // lies where its prefix ends, where the Latin model's may lose or gain a glyph there.
+            add(prefix, chineseRest, bonus + (cjkEnd > 0 ? kWholeLine : 0),
+                prefixGuessed[p] || disagree, raw);
             if (!mixed.empty()) add(prefix, mixed, bonus, prefixGuessed[p] || disagree, raw);
         }
     }
@@ -735,7 +750,8 @@ Reading TextReader::ReadNumber(const QImage& grey, const QImage& binary,
                      [&](const NumberCandidate& a, const NumberCandidate& b) {
                          return score(a) > score(b);
                      });
-    const NumberCandidate& winner = candidates.front();
+    const NumberCandidate* best = &candidates.front();
+    const NumberCandidate& winner = *best;
     Reading reading{winner.text, std::clamp(winner.confidence, 0, 100),
                     std::clamp(winner.weakest, 0, 100), winner.guessed};
     for (size_t i = 1; i < candidates.size(); ++i) {
