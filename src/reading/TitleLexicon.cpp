@@ -256,10 +256,14 @@ QString RepairTitleForms(const QString& title) {
     static const QRegularExpression kOneAfterDash(
         QStringLiteral("(?<=(?<![0-9])1-)[lI|丨\\]\\[工](?=[\\x{3400}-\\x{9FFF}]面)"));
     text.replace(kOneAfterDash, QStringLiteral("1"));
-    // A section is named by two equal figures or letters: "11剖面图" lost its dash, "1.1" or "1一1"
-    // read it as something else.
+    // A mark between two CJK characters is a speck or a rule's remnant read (剖|面图).
+    static const QRegularExpression kMarkInside(
+        QStringLiteral("(?<=[\\x{3400}-\\x{9FFF}])[|丨](?=[\\x{3400}-\\x{9FFF}])"));
+    text.remove(kMarkInside);
+    // A section is named by two equal figures or letters: "11剖面图" lost its dash, "1.1", "1一1"
+    // or "1工1" read it as something else.
     static const QRegularExpression kSection(
-        QStringLiteral("(?<![0-9A-Z])([0-9A-Z])[.一_~ ]?\\1(?=(、|，|,)?([0-9A-Z][-.一 ]?[0-9A-Z])?[\\x{3400}-\\x{9FFF}]面)"));
+        QStringLiteral("(?<![0-9A-Z])([0-9A-Z])[.一_~ 工]?\\1(?=(、|，|,)?([0-9A-Z][-.一 ]?[0-9A-Z])?[\\x{3400}-\\x{9FFF}]面)"));
     text.replace(kSection, QStringLiteral("\\1-\\1"));
     // A section's first name lost: "-1剖面图".
     static const QRegularExpression kLostFirst(
