@@ -3,6 +3,7 @@
 #include "imaging/ImageFile.h"
 #include "processing/OrderedWork.h"
 #include "processing/Pass.h"
+#include "reading/DrawingNumber.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -15,6 +16,8 @@ namespace {
 
 // The confidence of a reading that looks like a drawing number: letters (or CJK characters)
 // before a figure; 0 for anything else.
+constexpr int kSettledCharacter = 70;  // the least character confidence of a settled number
+
 int NumberLikeness(const reading::Reading& number) {
     static const QRegularExpression kNumber(QStringLiteral("^\\p{L}+.*\\d"));
     return kNumber.match(number.text).hasMatch() ? number.confidence : 0;
@@ -23,22 +26,29 @@ int NumberLikeness(const reading::Reading& number) {
 }  // namespace
 
 reading::PageText ReadDrawingTexts(reading::TextReader& reader, const imaging::Canvas& page,
-                                   const ProcessingOptions& options) {
-    // One analysis for both sets of cells; both numbers read, one title: the chosen set's.
+                                   const ProcessingOptions& options, CellsFirst first) {
+    // One analysis for both sets of cells; one title read: the chosen set's.
     std::vector<reading::PageText> texts = reading::LocatePageTexts(
         page, {{options.drawingFrameRegions[0], options.drawingFrameRegions[1]},
                {options.standardFrameRegions[0], options.standardFrameRegions[2]}});
     reading::PageText& own = texts[0];
     reading::PageText& composed = texts[1];
-    own.number = reading::ReadPageRegion(reader, page, own, reading::TextKind::Number);
-    // A table page has its title and number where it has them, whatever the entries say.
+    reading::PageText& likely = first == CellsFirst::Composed ? composed : own;
+    reading::PageText& other = first == CellsFirst::Composed ? own : composed;
+    likely.number = reading::ReadPageRegion(reader, page, likely, reading::TextKind::Number);
+    // A table page has its title and number where it has them, whatever the entries say; and a
+    // number read surely where it is expected settles which cells the page has.
     const bool sameRegions = own.regions.number == composed.regions.number &&
                              own.regions.title == composed.regions.title;
-    if (!sameRegions)
-        composed.number = reading::ReadPageRegion(reader, page, composed, reading::TextKind::Number);
+    const reading::Reading& n = likely.number;
+    const bool settled = reading::ParseDrawingNumber(n.text) && !n.guessed &&
+                         n.confidence >= reading::kLowConfidence && n.weakest >= kSettledCharacter;
+    if (!sameRegions && !settled)
+        other.number = reading::ReadPageRegion(reader, page, other, reading::TextKind::Number);
     reading::PageText& chosen =
-        !sameRegions && NumberLikeness(composed.number) > NumberLikeness(own.number) ? composed
-                                                                                     : own;
+        !sameRegions && !settled && NumberLikeness(other.number) > NumberLikeness(likely.number)
+            ? other
+            : likely;
     chosen.title = reading::ReadPageRegion(reader, page, chosen, reading::TextKind::Title);
     return chosen;
 }
@@ -53,7 +63,9 @@ std::function<QString(const QString& file)> NumberAndTitleOfPages(const QString&
     return [pool, folder](const QString& file) {
         const WorkspacePool::Lease workspace = pool->Borrow();
         if (!imaging::LoadImageFile(workspace->page, QDir(folder).filePath(file))) return QString();
-        return NumberAndTitle(ReadDrawingTexts(workspace->Reader(), workspace->page));
+        // The pages bound are mostly results: their numbers are in the standard frame's cells.
+        return NumberAndTitle(ReadDrawingTexts(workspace->Reader(), workspace->page, {},
+                                               CellsFirst::Composed));
     };
 }
 

@@ -13,12 +13,17 @@ class Canvas;
 
 namespace processing {
 
+// Which cells are read first: where the page most likely has its number.
+enum class CellsFirst { Own, Composed };
+
 // Reads the page (as analysed: straightened already when it leaned) with the region entries of
 // the options: the drawing's own and the standard frame's title and number cells, and returns
 // the reading whose number looks like a drawing number ("S-02", "建施-03") with the higher
-// confidence; the drawing's own when neither does.
+// confidence; the drawing's own when neither does. The cells `first` names are read first: when
+// their number follows the grammar and was read surely, the others are not read at all.
 reading::PageText ReadDrawingTexts(reading::TextReader& reader, const imaging::Canvas& page,
-                                   const ProcessingOptions& options = {});
+                                   const ProcessingOptions& options = {},
+                                   CellsFirst first = CellsFirst::Own);
 
 // "number title" when both were read, else an empty text.
 QString NumberAndTitle(const reading::PageText& text);
