@@ -39,6 +39,7 @@ constexpr int kLeastContrast = 48;    // grey levels between ink and paper: less
 // between two columns is two columns of middle grey.
 constexpr double kInkUpTo = 0.62;
 constexpr double kThinStrokeUpTo = 0.85;
+constexpr double kStandsOut = 0.2;  // of the contrast: how much lighter the paper beside it is
 
 }  // namespace
 
@@ -82,6 +83,8 @@ CellPixels CellPixelsOf(const QImage& page, const QRect& box) {
         stretched[g] = static_cast<uchar>(std::clamp((g - ink) * 255 / (paper - ink), 0, 255));
     const int inkBelow = ink + int(kInkUpTo * (paper - ink));
     const int thinBelow = ink + int(kThinStrokeUpTo * (paper - ink));
+    // A stroke stands out from the paper beside it; the grain of a scan does not.
+    const int standsOut = int(kStandsOut * (paper - ink));
     for (int y = 0; y < h; ++y) {
         const uchar* row = cell.grey.constScanLine(y);
         const uchar* above = cell.grey.constScanLine(std::max(0, y - 1));
@@ -93,8 +96,11 @@ CellPixels CellPixelsOf(const QImage& page, const QRect& box) {
                 out[x] = 0;
             } else if (g < thinBelow) {
                 const int left = row[std::max(0, x - 1)], right = row[std::min(w - 1, x + 1)];
-                const bool acrossX = (g < left && g <= right) || (g <= left && g < right);
-                const bool acrossY = (g < above[x] && g <= below[x]) || (g <= above[x] && g < below[x]);
+                auto across = [&](int a, int b) {
+                    return (a - g >= standsOut && b >= g) || (b - g >= standsOut && a >= g);
+                };
+                const bool acrossX = across(left, right);
+                const bool acrossY = across(above[x], below[x]);
                 if (acrossX || acrossY) out[x] = 0;
             }
         }
@@ -103,6 +109,23 @@ CellPixels CellPixelsOf(const QImage& page, const QRect& box) {
         uchar* row = cell.grey.scanLine(y);
         for (int x = 0; x < w; ++x)
             row[x] = stretched[row[x]];
+    }
+    // A speck of one or two pixels is a scan's grain: it would stretch a line over the cell.
+    const QImage before = cell.binary;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (before.constScanLine(y)[x]) continue;
+            int neighbours = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if ((dx || dy) && x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h &&
+                        !before.constScanLine(y + dy)[x + dx])
+                        ++neighbours;
+            if (neighbours <= 1) {
+                cell.binary.scanLine(y)[x] = 255;
+                cell.grey.scanLine(y)[x] = 255;
+            }
+        }
     }
 
     auto dark = [&cell](int x, int y) { return cell.binary.constScanLine(y)[x] == 0; };

@@ -5,7 +5,9 @@
 // darkest grey of any amount, so that grey paper, a faint scan or a coloured line reads as well as
 // black on white; a pixel is ink when it lies less than 62 % of the way from the ink to the paper,
 // or less than 85 % where it is the middle of a thin stroke (darker than its neighbours across
-// it), so that a thin stroke drawn anti-aliased stays whole. A rectangle whose ink and paper lie
+// it, and on one side by a fifth of the contrast: a scan's grain is not), so that a thin stroke
+// drawn anti-aliased stays whole. Specks of one or two pixels (a scan's grain) turn white. A
+// rectangle whose ink and paper lie
 // less than 48 grey levels apart holds no ink. A run of
 // dark pixels along a row of the top or bottom quarter covering 60 % of the width, or along a
 // column of the left or right eighth covering 80 % of the height, is a rule (a cell's edge, or a

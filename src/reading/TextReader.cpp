@@ -380,7 +380,7 @@ Reading TextReader::ReadTitle(const QImage& cellGrey, const QImage& cellBinary,
                               const std::vector<QRect>& lines) {
     std::vector<CharChoices> positions;
     QString raw;
-    bool unread = false;  // ink the engine read nothing for, or a ring whose inside it could not
+    bool unread = false;
     // The line (or a piece of it between rings) in `grey`, read by the Chinese model; read again
     // widened when squeezed, and held to the title alphabet when unsure.
     auto readText = [&](const QImage& grey, const QRect& box) {

@@ -82,7 +82,7 @@ struct LookAlikes {
 };
 constexpr std::array kLookAlikes = {
     LookAlikes{u'面', u"而画百酉西"},   LookAlikes{u'图', u"圆国困园团固"},
-    LookAlikes{u'层', u"虽居屋昙尽屈"}, LookAlikes{u'梯', u"樟椭悌弟"},
+    LookAlikes{u'层', u"虽居屋昙尽屈"}, LookAlikes{u'梯', u"樟椭悌弟样"},
     LookAlikes{u'楼', u"搂缕炎偻"},     LookAlikes{u'剖', u"部剂痢割音倍"},
     LookAlikes{u'详', u"洋祥评泮"},     LookAlikes{u'墙', u"培境蔷嫱"},
     LookAlikes{u'轴', u"抽袖轩辅油"},   LookAlikes{u'井', u"并开丼"},
@@ -147,9 +147,11 @@ QString CorrectTitle(const std::vector<CharChoices>& positions, int* changed, in
         chosen[i] = positions[i].empty() ? QString() : positions[i].front().text;
         top += chosen[i].size() == 1 ? chosen[i][0] : QChar(u'\uFFFD');
     }
-    // Positions the reading as it stands already spells a word at: never changed.
+    // Positions the reading as it stands already spells a word of two or more characters at:
+    // never changed (a word of one, 层 or 图, says too little about its place).
     std::vector<bool> covered(n, false);
     for (const QString& word : LexiconWords()) {
+        if (word.size() < 2) continue;
         for (qsizetype at = top.indexOf(word); at >= 0; at = top.indexOf(word, at + 1))
             for (qsizetype j = 0; j < word.size(); ++j)
                 covered[size_t(at + j)] = true;
