@@ -46,7 +46,8 @@ ReadingMarks MarkReadings(const Reading& number, const Reading& title, const Num
     } else if (!TableLabel(title.text).isEmpty()) {
         markTitle(Why(QStringLiteral("图名是标题栏的标签"), title.text));
     } else if (!HasOnlyTitleCharacters(title.text) || !HasTitleWord(title.text) ||
-               !AxisNamesAgree(title.text) || !SectionNamesAgree(title.text)) {
+               !AxisNamesAgree(title.text) || !SectionNamesAgree(title.text) ||
+               !BuildingNumbersAgree(title.text)) {
         markTitle(Why(QStringLiteral("图名不像图名"), title.text));
     } else if (title.confidence < kLowConfidence || title.weakest < kWeakTitleCharacter ||
                title.guessed) {

@@ -72,6 +72,7 @@ constexpr int kWholeLine = 10;  // confidence points
 constexpr double kBoundarySlack = 0.3;  // of the line's height: the engines' boxes jitter so much
 constexpr double kNarrowGlyph = 0.65;  // of the line's height: the widest figure or Latin letter
 constexpr float kLookAlikeCost = 25;
+constexpr double kTwoFigures = 1.1;  // width of a ring's inside, of its height
 constexpr double kSpacing = 0.1;       // of the line's height: the usual spacing between glyphs
 constexpr double kSmallLine = 0.75;    // of kTitleHeight: a line lower than this is enlarged
 
@@ -511,6 +512,9 @@ Reading TextReader::ReadTitle(const QImage& cellGrey, const QImage& cellBinary,
                 }
                 form = CircledForm(text);
                 confidence = float(read.mean);
+                // Two figures fill a ring wider than they are tall: one read there lost one.
+                if (text.size() == 1 && inside.width() > kTwoFigures * inside.height())
+                    unread = true;
             }
             if (form.isEmpty()) {
                 unread = true;
@@ -554,7 +558,8 @@ Reading TextReader::ReadTitle(const QImage& cellGrey, const QImage& cellBinary,
     }
     reading.confidence = counted ? int(std::lround(sum / counted)) : 0;
     reading.weakest = int(weakest);
-    reading.guessed = unseen > 0 || unread || cut;
+    // A character the lexicon put in is a guess, however likely: the clerk confirms it.
+    reading.guessed = changed > 0 || unread || cut;
     return reading;
 }
 

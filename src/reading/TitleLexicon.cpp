@@ -298,7 +298,9 @@ bool AxisNamesAgree(const QString& title) {
     for (qsizetype i = 0; i < title.size(); ++i) {
         const int k = kind(title[i]);
         if (!k) continue;
-        if (i + 2 < title.size() && title[i + 1] == u'-' && kind(title[i + 2]) != k) return false;
+        if (i + 2 < title.size() && title[i + 1] == u'-' &&
+            (kind(title[i + 2]) != k || title[i + 2] == title[i]))
+            return false;  // ③-③ names no range: one end was misread
         if (i >= 2 && title[i - 1] == u'-' && kind(title[i - 2]) != k) return false;
     }
     return true;
@@ -315,6 +317,12 @@ bool SectionNamesAgree(const QString& title) {
         if (!kWellFormed.match(names).hasMatch()) return false;
     }
     return true;
+}
+
+bool BuildingNumbersAgree(const QString& title) {
+    // A building is numbered 1#楼 or 1号楼: figures right before 楼 lost their sign.
+    static const QRegularExpression kBare(QStringLiteral("[0-9]楼"));
+    return !kBare.match(title).hasMatch();
 }
 
 bool HasTitleWord(const QString& title) {

@@ -52,6 +52,10 @@ bool AxisNamesAgree(const QString& title);
 // "1-1、2-2"): 十4、5-5剖面图, 4 4剖面图.
 bool SectionNamesAgree(const QString& title);
 
+// False when figures stand right before 楼 (4楼梯详图): a building's number is written 4#楼 or
+// 4号楼, and the sign was lost.
+bool BuildingNumbersAgree(const QString& title);
+
 // True when the title holds a word of the lexicon's kinds of drawing (图, 说明, 目录, 表, 详图,
 // 大样, 节点 ...): what almost every drawing title ends or begins with.
 bool HasTitleWord(const QString& title);

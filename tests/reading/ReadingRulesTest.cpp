@@ -173,7 +173,10 @@ TEST(MarkingRule, ReadingsThatCouldBeWrongAreMarked) {
         {"S-02", 95, "1:100", 95, false, true},             // a scale
         {"S-02", 95, "王建国", 95, false, true},            // a name, no word of a title
         {"S-02", 95, "⑨-O轴立面图", 95, false, true},       // a ring read as a letter
+        {"S-02", 95, "③-③轴立面图", 95, false, true},       // a range of one axis
         {"S-02", 95, "十4、5-5剖面图", 95, false, true},    // a section's name misread
+        {"S-02", 95, "4楼梯详图", 95, false, true},         // a building's number lost its sign
+        {"S-02", 95, "4#楼梯详图", 95, false, false},
         {"S-02", 95, "设计说明（二）》", 95, false, true},   // a sign no title holds
     };
     // clang-format on
