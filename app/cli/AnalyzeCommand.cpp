@@ -11,6 +11,8 @@
 #include "cli/OptionFlags.h"
 #include "processing/PageAnalysis.h"
 #include "processing/PageTexts.h"
+#include "processing/Straightening.h"
+#include "reading/ReadingCheck.h"
 
 #include <QFileInfo>
 
@@ -135,10 +137,13 @@ void PrintSummary(const QString& path, const PageAnalysis& report) {
 }
 
 std::string JsonReading(const reading::PageText& text) {
+    const reading::ReadingMarks marks = reading::MarkReadings(text.number, text.title);
     return ", \"number\": " + JsonString(text.number.text) +
            ", \"numberConfidence\": " + std::to_string(text.number.confidence) +
+           ", \"numberNeedsCheck\": " + (marks.number ? "true" : "false") +
            ", \"title\": " + JsonString(text.title.text) +
-           ", \"titleConfidence\": " + std::to_string(text.title.confidence);
+           ", \"titleConfidence\": " + std::to_string(text.title.confidence) +
+           ", \"titleNeedsCheck\": " + (marks.title ? "true" : "false");
 }
 
 }  // namespace
@@ -178,8 +183,16 @@ int RunAnalyze(const Invocation& invocation) {
             continue;
         }
         std::optional<reading::PageText> text;
-        if (reader)
-            text = processing::ReadDrawingTexts(*reader, workspace, report.layout, options);
+        if (reader) {
+            // A leaning page is read as a pass reads it: straightened, its cells from its own
+            // pixels turned smoothly. The report above stays the page as asked for.
+            const bool leans = processing::NeedsStraightening(report.layout.lean) &&
+                               (report.layout.IsFramePage() || report.layout.IsTablePage());
+            const PageAnalysis straightened =
+                leans && !deskew ? processing::AnalysePageFile(path, true, options, workspace)
+                                 : report;
+            text = processing::ReadDrawingTexts(*reader, workspace, straightened, options);
+        }
         if (json) {
             std::string line = JsonReport(name, report, deskew);
             if (text) line.insert(line.size() - 1, JsonReading(*text));
@@ -187,9 +200,13 @@ int RunAnalyze(const Invocation& invocation) {
         } else {
             PrintSummary(path, report);
             if (text) {
+                const reading::ReadingMarks marks =
+                    reading::MarkReadings(text->number, text->title);
                 std::printf("  number: %s (confidence %d), title: %s (confidence %d)\n",
                             text->number.text.toUtf8().constData(), text->number.confidence,
                             text->title.text.toUtf8().constData(), text->title.confidence);
+                for (const QString& reason : {marks.numberReason, marks.titleReason})
+                    if (!reason.isEmpty()) std::printf("  check: %s\n", reason.toUtf8().constData());
             }
         }
         std::fflush(stdout);

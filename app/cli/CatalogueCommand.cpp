@@ -39,6 +39,8 @@ int RunCatalogue(const Invocation& invocation) {
                   .arg(result.projectName.isEmpty()
                            ? QString()
                            : QStringLiteral("; project %1").arg(result.projectName)));
+    for (const QString& number : result.duplicates)
+        PrintLine(QStringLiteral("the same drawing number on several rows: %1").arg(number));
     for (const QString& path : result.written)
         PrintLine(QStringLiteral("wrote %1").arg(path));
     for (const QString& path : result.removed)

@@ -114,8 +114,8 @@ const std::vector<CommandSpec>& CommandTable() {
           {QStringLiteral("verify"),
            {},
            QStringLiteral("read the drawing number back from each written frame-class result "
-                          "and warn (not skip) when it does not begin with J as asked, or reads "
-                          "otherwise than the source's")},
+                          "and warn (not skip) when it does not begin with J as asked, reads "
+                          "otherwise than the source's, or is another result's too")},
           {QStringLiteral("report"), QStringLiteral("FILE"),
            QStringLiteral("write one JSON object per pass and line into FILE: file, outcome "
                           "(done, skipped, measured), reason, output, class, lean, seconds")}},
@@ -194,7 +194,8 @@ const std::vector<CommandSpec>& CommandTable() {
                {},
                QStringLiteral("read each page's drawing number and title (the drawing's own "
                               "cells, else the standard frame's) and print them with their "
-                              "confidence")}},
+                              "confidence and whether they need a check (JSON: numberNeedsCheck, "
+                              "titleNeedsCheck)")}},
              "analyze"),
          1,
          -1,
@@ -218,8 +219,8 @@ const std::vector<CommandSpec>& CommandTable() {
          QStringLiteral("bind the page images of DIR into one PDF"),
          QStringLiteral(
              "Binds every page image of DIR (PNG, JPG, BMP, GIF, TIFF), in the drawing list's "
-             "order, into one PDF, a page per image, with a bookmark per page named after its "
-             "file. The pixels go into the PDF without loss: a PNG's compressed rows and a "
+             "order (a catalogue's pages 图纸目录.png, 图纸目录-2.png ... first), into one PDF, a "
+             "page per image, with a bookmark per page. The pixels go into the PDF without loss: a PNG's compressed rows and a "
              "JPEG's bytes as they are. The paper is the ISO A size (A0 to A4, either way, and "
              "the lengthened sizes) that the pixels fit at 100, 150, 200 or 300 dpi, else the "
              "PNG's own resolution, else --dpi.\n"
@@ -248,8 +249,10 @@ const std::vector<CommandSpec>& CommandTable() {
          QStringLiteral(
              "Reads the drawing number and title of every result page of DIR (in the drawing "
              "list's order) and writes the as-built catalogue (图纸目录): NAME.csv with 序号, "
-             "图号, 图名, 图幅 and 文件 (UTF-8; rows read with low confidence are marked "
-             "请核对 so that they are checked first) and the catalogue as table pages NAME.png, "
+             "图号, 图名, 图幅, 文件, 核对 and 说明 (UTF-8; rows whose reading could be wrong, "
+             "numbers that repeat among them, are marked 请核对 with the reason, so that they are "
+             "checked first; the sheet is the source page's, in the folder above OK, when there "
+             "is one) and the catalogue as table pages NAME.png, "
              "NAME-2.png, ...; pages past the last one that an earlier, longer catalogue of the "
              "same name left are deleted. Prints a line per drawing and the files written."),
          {{QStringLiteral("out"), QStringLiteral("NAME"),

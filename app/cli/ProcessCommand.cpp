@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -113,6 +114,19 @@ class PrintingView final : public processing::NullSessionView {
 
     // The reports of the passes finished so far (the designation's and the batch's).
     const std::vector<processing::PassReport>& Reports() const { return reports_; }
+
+    // A number read back from more than one result is a warning on each of them.
+    void MarkRepeatedNumbers() {
+        std::map<QString, int> counts;
+        for (const processing::PassReport& report : reports_)
+            if (report.writtenNumber && !report.writtenNumber->text.isEmpty())
+                ++counts[report.writtenNumber->text];
+        for (processing::PassReport& report : reports_) {
+            if (report.writtenNumber && counts[report.writtenNumber->text] > 1)
+                report.warnings.push_back(processing::BecauseOf(
+                    processing::ReasonCode::WrittenNumberRepeated, report.writtenNumber->text));
+        }
+    }
     void ForgetReports() { reports_.clear(); }
 
   private:
@@ -216,6 +230,7 @@ int RunProcess(const Invocation& invocation) {
     session.SetSelectedIndex(drawings.isEmpty() ? -1 : first);
     view.ForgetReports();  // the report file is the batch's
     session.RunBatch(request.jobs);
+    view.MarkRepeatedNumbers();
 
     if (!request.reportPath.isEmpty()) {
         QString error;

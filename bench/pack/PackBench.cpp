@@ -5,10 +5,13 @@
 // usage: bench_pack [DIR]   (default: the OK folder of a swap batch on the sample set, made here
 //                            with morvane-cli make-samples and process)
 //
-// Aims: the binding at most 0.25 x the vips loop's time, the PDF at most 1.05 x the pages' bytes.
+// Aims: the binding at most 0.25 x the vips loop's time, with its bookmarks read from the pages
+// ("number title", the reading engines started as a command starts them) as without; the PDF at
+// most 1.05 x the pages' bytes.
 // The machine is shared: the runs are interleaved and the best of each is kept.
 #include "pack/BindFolder.h"
 #include "pack/PageList.h"
+#include "processing/PageTexts.h"
 
 #include "support/BenchSupport.h"
 
@@ -74,6 +77,8 @@ int main(int argc, char** argv) {
     pack::BindRequest request;
     request.folder = folder;
     request.output = work.filePath(QStringLiteral("bound.pdf"));
+    pack::BindRequest bookmarked = request;
+    bookmarked.output = work.filePath(QStringLiteral("bound-bookmarks.pdf"));
     pack::BindRequest pdfa = request;
     pdfa.pdfa = true;
     pdfa.output = work.filePath(QStringLiteral("bound-pdfa.pdf"));
@@ -81,10 +86,17 @@ int main(int argc, char** argv) {
     QDir().mkpath(vipsOut);
 
     bool ok = true;
-    double bind = std::numeric_limits<double>::max(), bindPdfa = bind, loop = bind;
+    double bind = std::numeric_limits<double>::max(), bindPdfa = bind, loop = bind,
+           bindBookmarks = bind;
     for (int round = 0; round < kRounds; ++round) {
         bind =
             std::min(bind, bench::BestMs(1, [&] { ok = pack::BindFolder(request).written && ok; }));
+        bindBookmarks = std::min(bindBookmarks, bench::BestMs(1, [&] {
+                                     // A new reader for each run, as for each command.
+                                     bookmarked.bookmarkName =
+                                         processing::NumberAndTitleOfPages(folder);
+                                     ok = pack::BindFolder(bookmarked).written && ok;
+                                 }));
         bindPdfa = std::min(bindPdfa,
                             bench::BestMs(1, [&] { ok = pack::BindFolder(pdfa).written && ok; }));
         loop = std::min(loop, bench::BestMs(1, [&] {
@@ -106,9 +118,11 @@ int main(int argc, char** argv) {
     std::printf("%lld pages, %.1f KB of images in %s\n\n", static_cast<long long>(pages.size()),
                 imageBytes / 1024.0, qPrintable(folder));
     bench::Report("binding into one PDF", bind);
+    bench::Report("binding, bookmarks read from the pages", bindBookmarks);
     bench::Report("binding into one PDF/A-2b", bindPdfa);
     bench::Report("vips copy loop, one process per page", loop);
     std::printf("\n  binding / vips loop        %6.3f  (aim <= 0.25)\n", bind / loop);
+    std::printf("  with bookmarks / vips loop %6.3f  (aim <= 0.25)\n", bindBookmarks / loop);
     std::printf("  PDF bytes / image bytes    %6.3f  (aim <= 1.05; PDF/A: %.3f)\n",
                 double(pdfBytes) / imageBytes, double(bench::FileSize(pdfa.output)) / imageBytes);
     return 0;

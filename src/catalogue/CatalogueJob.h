@@ -1,17 +1,19 @@
 // Making the as-built catalogue of a folder of result pages.
 //
 // Every drawing image of the folder, in the drawing list's order (processing/DrawingFolder.h),
-// is read for its number and title (reading/PageReading.h) and measured for its sheet size; the
-// catalogue is written as NAME.csv and as table pages NAME.png, NAME-2.png, ... beside it.
-// A page is read as the bookmarks of a bound PDF read it (processing/PageTexts.h): in the standard
-// frame's title and number cells (a page composed on it) or the drawing's own (a page edited in
-// place), whichever gives a number that looks like one. The project name comes from the first
+// is read for its number and title (on every processor, by the rule the bookmarks of a bound
+// PDF follow: processing/PageTexts.h) and measured for its sheet size (its source's, in the
+// folder above OK, when it has one); the rows a clerk must look at are marked by the rule of
+// reading/ReadingCheck.h over the whole set (numbers that repeat, or leave the set's style, are
+// marked on every row that has them); the catalogue is written as NAME.csv and as table pages
+// NAME.png, NAME-2.png, ... beside it. The project name comes from the first
 // pages' title blocks. Images the job wrote itself (NAME.png, NAME-k.png) and standard frames
 // (竣工图框, 标准图框) are not catalogued. Every file is written to a temporary file and renamed
 // into place; the pages read are never changed.
 #pragma once
 
 #include "catalogue/CatalogueRows.h"
+#include "processing/DrawingFolder.h"
 #include "processing/ProcessingOptions.h"
 
 #include <QString>
@@ -22,7 +24,7 @@
 
 namespace catalogue {
 
-constexpr char16_t kDefaultName[] = u"图纸目录";
+constexpr const char16_t* kDefaultName = processing::kCatalogueName;
 
 struct CatalogueRequest {
     QString folder;   // the result pages (a batch's OK folder)
@@ -43,6 +45,7 @@ struct SkippedPage {
 struct CatalogueResult {
     std::vector<CatalogueRow> rows;
     std::vector<SkippedPage> skipped;  // pages that could not be read as images
+    QStringList duplicates;  // numbers more than one row has (each row with one is marked)
     QString projectName;
     QStringList written;  // paths of the files written, the CSV first
     // Pages of an earlier, longer catalogue under the same name (NAME-k.png past the last page

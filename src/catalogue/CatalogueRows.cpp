@@ -1,7 +1,5 @@
 #include "catalogue/CatalogueRows.h"
 
-#include "reading/TextReader.h"
-
 #include <QStringList>
 
 namespace catalogue {
@@ -19,18 +17,14 @@ QString CsvField(const QString& text) {
 
 }  // namespace
 
-bool CatalogueRow::NeedsCheck() const {
-    return number.isEmpty() || title.isEmpty() || numberConfidence < reading::kLowConfidence ||
-           titleConfidence < reading::kLowConfidence;
-}
-
 QByteArray CatalogueCsv(const std::vector<CatalogueRow>& rows) {
-    QString text = QStringLiteral("序号,图号,图名,图幅,文件,核对\r\n");
+    QString text = QStringLiteral("序号,图号,图名,图幅,文件,核对,说明\r\n");
     for (const CatalogueRow& row : rows) {
         const QStringList fields = {
             QString::number(row.serial), CsvField(row.number),
             CsvField(row.title),         CsvField(row.sheet),
-            CsvField(row.file),          row.NeedsCheck() ? QStringLiteral("请核对") : QString()};
+            CsvField(row.file),          row.NeedsCheck() ? QStringLiteral("请核对") : QString(),
+            CsvField(row.NeedsCheck() ? row.checkReason : QString())};
         text += fields.join(u',') + QStringLiteral("\r\n");
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();

@@ -3,8 +3,8 @@
 // The CSV is what a clerk opens in a spreadsheet: UTF-8 with a byte-order mark (without it the
 // common spreadsheet programs take the file for the local code page), CRLF line ends, fields
 // quoted where they hold a comma, a quote or a line break. Columns: 序号, 图号, 图名, 图幅, 文件,
-// and 核对, which says "请核对" on a row whose number or title could not be read or was read with
-// low confidence, so that the clerk checks those first.
+// and 核对, which says "请核对" on a row whose number or title could be wrong (reading/
+// ReadingCheck.h), so that the clerk checks those first, and 说明, why.
 #pragma once
 
 #include <QByteArray>
@@ -22,9 +22,13 @@ struct CatalogueRow {
     QString file;   // the page's file name
     int numberConfidence = 0;
     int titleConfidence = 0;
+    // Marked by the rule of reading/ReadingCheck.h, with the reason (the number's first).
+    bool numberNeedsCheck = false;
+    bool titleNeedsCheck = false;
+    QString checkReason;
 
-    // True when the number or the title is missing or below the reader's low confidence.
-    bool NeedsCheck() const;
+    // True when the number or the title could be wrong: the row says 请核对.
+    bool NeedsCheck() const { return numberNeedsCheck || titleNeedsCheck; }
 };
 
 QByteArray CatalogueCsv(const std::vector<CatalogueRow>& rows);

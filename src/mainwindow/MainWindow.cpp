@@ -176,6 +176,9 @@ void MainWindow::CatalogueResults() {
                 text = QStringLiteral("已生成图纸目录（%1 张图纸，%2 张请核对）：")
                            .arg(result->rows.size())
                            .arg(toCheck);
+                if (!result->duplicates.isEmpty())
+                    text += QStringLiteral("\r\n图号重复：") +
+                            result->duplicates.join(QStringLiteral("、"));
                 for (const QString& path : result->written)
                     text += QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
                 for (const QString& path : result->removed)

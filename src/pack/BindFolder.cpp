@@ -3,6 +3,7 @@
 #include "pack/DocumentMetadata.h"
 #include "pack/PageList.h"
 #include "pack/PdfBook.h"
+#include "processing/OrderedWork.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -72,31 +73,40 @@ BindResult BindFolder(const BindRequest& request, const BindProgress& progress,
 
     const auto stopped = [&stopRequested] { return stopRequested && stopRequested(); };
     const int count = static_cast<int>(files.size());
-    std::vector<PageImage> images;
-    images.reserve(files.size());
-    for (int index = 0; index < count; ++index) {
-        if (stopped()) return Failed(result, QStringLiteral("stopped: nothing written"));
-        BoundPage page;
+    // The pages are read (and their bookmarks read from them) on every processor; they are
+    // taken in the list's order, and the progress comes in that order, on this thread.
+    std::vector<BoundPage> pages(files.size());
+    std::vector<std::optional<PageImage>> read(files.size());
+    const auto work = [&](int index) {
+        BoundPage& page = pages[size_t(index)];
         page.file = files[index];
         PageReading reading = ReadPageImage(QDir(request.folder).filePath(page.file));
-        if (reading.image) {
-            const PageImage& image = *reading.image;
-            page.bound = true;
-            page.pixels = QSize(image.width, image.height);
-            page.encoding = image.encoding;
-            const Paper paper = ChoosePaper(page.pixels, image.fileDpi, dpi);
-            page.paperMm = paper.mm;
-            page.paperName = paper.name;
-            page.paperBasis = paper.basis;
-            if (request.bookmarkName) page.bookmark = request.bookmarkName(page.file);
-            if (page.bookmark.isEmpty()) page.bookmark = DefaultBookmark(page.file);
-            images.push_back(std::move(*reading.image));
-        } else {
+        if (!reading.image) {
             page.reason = reading.reason;
+            return;
         }
-        result.pages.push_back(page);
+        const PageImage& image = *reading.image;
+        page.bound = true;
+        page.pixels = QSize(image.width, image.height);
+        page.encoding = image.encoding;
+        const Paper paper = ChoosePaper(page.pixels, image.fileDpi, dpi);
+        page.paperMm = paper.mm;
+        page.paperName = paper.name;
+        page.paperBasis = paper.basis;
+        if (request.bookmarkName) page.bookmark = request.bookmarkName(page.file);
+        if (page.bookmark.isEmpty()) page.bookmark = DefaultBookmark(page.file);
+        read[size_t(index)] = std::move(reading.image);
+    };
+    std::vector<PageImage> images;
+    images.reserve(files.size());
+    const auto deliver = [&](int index) {
+        result.pages.push_back(pages[size_t(index)]);
+        if (read[size_t(index)]) images.push_back(std::move(*read[size_t(index)]));
         if (progress) progress(result.pages.back(), index, count);
-    }
+    };
+    const int jobs = request.bookmarkName ? processing::ProcessorCount() : 1;
+    if (processing::RunInOrder(count, jobs, work, deliver, stopped) < count)
+        return Failed(result, QStringLiteral("stopped: nothing written"));
     if (images.empty()) return Failed(result, QStringLiteral("no page could be bound"));
     if (stopped()) return Failed(result, QStringLiteral("stopped: nothing written"));
 

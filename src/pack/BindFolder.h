@@ -29,7 +29,8 @@ struct BindRequest {
     bool pdfa = false;       // PDF/A-2b
     QString title;           // empty: the folder name
     // The bookmark of a page, from its file name (without folder); when not set, or when it
-    // gives an empty text, the file name without its extension.
+    // gives an empty text, the file name without its extension. When set, the pages are read on
+    // every processor and it is called from several threads at once.
     std::function<QString(const QString& file)> bookmarkName;
 };
 
@@ -54,8 +55,8 @@ struct BindResult {
     int BoundCount() const;
 };
 
-// Called after each page image has been read, on the thread that runs BindFolder: the page, its
-// place (0-based) and the number of page images.
+// Called after each page image has been read, on the thread that runs BindFolder and in the
+// order of the pages: the page, its place (0-based) and the number of page images.
 using BindProgress = std::function<void(const BoundPage& page, int index, int count)>;
 
 // Binds the folder. Nothing is written when the request cannot be used (no such folder, a

@@ -21,7 +21,13 @@ QStringList ListPageImages(const QString& folder) {
         if (info.isFile() && kEndings.contains(info.suffix(), Qt::CaseInsensitive))
             names << info.fileName();
     }
-    std::sort(names.begin(), names.end(), processing::DrawingNameLess);
+    // The catalogue goes before the drawings it lists, its pages in their order.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int pageA = processing::CataloguePageOf(a), pageB = processing::CataloguePageOf(b);
+        if ((pageA > 0) != (pageB > 0)) return pageA > 0;
+        if (pageA > 0) return pageA < pageB;
+        return processing::DrawingNameLess(a, b);
+    });
     return names;
 }
 

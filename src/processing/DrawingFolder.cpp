@@ -1,5 +1,7 @@
 #include "processing/DrawingFolder.h"
 
+#include <QRegularExpression>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -67,6 +69,15 @@ QString SourcePath(const QString& workingFolder, const QString& name) {
 
 QString ResultPath(const QString& workingFolder, const QString& name) {
     return QDir(OutputFolderOf(workingFolder)).filePath(name);
+}
+
+int CataloguePageOf(const QString& name) {
+    static const QRegularExpression page(
+        QStringLiteral("^%1(?:-([0-9]+))?\\.png$").arg(QString::fromUtf16(kCatalogueName)),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = page.match(name);
+    if (!match.hasMatch()) return 0;
+    return match.captured(1).isEmpty() ? 1 : match.captured(1).toInt();
 }
 
 }  // namespace processing

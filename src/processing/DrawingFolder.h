@@ -33,6 +33,13 @@ QStringList ListDrawings(const QString& workingFolder);
 // The case-insensitive order of the drawing list.
 bool DrawingNameLess(const QString& a, const QString& b);
 
+// The name the as-built catalogue's pages take unless told otherwise: 图纸目录.png,
+// 图纸目录-2.png, ...
+constexpr char16_t kCatalogueName[] = u"图纸目录";
+
+// The page of a catalogue written under kCatalogueName (its number from 1; 0 for any other file).
+int CataloguePageOf(const QString& name);
+
 // Full path of a listed drawing, and of its result in the output folder.
 QString SourcePath(const QString& workingFolder, const QString& name);
 QString ResultPath(const QString& workingFolder, const QString& name);

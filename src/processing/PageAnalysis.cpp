@@ -14,7 +14,11 @@ PageAnalysis Analyse(PassContext& pass, bool straighten) {
     analysis::PageLayout& layout = pass.layout;
     layout.drawingClass = pass.Detect();
     layout.lean = analysis::LeanOf(layout.frame);
-    if (straighten && (layout.IsFramePage() || layout.IsTablePage())) pass.Straighten();
+    if (straighten && (layout.IsFramePage() || layout.IsTablePage())) {
+        // Shared, not copied: the turn writes the level page into a buffer of its own.
+        const QImage asLoaded = pass.workspace.page.Raster();
+        if (pass.Straighten()) analysis.asLoaded = asLoaded;
+    }
     if (layout.IsFramePage()) pass.MeasureTitleBlock(nullptr);
     analysis.size = pass.workspace.page.Raster().size();
     analysis.layout = layout;

@@ -15,6 +15,12 @@ struct PageAnalysis {
     imaging::FileStatus read;  // why the page could not be read
     QSize size;                // of the page as analysed (after straightening)
     analysis::PageLayout layout;
+    // The page as it came, when it was straightened (its pixels, turned smoothly, are the best a
+    // reader of its cells can have); empty otherwise.
+    QImage asLoaded;
+
+    // The degrees the page was turned by before its layout was made.
+    double TurnedBy() const { return layout.straightened ? layout.lean : 0; }
 };
 
 // Loads the page file into the workspace, detects its frame or table, straightens a frame- or

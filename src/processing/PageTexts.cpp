@@ -1,5 +1,7 @@
 #include "processing/PageTexts.h"
 
+#include "processing/OrderedWork.h"
+#include "reading/DrawingNumber.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -9,6 +11,8 @@
 namespace processing {
 
 namespace {
+
+constexpr int kSettledCharacter = 70;  // the least character confidence of a settled number
 
 // The confidence of a reading that looks like a drawing number: letters (or CJK characters)
 // before a figure; 0 for anything else.
@@ -20,16 +24,35 @@ int NumberLikeness(const reading::Reading& number) {
 }  // namespace
 
 reading::PageText ReadDrawingTexts(reading::TextReader& reader, const PassWorkspace& workspace,
-                                   const analysis::PageLayout& layout,
-                                   const ProcessingOptions& options) {
-    const QImage& page = workspace.page.Raster();
-    const reading::PageText own =
-        reading::ReadPageText(reader, page, workspace.matrix, layout,
-                              {options.drawingFrameRegions.title, options.drawingFrameRegions.number});
-    const reading::PageText composed = reading::ReadPageText(
-        reader, page, workspace.matrix, layout,
-        {options.standardFrameRegions.title, options.standardFrameRegions.number});
-    return NumberLikeness(composed.number) > NumberLikeness(own.number) ? composed : own;
+                                   const PageAnalysis& page, const ProcessingOptions& options,
+                                   CellsFirst first) {
+    const QImage& image = page.asLoaded.isNull() ? workspace.page.Raster() : page.asLoaded;
+    // Both sets of cells from the one layout; one title read: the chosen set's.
+    std::vector<reading::PageText> texts = reading::LocatePageTexts(
+        workspace.matrix, page.layout,
+        {{options.drawingFrameRegions.title, options.drawingFrameRegions.number},
+         {options.standardFrameRegions.title, options.standardFrameRegions.number}},
+        page.TurnedBy());
+    reading::PageText& own = texts[0];
+    reading::PageText& composed = texts[1];
+    reading::PageText& likely = first == CellsFirst::Composed ? composed : own;
+    reading::PageText& other = first == CellsFirst::Composed ? own : composed;
+    likely.number = reading::ReadPageRegion(reader, image, likely, reading::TextKind::Number);
+    // A table page has its title and number where it has them, whatever the entries say; and a
+    // number read surely where it is expected settles which cells the page has.
+    const bool sameRegions = own.regions.number == composed.regions.number &&
+                             own.regions.title == composed.regions.title;
+    const reading::Reading& n = likely.number;
+    const bool settled = reading::ParseDrawingNumber(n.text) && !n.guessed &&
+                         n.confidence >= reading::kLowConfidence && n.weakest >= kSettledCharacter;
+    if (!sameRegions && !settled)
+        other.number = reading::ReadPageRegion(reader, image, other, reading::TextKind::Number);
+    reading::PageText& chosen =
+        !sameRegions && !settled && NumberLikeness(other.number) > NumberLikeness(likely.number)
+            ? other
+            : likely;
+    chosen.title = reading::ReadPageRegion(reader, image, chosen, reading::TextKind::Title);
+    return chosen;
 }
 
 QString NumberAndTitle(const reading::PageText& text) {
@@ -38,14 +61,16 @@ QString NumberAndTitle(const reading::PageText& text) {
 }
 
 std::function<QString(const QString& file)> NumberAndTitleOfPages(const QString& folder) {
-    auto workspace = std::make_shared<PassWorkspace>();
-    return [workspace, folder](const QString& file) {
+    auto pool = std::make_shared<WorkspacePool>();
+    return [pool, folder](const QString& file) {
+        const WorkspacePool::Lease workspace = pool->Borrow();
         const ProcessingOptions options;
         const PageAnalysis page =
-            AnalysePageFile(QDir(folder).filePath(file), false, options, *workspace);
+            AnalysePageFile(QDir(folder).filePath(file), true, options, *workspace);
         if (!page.read) return QString();
-        return NumberAndTitle(
-            ReadDrawingTexts(workspace->Reader(), *workspace, page.layout, options));
+        // The pages bound are mostly results: their numbers are in the standard frame's cells.
+        return NumberAndTitle(ReadDrawingTexts(workspace->Reader(), *workspace, page, options,
+                                               CellsFirst::Composed));
     };
 }
 

@@ -56,6 +56,9 @@ constexpr Texts kTexts[] = {
      u"核对：写入的图号读作 %1，与原图号不符"},
     {ReasonCode::WrittenNumberUnreadable, "the written drawing number could not be read back",
      u"核对：写入的图号无法读出"},
+    {ReasonCode::WrittenNumberRepeated,
+     "the written drawing number reads %1, as another page's of the batch does",
+     u"核对：写入的图号 %1 与本批其他图纸重复"},
 };
 
 const Texts& TextsOf(ReasonCode code) {

@@ -156,6 +156,8 @@ void Session::CountForBatch(const PassReport& report) {
     if (report.outcome == PassOutcome::Done) ++batch_.done;
     if (report.outcome == PassOutcome::Skipped)
         batch_.skipped.emplace_back(report.file, report.reason.TextChinese());
+    if (report.writtenNumber && !report.writtenNumber->text.isEmpty())
+        batch_.writtenNumbers.emplace_back(report.file, report.writtenNumber->text);
 }
 
 void Session::DesignateStandardFrame() {

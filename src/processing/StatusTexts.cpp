@@ -1,5 +1,7 @@
 #include "processing/StatusTexts.h"
 
+#include <algorithm>
+
 #include "imaging/Rounding.h"
 
 namespace processing {
@@ -57,6 +59,20 @@ QString ReadTextsText(const std::optional<reading::Reading>& number,
     return text;
 }
 
+std::vector<std::pair<QString, QStringList>> RepeatedNumbers(const BatchSummary& summary) {
+    std::vector<std::pair<QString, QStringList>> numbers;
+    for (const auto& [page, number] : summary.writtenNumbers) {
+        auto same = std::find_if(numbers.begin(), numbers.end(),
+                                 [&](const auto& entry) { return entry.first == number; });
+        if (same == numbers.end())
+            numbers.push_back({number, {page}});
+        else
+            same->second << page;
+    }
+    std::erase_if(numbers, [](const auto& entry) { return entry.second.size() < 2; });
+    return numbers;
+}
+
 QString BatchClosingMessage(const BatchSummary& summary) {
     QString text;
     if (summary.done > 0 && summary.saved) {
@@ -74,6 +90,10 @@ QString BatchClosingMessage(const BatchSummary& summary) {
                 QStringLiteral(" 个文件：");
         for (const auto& [name, reason] : summary.skipped)
             text += QStringLiteral("\r\n") + name + QStringLiteral("：") + reason;
+    }
+    for (const auto& [number, pages] : RepeatedNumbers(summary)) {
+        text += QStringLiteral("\r\n\r\n图号重复：%1（%2）")
+                    .arg(number, pages.join(QStringLiteral("、")));
     }
     if (summary.notReached > 0) {
         text += QStringLiteral("\r\n\r\n已停止：其后的 ") + QString::number(summary.notReached) +

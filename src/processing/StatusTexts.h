@@ -41,7 +41,12 @@ struct BatchSummary {
     bool saved = true;                                 // saving was on
     std::vector<std::pair<QString, QString>> skipped;  // name and reason of each skipped page
     int notReached = 0;                                // pages left when the batch was stopped
+    // The drawing numbers read back from the results (verifying batches): name and number.
+    std::vector<std::pair<QString, QString>> writtenNumbers;
 };
+
+// The numbers that more than one result of the batch was read back with, each with its pages.
+std::vector<std::pair<QString, QStringList>> RepeatedNumbers(const BatchSummary& summary);
 
 // The batch run's opening message, its closing message (shown when a page was done or skipped:
 // the count done and where the results are, the skipped pages by name with their reasons, and

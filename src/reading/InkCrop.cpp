@@ -1,12 +1,12 @@
 #include "reading/InkCrop.h"
 
 #include <algorithm>
+#include <array>
 
 namespace reading {
 
 namespace {
 
-constexpr int kDarkBelow = 128;  // luma; as the page analysis binarises
 constexpr double kRuleRowShare = 0.6;
 constexpr double kRuleColumnShare = 0.8;
 constexpr double kLineShare = 0.4;  // of the tallest band: smaller bands are parts of a line
@@ -27,7 +27,23 @@ std::pair<int, int> LongestRun(int count, DarkAt dark) {
 
 }  // namespace
 
-QImage BinarisedWithoutRules(const QImage& page, const QRect& box) {
+namespace {
+
+// The cell's paper and ink: the grey most of it has, and the darkest grey of any amount.
+constexpr double kPaperShare = 0.80;  // the paper is at least this light share of the cell...
+constexpr double kInkShare = 0.005;   // ...and the ink at least this dark share
+constexpr int kLeastContrast = 48;    // grey levels between ink and paper: less is no ink
+// A pixel is ink up to this share of the way from the ink's grey to the paper's; a pixel darker
+// than a neighbour on each side (or as dark as one of them, darker than the other) is the middle
+// of a thin stroke and is ink up to the second share: a 1-pixel stroke drawn anti-aliased
+// between two columns is two columns of middle grey.
+constexpr double kInkUpTo = 0.62;
+constexpr double kThinStrokeUpTo = 0.85;
+constexpr double kStandsOut = 0.2;  // of the contrast: how much lighter the paper beside it is
+
+}  // namespace
+
+CellPixels CellPixelsOf(const QImage& page, const QRect& box) {
     const QRect area = box.intersected(page.rect());
     if (area.isEmpty()) return {};
     QImage source = page;
@@ -36,36 +52,115 @@ QImage BinarisedWithoutRules(const QImage& page, const QRect& box) {
     const QPoint origin = source.size() == page.size() ? area.topLeft() : QPoint(0, 0);
 
     const int w = area.width(), h = area.height();
-    QImage binary(w, h, QImage::Format_Grayscale8);
+    CellPixels cell;
+    cell.grey = QImage(w, h, QImage::Format_Grayscale8);
+    std::array<int, 256> histogram{};
     for (int y = 0; y < h; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(origin.y() + y));
-        uchar* out = binary.scanLine(y);
+        uchar* out = cell.grey.scanLine(y);
         for (int x = 0; x < w; ++x) {
             const QRgb p = in[origin.x() + x];
             // The page analysis's weights, in integers: 0.299, 0.587, 0.114 of 1024.
-            const int luma = (qRed(p) * 306 + qGreen(p) * 601 + qBlue(p) * 117) >> 10;
-            out[x] = luma < kDarkBelow ? 0 : 255;
+            out[x] = static_cast<uchar>((qRed(p) * 306 + qGreen(p) * 601 + qBlue(p) * 117) >> 10);
+            ++histogram[out[x]];
+        }
+    }
+    const qint64 pixels = qint64(w) * h;
+    int ink = 0, paper = 255;
+    for (qint64 seen = 0; ink < 255 && (seen += histogram[ink]) < kInkShare * pixels;)
+        ++ink;
+    for (qint64 seen = 0; paper > 0 && (seen += histogram[paper]) < (1 - kPaperShare) * pixels;)
+        --paper;
+    cell.binary = QImage(w, h, QImage::Format_Grayscale8);
+    cell.binary.fill(255);
+    if (paper - ink < kLeastContrast) {
+        cell.grey.fill(255);
+        return cell;
+    }
+    // Grey stretched so that the ink is black and the paper white.
+    std::array<uchar, 256> stretched{};
+    for (int g = 0; g < 256; ++g)
+        stretched[g] = static_cast<uchar>(std::clamp((g - ink) * 255 / (paper - ink), 0, 255));
+    const int inkBelow = ink + int(kInkUpTo * (paper - ink));
+    const int thinBelow = ink + int(kThinStrokeUpTo * (paper - ink));
+    // A stroke stands out from the paper beside it; the grain of a scan does not.
+    const int standsOut = int(kStandsOut * (paper - ink));
+    for (int y = 0; y < h; ++y) {
+        const uchar* row = cell.grey.constScanLine(y);
+        const uchar* above = cell.grey.constScanLine(std::max(0, y - 1));
+        const uchar* below = cell.grey.constScanLine(std::min(h - 1, y + 1));
+        uchar* out = cell.binary.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const int g = row[x];
+            if (g < inkBelow) {
+                out[x] = 0;
+            } else if (g < thinBelow) {
+                const int left = row[std::max(0, x - 1)], right = row[std::min(w - 1, x + 1)];
+                auto across = [&](int a, int b) {
+                    return (a - g >= standsOut && b >= g) || (b - g >= standsOut && a >= g);
+                };
+                const bool acrossX = across(left, right);
+                const bool acrossY = across(above[x], below[x]);
+                if (acrossX || acrossY) out[x] = 0;
+            }
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        uchar* row = cell.grey.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            row[x] = stretched[row[x]];
+    }
+    // A speck of one or two pixels is a scan's grain: it would stretch a line over the cell.
+    const QImage before = cell.binary;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (before.constScanLine(y)[x]) continue;
+            int neighbours = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if ((dx || dy) && x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h &&
+                        !before.constScanLine(y + dy)[x + dx])
+                        ++neighbours;
+            if (neighbours <= 1) {
+                cell.binary.scanLine(y)[x] = 255;
+                cell.grey.scanLine(y)[x] = 255;
+            }
         }
     }
 
-    auto dark = [&binary](int x, int y) { return binary.constScanLine(y)[x] == 0; };
+    auto dark = [&cell](int x, int y) { return cell.binary.constScanLine(y)[x] == 0; };
+    auto whiten = [&cell](int x, int y) {
+        cell.binary.scanLine(y)[x] = 255;
+        cell.grey.scanLine(y)[x] = 255;
+    };
     for (int y = 0; y < h; ++y) {
         if (y >= h / 4 && y < h - h / 4) continue;
         const auto [start, length] = LongestRun(w, [&](int x) { return dark(x, y); });
         if (length >= kRuleRowShare * w) {
-            uchar* row = binary.scanLine(y);
-            std::fill(row + start, row + start + length, uchar(255));
+            // The rule's own grey fringe goes with it.
+            for (int x = start; x < start + length; ++x) {
+                whiten(x, y);
+                for (const int fringe : {y - 1, y + 1})
+                    if (fringe >= 0 && fringe < h && !dark(x, fringe)) whiten(x, fringe);
+            }
         }
     }
     for (int x = 0; x < w; ++x) {
         if (x >= w / 8 && x < w - w / 8) continue;
         const auto [start, length] = LongestRun(h, [&](int y) { return dark(x, y); });
         if (length >= kRuleColumnShare * h) {
-            for (int y = start; y < start + length; ++y)
-                binary.scanLine(y)[x] = 255;
+            for (int y = start; y < start + length; ++y) {
+                whiten(x, y);
+                for (const int fringe : {x - 1, x + 1})
+                    if (fringe >= 0 && fringe < w && !dark(fringe, y)) whiten(fringe, y);
+            }
         }
     }
-    return binary;
+    return cell;
+}
+
+QImage BinarisedWithoutRules(const QImage& page, const QRect& box) {
+    return CellPixelsOf(page, box).binary;
 }
 
 std::vector<QRect> TextLines(const QImage& binary) {

@@ -1,7 +1,14 @@
 // Preparing a rectangle of a page for recognition: binarise, remove rules, crop to the ink and
 // split into lines.
 //
-// The rectangle is binarised at the page analysis's threshold (dark: luma below 128). A run of
+// The rectangle is binarised against its own paper and ink: the grey of most of it and the
+// darkest grey of any amount, so that grey paper, a faint scan or a coloured line reads as well as
+// black on white; a pixel is ink when it lies less than 62 % of the way from the ink to the paper,
+// or less than 85 % where it is the middle of a thin stroke (darker than its neighbours across
+// it, and on one side by a fifth of the contrast: a scan's grain is not), so that a thin stroke
+// drawn anti-aliased stays whole. Specks of one or two pixels (a scan's grain) turn white. A
+// rectangle whose ink and paper lie
+// less than 48 grey levels apart holds no ink. A run of
 // dark pixels along a row of the top or bottom quarter covering 60 % of the width, or along a
 // column of the left or right eighth covering 80 % of the height, is a rule (a cell's edge, or a
 // 1-pixel rule the box caught) and turns white: text never runs that long in a cell. The ink
@@ -17,8 +24,16 @@
 
 namespace reading {
 
-// The rectangle's pixels as Format_Grayscale8, 0 for dark and 255 for light, rules turned white.
-// The rectangle is clipped to the page; a rectangle outside the page gives a null image.
+struct CellPixels {
+    QImage grey;    // Format_Grayscale8, stretched: the ink black, the paper white
+    QImage binary;  // Format_Grayscale8, 0 for ink and 255 for paper
+};
+
+// The rectangle's pixels, rules (and their grey fringes) turned white in both images. The
+// rectangle is clipped to the page; a rectangle outside the page gives null images.
+CellPixels CellPixelsOf(const QImage& page, const QRect& box);
+
+// The binary image of CellPixelsOf.
 QImage BinarisedWithoutRules(const QImage& page, const QRect& box);
 
 // The boxes of the text lines of a binarised image, top to bottom, each the bounding box of its

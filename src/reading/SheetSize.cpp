@@ -1,5 +1,7 @@
 #include "reading/SheetSize.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -72,6 +74,48 @@ QString SheetSizeName(QSize pixels, double fileDotsPerInch) {
     const Match own =
         ClosestAt(longPx, shortPx, fileDotsPerInch > 0 ? fileDotsPerInch : kDefaultDpi);
     return own.error <= kOwnTolerance ? QString::fromLatin1(own.name) : QString();
+}
+
+namespace {
+
+quint32 BigEndian32(const uchar* p) {
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+}
+
+}  // namespace
+
+double FileDotsPerInch(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    constexpr qint64 kHead = 64 * 1024;  // the chunks and segments before the pixels
+    const QByteArray head = file.read(kHead);
+    const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
+    const qint64 size = head.size();
+    static const QByteArray kPng("\x89PNG\r\n\x1a\n", 8);
+    if (head.startsWith(kPng)) {
+        for (qint64 at = 8; at + 8 <= size;) {
+            const quint32 length = BigEndian32(bytes + at);
+            const QByteArray type = head.mid(at + 4, 4);
+            if (type == "IDAT") break;
+            if (type == "pHYs" && length == 9 && at + 8 + 9 <= size) {
+                const quint32 x = BigEndian32(bytes + at + 8), y = BigEndian32(bytes + at + 12);
+                const bool metres = bytes[at + 16] == 1;
+                if (!metres || x == 0 || x != y) return 0;
+                return x * 0.0254;
+            }
+            at += 12 + qint64(length);
+        }
+        return 0;
+    }
+    // JPEG: the JFIF segment right after the start of image.
+    if (size >= 18 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF && bytes[3] == 0xE0 &&
+        head.mid(6, 5) == QByteArray("JFIF\0", 5)) {
+        const int unit = bytes[13];
+        const int x = (bytes[14] << 8) | bytes[15], y = (bytes[16] << 8) | bytes[17];
+        if (x == 0 || x != y || unit == 0) return 0;
+        return unit == 1 ? x : x * 2.54;
+    }
+    return 0;
 }
 
 }  // namespace reading

@@ -17,4 +17,10 @@ namespace reading {
 // "A3", "A1+1/4", ...; empty when no size fits. `fileDotsPerInch` 0: the file gives none.
 QString SheetSizeName(QSize pixels, double fileDotsPerInch = 0);
 
+// The resolution a PNG (its pHYs chunk, in pixels per metre) or a JPEG (its JFIF density, in
+// dots per inch or per centimetre) file gives for its pixels, in dots per inch; 0 when it gives
+// none (no such chunk or segment, an aspect ratio only, unequal resolutions across and down, or
+// a file that cannot be read). Only the file's first bytes are read.
+double FileDotsPerInch(const QString& path);
+
 }  // namespace reading

@@ -42,7 +42,8 @@ bool IsStrayMark(QChar c) {
 bool KeepsAtEdge(QChar c, bool atEnd) {
     // A pause or full stop at either end is a speck read as one.
     if (c == u'、' || c == u'。') return false;
-    if (c.isLetterOrNumber() || IsCjk(c)) return true;
+    const bool circled = c.unicode() >= 0x2460 && c.unicode() <= 0x24FF;  // ① ... ⓿, Ⓐ ... ⓩ
+    if (c.isLetterOrNumber() || IsCjk(c) || circled) return true;
     return atEnd ? (c == u')' || c == u'）') : (c == u'(' || c == u'（');
 }
 

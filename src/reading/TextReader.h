@@ -22,6 +22,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
 namespace reading {
 
@@ -33,9 +34,13 @@ enum class TextKind {
 struct Reading {
     QString text;        // normalised (TextNormalisation.h); empty when nothing was read
     int confidence = 0;  // 0 to 100: the engine's mean word confidence; 0 when nothing was read
+    int weakest = 100;   // 0 to 100: the confidence of the least certain character
+    // The reader had to choose: its readings of the cell disagreed in a way confidence did not
+    // settle, or the lexicon supplied a character the engine had not offered.
+    bool guessed = false;
 };
 
-// Below this confidence a reading is worth a clerk's look (the catalogue marks its row).
+// Below this confidence a reading is worth a clerk's look (ReadingCheck.h marks it).
 constexpr int kLowConfidence = 75;
 
 class TextReader final {
@@ -58,6 +63,9 @@ class TextReader final {
     QString LastRawText() const;
 
   private:
+    Reading ReadTitle(const QImage& grey, const QImage& binary, const std::vector<QRect>& lines);
+    Reading ReadNumber(const QImage& grey, const QImage& binary, const std::vector<QRect>& lines);
+
     struct Engines;
     std::unique_ptr<Engines> engines_;
 };

@@ -144,14 +144,26 @@ TextRegions LocateTextRegions(const BinaryMatrix& matrix, const analysis::PageLa
                               const RegionEntries& entries) {
     TextRegions regions;
     regions.drawingClass = layout.drawingClass;
+    regions.lean = analysis::LeanOf(layout.frame);
     if (layout.IsFramePage()) {
         LocateOnFramePage(layout.titleBlock, entries, regions);
     } else if (layout.IsTablePage() &&
                !analysis::RunMatrixStep([&] { LocateOnTablePage(matrix, layout.frame, regions); })) {
+        const double lean = regions.lean;
         regions = TextRegions();
         regions.drawingClass = layout.drawingClass;
+        regions.lean = lean;
     }
     return regions;
+}
+
+std::vector<TextRegions> LocateTextRegions(const BinaryMatrix& matrix,
+                                           const analysis::PageLayout& layout,
+                                           const std::vector<RegionEntries>& entrySets) {
+    std::vector<TextRegions> all;
+    for (const RegionEntries& entries : entrySets)
+        all.push_back(LocateTextRegions(matrix, layout, entries));
+    return all;
 }
 
 }  // namespace reading

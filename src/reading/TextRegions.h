@@ -34,6 +34,9 @@ struct RegionEntries {
 
 struct TextRegions {
     analysis::DrawingClass drawingClass = analysis::DrawingClass::NotClassified;
+    // The lean of the frame's (or table's) top edge on the page as analysed, degrees, positive
+    // when its right end lies higher; 0 when nothing was found.
+    double lean = 0;
     QRect title;
     QRect number;
     QRect projectLine;  // table class only
@@ -46,5 +49,14 @@ struct TextRegions {
 // that would read outside the matrix finds nothing.
 TextRegions LocateTextRegions(const analysis::BinaryMatrix& matrix,
                               const analysis::PageLayout& layout, const RegionEntries& entries);
+
+// The regions for each of several entry sets.
+std::vector<TextRegions> LocateTextRegions(const analysis::BinaryMatrix& matrix,
+                                           const analysis::PageLayout& layout,
+                                           const std::vector<RegionEntries>& entrySets);
+
+// The regions for each of several entry sets, from one analysis of the page.
+std::vector<TextRegions> LocateTextRegions(const imaging::Canvas& page,
+                                           const std::vector<RegionEntries>& entrySets);
 
 }  // namespace reading

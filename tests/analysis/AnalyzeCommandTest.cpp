@@ -189,6 +189,11 @@ TEST(AnalyzeCommandReading, ReadAddsTheNumberAndTitleOfEachPage) {
     EXPECT_EQ(object.value(QStringLiteral("title")).toString(), QStringLiteral("基础平面布置图"));
     EXPECT_GT(object.value(QStringLiteral("numberConfidence")).toInt(), 0);
     EXPECT_GT(object.value(QStringLiteral("titleConfidence")).toInt(), 0);
+    // Read right, and surely: nothing for a clerk to check.
+    ASSERT_TRUE(object.value(QStringLiteral("numberNeedsCheck")).isBool());
+    ASSERT_TRUE(object.value(QStringLiteral("titleNeedsCheck")).isBool());
+    EXPECT_FALSE(object.value(QStringLiteral("numberNeedsCheck")).toBool());
+    EXPECT_FALSE(object.value(QStringLiteral("titleNeedsCheck")).toBool());
 }
 
 }  // namespace

@@ -97,6 +97,31 @@ TEST(BindFolder, PagesAreTheFolderImagesInTheDrawingListOrder) {
     EXPECT_EQ(result.BoundCount(), 6);
 }
 
+// A catalogue written into the folder opens the bound set, its pages in their order, whatever
+// the drawing list's order would put before it.
+TEST(BindFolder, TheCataloguePagesComeFirst) {
+    QTemporaryDir temp;
+    const QDir dir(temp.path());
+    for (const QString& name :
+         {QStringLiteral("A-01.png"), QStringLiteral("图纸目录-2.png"), QStringLiteral("1.png"),
+          QStringLiteral("图纸目录.png"), QStringLiteral("图纸目录-10.png"),
+          QStringLiteral("图纸目录 旧.png")})
+        ASSERT_FALSE(WriteGreyPng(dir, name).isEmpty());
+    // Their bookmarks name the files read, from workers, in any order: the book keeps its own.
+    pack::BindRequest request = RequestFor(temp.path(), dir.filePath("book.pdf"));
+    request.bookmarkName = [](const QString& file) { return QStringLiteral("~") + file; };
+    std::vector<int> indices;
+    const pack::BindResult result =
+        pack::BindFolder(request, [&](const pack::BoundPage&, int index, int) {
+            indices.push_back(index);
+        });
+    ASSERT_TRUE(result.written) << result.error.toStdString();
+    const QStringList expected = {"~图纸目录.png", "~图纸目录-2.png", "~图纸目录-10.png",
+                                  "~1.png", "~A-01.png", "~图纸目录 旧.png"};
+    EXPECT_EQ(packtest::ReadPdf(result.output).bookmarks, expected);
+    EXPECT_EQ(indices, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
 struct PaperCase {
     const char* what;
     QSize pixels;

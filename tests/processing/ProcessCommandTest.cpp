@@ -219,6 +219,37 @@ TEST_F(ProcessCommandTest, VerifyReadsTheWrittenNumberBackAndWarnsWithoutJ) {
     QFile::remove(report);
 }
 
+// Two drawings of one number (a sheet copied under another name) give two results read back as
+// J-02: both are warned about, and the closing message names the number and the pages.
+TEST_F(ProcessCommandTest, VerifyNamesANumberTwoResultsShare) {
+    const QString copy = QStringLiteral("S-02a 基础平面布置图.png");
+    ASSERT_TRUE(QFile::copy(dir_.filePath(QStringLiteral("S-02 基础平面布置图.png")),
+                            dir_.filePath(copy)));
+    sources_ = fixtures::FolderFingerprint(dir_.path());
+    const QString report = dir_.filePath(QStringLiteral("report.jsonl"));
+    const testsupport::CliResult run =
+        Process({QStringLiteral("--standard-frame"), kStandardFrame, QStringLiteral("--set"),
+                 QStringLiteral("autoSave=on"), QStringLiteral("--set"),
+                 QStringLiteral("applyStandardFrame=on"), QStringLiteral("--verify"),
+                 QStringLiteral("--report"), report});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList repeated;
+    for (const QByteArray& line : file.readAll().trimmed().split('\n')) {
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        for (const QJsonValue warning : object.value(QStringLiteral("warnings")).toArray())
+            if (warning.toString().contains(QStringLiteral("J-02, as another page")))
+                repeated << object.value(QStringLiteral("file")).toString();
+    }
+    file.close();
+    QFile::remove(report);
+    EXPECT_EQ(repeated, (QStringList{QStringLiteral("S-02 基础平面布置图.png"), copy}));
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("图号重复：J-02（S-02 基础平面布置图.png、%1）").arg(copy)))
+        << run.out.toStdString();
+}
+
 TEST_F(ProcessCommandTest, BadArgumentsStopBeforeAnythingRuns) {
     const QStringList bad[] = {
         {QStringLiteral("--mode"), QStringLiteral("fast")},

@@ -43,19 +43,20 @@ TEST(CatalogueCsv, HeaderRowsQuotingAndMarks) {
         {1, QStringLiteral("J-02"), QStringLiteral("基础平面布置图"), QStringLiteral("A3"),
          QStringLiteral("S-02 基础平面布置图.png"), 90, 95},
         {2, QStringLiteral("J-03"), QStringLiteral("详图,\"A\""), QStringLiteral("A1"),
-         QStringLiteral("b.png"), 90, 40},  // low confidence
-        {3, QString(), QStringLiteral("总平面图"), QString(), QStringLiteral("c.png"), 0,
-         90},  // no number
+         QStringLiteral("b.png"), 90, 40, false, true, QStringLiteral("图名识别没有把握,\"A\"")},
+        {3, QString(), QStringLiteral("总平面图"), QString(), QStringLiteral("c.png"), 0, 90, true,
+         false, QStringLiteral("图号读不出")},
     };
     const QByteArray csv = catalogue::CatalogueCsv(rows);
     ASSERT_TRUE(csv.startsWith(kBom));
     EXPECT_TRUE(csv.endsWith("\r\n"));
     const QStringList lines = CsvLines(csv);
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], QStringLiteral("序号,图号,图名,图幅,文件,核对"));
-    EXPECT_EQ(lines[1], QStringLiteral("1,J-02,基础平面布置图,A3,S-02 基础平面布置图.png,"));
-    EXPECT_EQ(lines[2], QStringLiteral("2,J-03,\"详图,\"\"A\"\"\",A1,b.png,请核对"));
-    EXPECT_EQ(lines[3], QStringLiteral("3,,总平面图,,c.png,请核对"));
+    EXPECT_EQ(lines[0], QStringLiteral("序号,图号,图名,图幅,文件,核对,说明"));
+    EXPECT_EQ(lines[1], QStringLiteral("1,J-02,基础平面布置图,A3,S-02 基础平面布置图.png,,"));
+    EXPECT_EQ(lines[2], QStringLiteral("2,J-03,\"详图,\"\"A\"\"\",A1,b.png,请核对,"
+                                       "\"图名识别没有把握,\"\"A\"\"\""));
+    EXPECT_EQ(lines[3], QStringLiteral("3,,总平面图,,c.png,请核对,图号读不出"));
 }
 
 TEST(CataloguePages, EveryPageIsATableClassPage) {
@@ -127,9 +128,15 @@ TEST_F(CatalogueOfResults, ListsEveryDrawingInOrderAndDrawsATablePage) {
         EXPECT_EQ(row.title.toStdString(), page.kind == samples::PageKind::Frame
                                                ? page.title.toStdString()
                                                : std::string("图纸目录"));
-        EXPECT_EQ(row.sheet, QStringLiteral("A3"));  // every result has the standard frame's size
-        EXPECT_FALSE(row.NeedsCheck());
+        // Every result has the standard frame's size; the sheet is its source's: the A1 pages
+        // stay A1 (a source of no drawing size, S-03 turned a little larger, leaves the result's).
+        const bool a1 = page.fileName.startsWith(QStringLiteral("S-02")) ||
+                        page.fileName.startsWith(QStringLiteral("S-08"));
+        EXPECT_EQ(row.sheet, a1 ? QStringLiteral("A1") : QStringLiteral("A3"));
+        // M-02 and S-02 both became J-02: both rows are marked, and the number named.
+        EXPECT_EQ(row.NeedsCheck(), row.number == QStringLiteral("J-02"));
     }
+    EXPECT_EQ(result.duplicates, QStringList{QStringLiteral("J-02")});
 
     ASSERT_EQ(result.written.size(), 2);
     const QString csvPath = QDir(Results()).filePath(QStringLiteral("图纸目录.csv"));

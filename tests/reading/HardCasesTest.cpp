@@ -5,6 +5,7 @@
 #include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
 #include "reading/InkCrop.h"
+#include "reading/ReadingCheck.h"
 #include "reading/TextReader.h"
 #include "samples/DrawingSurface.h"
 
@@ -55,6 +56,33 @@ const CellCase kCases[] = {
      false, "基础平面布置图及说明"},
     {"title with brackets", "图纸目录（一）", TextKind::Title, "宋体", 30, false, 3, false, false,
      "图纸目录（一）"},
+    // Axis names: circled figures and letters, which the models do not know.
+    {"circled figures", "①-⑨轴立面图", TextKind::Title, "黑体", 34, false, 3, false, false,
+     "①-⑨轴立面图"},
+    {"circled figures, small", "⑨-①轴立面图", TextKind::Title, "宋体", 18, false, 2, false,
+     false, "⑨-①轴立面图"},
+    {"circled letters", "Ⓐ-Ⓓ轴立面图", TextKind::Title, "Noto Serif CJK SC", 34, false, 2,
+     false, false, "Ⓐ-Ⓓ轴立面图"},
+    {"two-figure ring", "③-⑯轴立面图", TextKind::Title, "楷体", 32, false, 3, false, true,
+     "③-⑯轴立面图"},
+    {"section", "1-1剖面图", TextKind::Title, "黑体", 30, false, 3, false, false, "1-1剖面图"},
+    {"building number", "1#楼梯详图", TextKind::Title, "宋体", 30, false, 3, false, false,
+     "1#楼梯详图"},
+    {"brush-script stair", "楼梯详图", TextKind::Title, "AR PL UKai CN", 24, false, 2, false,
+     true, "楼梯详图"},
+    // Chinese discipline prefixes: the Chinese model reads them, the Latin one the figures.
+    {"heating prefix", "暖施-05", TextKind::Number, "黑体", 30, false, 3, false, false,
+     "暖施-05"},
+    {"architecture prefix, JPEG", "建施-15", TextKind::Number, "WenQuanYi Zen Hei", 26, false, 2,
+     false, true, "建施-15"},
+    {"water prefix, three characters", "给排水-03", TextKind::Number, "宋体", 28, false, 3,
+     false, false, "给排水-03"},
+    {"sub-number", "结施-12.2", TextKind::Number, "仿宋", 30, false, 3, false, false,
+     "结施-12.2"},
+    {"Latin, serif", "A-101", TextKind::Number, "DejaVu Serif", 26, false, 2, false, false,
+     "A-101"},
+    {"Latin, engineering face", "EL-07", TextKind::Number, "osifont", 28, false, 2, false, false,
+     "EL-07"},
 };
 // clang-format on
 
@@ -126,6 +154,46 @@ TEST_F(HardCases, EveryCellReadsAsWritten) {
             << "read as \"" << reader_->LastRawText().toStdString() << "\", confidence "
             << read.confidence;
         EXPECT_GT(read.confidence, 0);
+    }
+}
+
+// Cells the reader may misread, but never without marking the reading for a clerk's look.
+// clang-format off
+const CellCase kDoubtful[] = {
+    {"ring touching its neighbour", "Ⓐ-Ⓓ轴立面图", TextKind::Title, "Noto Serif CJK SC", 28,
+     false, 2, false, false, "Ⓐ-Ⓓ轴立面图"},
+    {"tiny squeezed title", "卫生间大样图", TextKind::Title, "WenQuanYi Zen Hei", 13, false, 1,
+     false, true, "卫生间大样图"},
+    {"tiny brush-script number", "暖施-05", TextKind::Number, "AR PL UKai CN", 12, false, 1,
+     false, true, "暖施-05"},
+    {"building number in serif", "1#楼梯详图", TextKind::Title, "Noto Serif CJK SC", 20, false,
+     2, false, true, "1#楼梯详图"},
+    {"axis range, small", "③-⑥轴立面图", TextKind::Title, "WenQuanYi Zen Hei", 16, false, 1,
+     false, true, "③-⑥轴立面图"},
+};
+// clang-format on
+
+TEST_F(HardCases, DoubtfulCellsAreReadOrMarked) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    imaging::Canvas canvas;
+    for (const CellCase& c : kDoubtful) {
+        SCOPED_TRACE(c.name);
+        const QRect cell = DrawCell(canvas, c);
+        if (c.jpeg) {
+            const QString path = dir.filePath(QStringLiteral("page.jpg"));
+            ASSERT_TRUE(imaging::SaveImageFile(canvas.Image(), path));
+            ASSERT_TRUE(imaging::LoadImageFile(canvas, path));
+        }
+        const reading::Reading read = reader_->Read(canvas.Raster(), cell, c.kind);
+        const bool isNumber = c.kind == TextKind::Number;
+        const reading::ReadingMarks marks =
+            isNumber ? reading::MarkReadings(read, {QStringLiteral("楼梯详图"), 99})
+                     : reading::MarkReadings({QStringLiteral("S-01"), 99}, read);
+        const bool marked = isNumber ? marks.number : marks.title;
+        EXPECT_TRUE(read.text.toStdString() == c.expected || marked)
+            << "read as \"" << read.text.toStdString() << "\", confidence " << read.confidence
+            << ", weakest " << read.weakest << ", not marked";
     }
 }
 

@@ -4,6 +4,10 @@
 #include "reading/SheetSize.h"
 #include "reading/TextNormalisation.h"
 
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +126,40 @@ TEST(SheetSize, FromThePixelSize) {
                   c.expected)
             << c.width << " x " << c.height << " at " << c.fileDpi;
     }
+}
+
+// The resolution a file gives for its pixels: what a page of no standard size is measured by.
+TEST(SheetSize, TheFilesOwnResolution) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage page(40, 30, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    struct Case {
+        const char* name;
+        int acrossPerMetre, downPerMetre;  // -1: no file
+        double expected;
+    };
+    const Case cases[] = {
+        {"a.png", 5906, 5906, 150.0},
+        {"b.jpg", 2835, 2835, 72.0},
+        {"c.png", 5906, 3780, 0},  // unequal across and down: no one resolution
+        {"missing.png", -1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        if (c.acrossPerMetre >= 0) {
+            QImage written = page;
+            written.setDotsPerMeterX(c.acrossPerMetre);
+            written.setDotsPerMeterY(c.downPerMetre);
+            ASSERT_TRUE(written.save(path));
+        }
+        EXPECT_NEAR(reading::FileDotsPerInch(path), c.expected, 0.5) << c.name;
+    }
+    QFile text(dir.filePath(QStringLiteral("notes.png")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not an image at all");
+    text.close();
+    EXPECT_EQ(reading::FileDotsPerInch(text.fileName()), 0);
 }
 
 struct CheckCase {
