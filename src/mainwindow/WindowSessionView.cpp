@@ -149,4 +149,22 @@ void WindowSessionView::ShowMessage(const QString& text) {
     dialogs_.ShowMessage(QStringLiteral("Morvane"), text);
 }
 
+bool WindowSessionView::Confirm(const QString& text, bool okIsDefault) {
+    return dialogs_.Ask(QStringLiteral("Morvane"), text, okIsDefault);
+}
+
+void WindowSessionView::NoPageToShow(const QString& statusText) {
+    Preview& preview = *c_.preview;
+    preview.HideHighlights();
+    preview.Clear();
+    Relayout();
+    c_.frameClassBox->setChecked(false);
+    c_.tableClassBox->setChecked(false);
+    c_.standardRegionList->setEnabled(false);
+    c_.drawingRegionList->setEnabled(false);
+    c_.hintLabel->setText(QStringLiteral("动态提示内容"));
+    c_.statusLine->setText(statusText);
+    c_.statusLine->setToolTip(statusText.trimmed());
+}
+
 }  // namespace mainwindow

@@ -34,6 +34,8 @@ struct PassInput {
     bool readText = false;      // read the title and number of a frame-class page
     bool verifyNumber = false;  // read the number back from a written composition and check it
     bool keepPicture = false;   // keep the picture the preview shows in the report
+    // The user chose to keep the page's result in OK: the pass writes nothing over it.
+    bool keepResult = false;
 };
 
 // What a pass works on: the page, a scratch page (turning, composing) and the page's binary

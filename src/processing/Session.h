@@ -15,6 +15,7 @@
 #include "processing/Pass.h"
 #include "processing/PassRunner.h"
 #include "processing/ProcessingOptions.h"
+#include "processing/ResultRecords.h"
 #include "processing/SessionView.h"
 #include "processing/StandardFrame.h"
 #include "processing/StatusTexts.h"
@@ -40,13 +41,16 @@ class Session final {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Start-up: create OK, reset the standard frame and the done count, fill the drawing list
-    // and select its first entry (which processes it).
+    // Start-up: reset the standard frame and the done count, fill the drawing list and select
+    // its first entry (which processes it). A folder whose OK cannot be written says so once,
+    // with a beep, in the status line of that first pass (or of the empty list). OK itself is
+    // made by the first result written.
     void StartUp();
-    // Start-up without the first pass: OK created, state reset, the drawing list read and
-    // nothing selected. For drivers that choose the entries themselves (the command line).
+    // Start-up without the first pass: state reset, the drawing list read and nothing selected.
+    // For drivers that choose the entries themselves (the command line).
     void OpenFolder();
     // Re-read the folder into the drawing list and select the first entry (which processes it).
+    // An empty list clears what the view shows and says that the folder holds no drawing.
     void NewFileList();
     // Work in another folder from now on: start up on it (refused while a batch runs or a pass
     // is in hand).
@@ -76,13 +80,20 @@ class Session final {
     // is selected or a batch runs. While a pass is in hand, the newest request waits for it and
     // runs next; the report of a pass that a newer request overtook is applied to the session
     // (its count, a measured standard frame) but not shown.
+    //
+    // A pass that would write over a result in OK that another mode or a batch made asks the
+    // view first, before it starts ("OK 中已有此页的结果，替换吗？"); on 取消 it runs without
+    // writing, and the answer holds for that page until the selection moves.
     void ProcessSelectedFile();
     // A pass is in hand or waits.
     bool PassRunning() const { return passInHand_ || pending_; }
 
     // Commands: designate the selected file as the standard frame (refused with a beep when its
     // name holds neither "竣工图框" nor "标准图框"), and the batch run from the selected entry to
-    // the end (refused while another batch runs; a pass in hand ends first). The pages run on `jobs`
+    // the end (refused while another batch runs; a pass in hand ends first). The batch asks first,
+    // naming where it starts, how many pages it takes and how many results in OK it replaces,
+    // and does not start on 取消; when the selected entry is the standard frame it starts at the
+    // first drawing, and an empty list starts nothing and says why. The pages run on `jobs`
     // workers (at least 1) with the same results as on one; each report reaches the view when it
     // is finished, in the order of the list.
     void DesignateStandardFrame();
@@ -113,10 +124,17 @@ class Session final {
   private:
     PassInput InputFor(const QString& file, int pageOffset) const;
     void StartPass(PassInput input);
-    // Applies a finished pass to the session; shows it unless `shown` is false.
-    void Finish(PassReport& report, bool shown = true);
+    // Applies a finished pass of `origin` to the session; shows it unless `shown` is false.
+    void Finish(PassReport& report, const ResultOrigin& origin, bool shown = true);
     void CountForBatch(const PassReport& report);
     void EndBatch(int first, int last, int reached);
+    // Asks whether the pass about to run on the selected page may write over its result in OK;
+    // false when the user keeps it.
+    bool MayReplaceResult(const QString& file, ProcessingMode mode);
+    // The selected entry is the standard frame, not a drawing.
+    bool IsStandardFrameEntry(int index) const;
+    // The notes of the folder just opened, put before `text` (once).
+    QString WithOpeningNotes(const QString& text);
 
     QString workingFolder_;
     SessionView& view_;
@@ -131,6 +149,7 @@ class Session final {
     bool readText_ = false;
     bool verifyNumbers_ = false;
     bool keepPictures_ = false;
+    bool asking_ = false;  // a question is on screen
     std::atomic<bool> stopRequested_ = false;
     BatchSummary batch_;  // of the batch running (or last run)
     // The interactive passes' workspace: one pass at a time uses it.
@@ -140,6 +159,19 @@ class Session final {
     int doneCount_ = 0;
     // Why an answer was bounded: said after the pass it started, so that it stays in view.
     QStringList beepsAfterPass_;
+    // How the results in OK were made, for the question before replacing one.
+    ResultRecords records_;
+    // The user's answer to that question for the selected page (cleared when the selection
+    // moves): keep its result, or replace it in that mode.
+    struct ReplaceAnswer {
+        QString file;
+        ProcessingMode mode;
+        bool replace;
+    };
+    std::optional<ReplaceAnswer> answer_;
+    // What the status line says once about the folder just opened, and whether it beeps.
+    QStringList openingNotes_;
+    bool openingBeep_ = false;
 };
 
 // The standard frame after a pass over it: measured with the regions it found, or unmeasured with

@@ -220,12 +220,17 @@ class CommandsTest final : public QObject {
         const QStringList written = ok.entryList(QDir::Files);
         const int done = static_cast<int>(written.size());
         QCOMPARE(c().statusLine->text(), QStringLiteral("共完成 %1 个文件处理").arg(done));
-        QCOMPARE(dialogs_->messages.size(), size_t{2});
+        // The start message is a question, naming the first page and the count.
+        QCOMPARE(dialogs_->asked.size(), size_t{1});
+        QCOMPARE(dialogs_->asked[0].title, QStringLiteral("Morvane"));
+        QVERIFY(dialogs_->asked[0].text.startsWith(
+            QStringLiteral("将要自动执行，此期间请不要进行任何操作，完成后会有提示！")));
+        QVERIFY(dialogs_->asked[0].text.contains(QStringLiteral("从“%1”开始，共 %2 个文件。")
+                                                     .arg(session().Drawings().front())
+                                                     .arg(session().Drawings().size())));
+        QCOMPARE(dialogs_->messages.size(), size_t{1});
         QCOMPARE(dialogs_->messages[0].title, QStringLiteral("Morvane"));
-        QCOMPARE(dialogs_->messages[0].text,
-                 QStringLiteral("将要自动执行，此期间请不要进行任何操作，完成后会有提示！"));
-        QCOMPARE(dialogs_->messages[1].title, QStringLiteral("Morvane"));
-        QVERIFY(dialogs_->messages[1].text.startsWith(
+        QVERIFY(dialogs_->messages[0].text.startsWith(
             QStringLiteral("已经成功完成 %1 个图片操作").arg(done)));
 
         // Every drawing is done: frame-class sheets composed on the standard frame, table-class

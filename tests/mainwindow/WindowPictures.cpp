@@ -28,6 +28,7 @@ namespace {
 class SilentDialogs final : public mainwindow::Dialogs {
   public:
     void ShowMessage(const QString&, const QString&) override {}
+    bool Ask(const QString&, const QString&, bool) override { return true; }
     std::optional<QString> AskText(const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }

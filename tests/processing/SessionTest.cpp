@@ -348,7 +348,7 @@ TEST_F(SessionTest, AResultThatCannotBeWrittenIsSkippedAndNotCounted) {
     Session& session = Open();
     // A folder where a.png's result should go, and OK itself replaced by a link back to the
     // working folder, which would put results over sources.
-    ASSERT_TRUE(QDir(processing::OutputFolderOf(Folder())).mkdir(QStringLiteral("a.png")));
+    ASSERT_TRUE(QDir().mkpath(processing::ResultPath(Folder(), QStringLiteral("a.png"))));
     const auto sources = fixtures::FolderFingerprint(Folder());
     session.Options().mode = ProcessingMode::PageNumbers;
     session.Options().autoSave = true;
