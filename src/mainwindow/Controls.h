@@ -25,6 +25,7 @@ class QWidget;
 namespace mainwindow {
 
 class DrawingList;
+class ElidedLabel;
 class Preview;
 class SplitterHandle;
 
@@ -33,9 +34,11 @@ struct Controls {
     SplitterHandle* splitter = nullptr;  // the grey bar between the panes
     QLabel* drawingListLabel = nullptr;
     DrawingList* drawingList = nullptr;
-    QLabel* hintLabel = nullptr;     // what the pass found or what to do next
-    QLabel* statusLine = nullptr;    // the outcome of the pass or the batch
-    QLabel* pointerLabel = nullptr;  // the pointer's position over the page
+    // The status line, in three labels that fit their texts with an ellipsis, whole in their
+    // tool tips.
+    ElidedLabel* hintLabel = nullptr;     // what the pass found or what to do next
+    ElidedLabel* statusLine = nullptr;    // the outcome of the pass or the batch
+    ElidedLabel* pointerLabel = nullptr;  // the pointer's position over the page
 
     // The upper band, outside the mode panels.
     QPushButton* usageButton = nullptr;  // checkable: shows the usage text while pressed

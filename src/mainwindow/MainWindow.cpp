@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueJob.h"
 #include "mainwindow/Dialogs.h"
 #include "mainwindow/DrawingList.h"
+#include "mainwindow/ElidedLabel.h"
 #include "mainwindow/OptionBinding.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/SplitterHandle.h"
@@ -79,7 +80,8 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
     connect(controls_.packResultsAction, &QAction::triggered, this, &MainWindow::PackResults);
     connect(controls_.catalogueResultsAction, &QAction::triggered, this,
             &MainWindow::CatalogueResults);
-    connect(controls_.preview, &Preview::pointerReadout, controls_.pointerLabel, &QLabel::setText);
+    connect(controls_.preview, &Preview::pointerReadout, controls_.pointerLabel,
+            [this](const QString& text) { controls_.pointerLabel->SetFullText(text); });
 
     // The keys of the window as a whole: another folder, the list read again, leaving.
     const auto shortcut = [this](const QKeySequence& keys, auto action) {
@@ -126,7 +128,7 @@ void MainWindow::PackResults() {
                                                        int count) {
                 const QString text =
                     QStringLiteral("  合成PDF %1 / %2  %3").arg(index + 1).arg(count).arg(page.file);
-                runner_->Post([this, text] { controls_.statusLine->setText(text); });
+                runner_->Post([this, text] { controls_.statusLine->SetFullText(text); });
             });
         },
         [this, result] {
@@ -142,7 +144,7 @@ void MainWindow::PackResults() {
                 if (!page.bound)
                     text += QStringLiteral("\r\n跳过 %1：%2").arg(page.file, page.reason);
             }
-            controls_.statusLine->setText(QStringLiteral("  ") +
+            controls_.statusLine->SetFullText(QStringLiteral("  ") +
                                           text.section(QStringLiteral("\r\n"), 0, 0));
             dialogs_.ShowMessage(QStringLiteral("Morvane"), text);
         });
@@ -161,7 +163,7 @@ void MainWindow::CatalogueResults() {
                                              .arg(index + 1)
                                              .arg(count)
                                              .arg(row ? row->file : QString());
-                    runner_->Post([this, text] { controls_.statusLine->setText(text); });
+                    runner_->Post([this, text] { controls_.statusLine->SetFullText(text); });
                 });
         },
         [this, result] {
@@ -182,7 +184,7 @@ void MainWindow::CatalogueResults() {
             }
             for (const catalogue::SkippedPage& page : result->skipped)
                 text += QStringLiteral("\r\n跳过 %1：%2").arg(page.file, page.reason);
-            controls_.statusLine->setText(QStringLiteral("  ") +
+            controls_.statusLine->SetFullText(QStringLiteral("  ") +
                                           text.section(QStringLiteral("\r\n"), 0, 0));
             dialogs_.ShowMessage(QStringLiteral("Morvane"), text);
         });
@@ -314,7 +316,7 @@ void MainWindow::OpenPdfExport() {
         activateWindow();
         session_->NewFileList();
         // What the last export did, now that the user is back where the status line is.
-        if (!exported->isEmpty()) controls_.statusLine->setText(QStringLiteral("  ") + *exported);
+        if (!exported->isEmpty()) controls_.statusLine->SetFullText(QStringLiteral("  ") + *exported);
     });
     exportWindow_->show();
     hide();

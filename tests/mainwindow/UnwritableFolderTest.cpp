@@ -69,7 +69,7 @@ class UnwritableFolderTest final : public QObject {
         const mainwindow::Controls& c = window.controls();
         const QString note = processing::FolderNotWritableText(
             imaging::FileErrorTextChinese(imaging::FileError::NoPermission));
-        QVERIFY2(c.statusLine->toolTip().contains(note), qPrintable(c.statusLine->toolTip()));
+        QVERIFY2(c.statusLine->FullText().contains(note), qPrintable(c.statusLine->FullText()));
         QCOMPARE(dialogs.beeps, 1);
 
         // Saving on (in a mode that finishes a blank page): the page's own reason is the
@@ -77,13 +77,13 @@ class UnwritableFolderTest final : public QObject {
         c.pageNumberModeButton->click();
         c.autoSaveBox->click();
         windowtest::Settle(window);
-        const QString status = c.statusLine->toolTip();
+        const QString status = c.statusLine->FullText();
         QVERIFY2(status.contains(QStringLiteral("结果无法写入：没有权限")), qPrintable(status));
         QVERIFY(!status.contains(QStringLiteral("目录不存在")));
         QVERIFY(!status.contains(note));
         c.drawingList->setCurrentRow(1);
         windowtest::Settle(window);
-        QVERIFY(!c.statusLine->toolTip().contains(note));
+        QVERIFY(!c.statusLine->FullText().contains(note));
         QCOMPARE(dialogs.beeps, 1);
         QVERIFY(!QFileInfo::exists(processing::OutputFolderOf(folder.dir.path())));
     }

@@ -5,6 +5,7 @@
 
 #include "mainwindow/Controls.h"
 #include "mainwindow/Dialogs.h"
+#include "mainwindow/ElidedLabel.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/OptionControls.h"
 #include "processing/ProcessingOptions.h"
