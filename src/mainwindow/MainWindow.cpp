@@ -94,6 +94,8 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
         if (!session_->BatchRunning()) session_->NewFileList();
     });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    // Esc closes the usage text, which stands over the controls while it is shown.
+    shortcut(QKeySequence(Qt::Key_Escape), [this] { controls_.usageButton->setChecked(false); });
     setAcceptDrops(true);
 
     setMinimumSize(kMinimumWidth, kMinimumHeight);
