@@ -244,6 +244,10 @@ std::array<QFrame*, 3> Controls::ModePanels() const {
     return {swapPanel, contentPanel, pageNumberPanel};
 }
 
+QFont WindowFont() {
+    return Song(10.5);
+}
+
 QStringList PageNumberAreaSizes() {
     QStringList sizes;
     for (int i = 0; i < 16; ++i)
@@ -278,7 +282,7 @@ Controls BuildControls(QWidget* window) {
     using processing::ProcessingOptions;
     Controls c;
     window->setWindowTitle(QStringLiteral("Morvane"));
-    window->setFont(Song(10.5));
+    window->setFont(WindowFont());
     SetColour(window, {QPalette::Window}, kWindowYellow);
     window->setAutoFillBackground(true);
 

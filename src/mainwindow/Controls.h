@@ -14,6 +14,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFont;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -120,6 +121,10 @@ struct Controls {
 // left empty and unticked, the region lists with one empty row per entry: OptionBinding shows
 // the options record in them.
 Controls BuildControls(QWidget* window);
+
+// The window's font ("宋体" 10.5 points, through the table of installed look-alikes), which its
+// dialogs take too.
+QFont WindowFont();
 
 // Entries of the combo boxes' lists.
 QStringList PageNumberAreaSizes();  // the page-number area, "width" X "height" in pixels

@@ -1,5 +1,8 @@
 #include "mainwindow/Dialogs.h"
 
+#include "mainwindow/Controls.h"
+#include "mainwindow/FolderDialog.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -7,7 +10,6 @@
 #include <QScreen>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,9 +26,10 @@ constexpr QSize kScrollingMessageSize(640, 420);
 constexpr double kMessageScreenShare = 0.6;
 constexpr int kMessageTextWidth = 520;  // pixels a message box's text wraps at, about
 
-// Dialogs are windows of their own, which do not take their parent's font by themselves.
+// Dialogs are windows of their own, which do not take their parent's font by themselves; a
+// dialog without a parent (before the window is there) takes the window's all the same.
 void TakeFont(QWidget* dialog, const QWidget* parent) {
-    if (parent) dialog->setFont(parent->font());
+    dialog->setFont(parent ? parent->font() : WindowFont());
 }
 
 QRect AvailableScreen(const QWidget* parent) {
@@ -44,7 +47,7 @@ bool MessageNeedsScrolling(const QString& text, const QFont& font, int screenHei
 }
 
 void QtDialogs::ShowMessage(const QString& title, const QString& text) {
-    const QFont font = parent_ ? parent_->font() : QApplication::font();
+    const QFont font = parent_ ? parent_->font() : WindowFont();
     const QRect screen = AvailableScreen(parent_);
     if (!MessageNeedsScrolling(text, font, screen.height())) {
         QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent_);
@@ -93,9 +96,7 @@ std::optional<QString> QtDialogs::AskText(const QString& title, const QString& p
 }
 
 std::optional<QString> QtDialogs::AskFolder(const QString& title, const QString& start) {
-    const QString folder = QFileDialog::getExistingDirectory(parent_, title, start);
-    if (folder.isEmpty()) return std::nullopt;
-    return folder;
+    return ChooseFolder(parent_, title, start, parent_ ? parent_->font() : WindowFont());
 }
 
 void QtDialogs::Beep() {

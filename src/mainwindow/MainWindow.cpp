@@ -12,6 +12,7 @@
 #include "pack/BindFolder.h"
 #include "pdfexport/ExportWindow.h"
 #include "processing/DrawingFolder.h"
+#include "processing/FolderSettings.h"
 #include "processing/PageTexts.h"
 #include "processing/Session.h"
 
@@ -42,8 +43,10 @@ constexpr QSize kStartSize(1238, 682);
 constexpr int kCloseRetryMs = 50;
 }  // namespace
 
-MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* parent)
+MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QSettings* settings,
+                       QWidget* parent)
     : QWidget(parent),
+      settings_(settings),
       ownDialogs_(dialogs ? nullptr : std::make_unique<QtDialogs>(this)),
       dialogs_(dialogs ? *dialogs : *ownDialogs_),
       view_(std::make_unique<WindowSessionView>(
@@ -107,7 +110,17 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
     ShowFolderInTitle();
     // The status line names the drawing number and title read on each frame-class page.
     session_->SetReadText(true);
-    session_->StartUp();
+    session_->StartUp(Recall(session_->WorkingFolder()));
+    binding_->ShowRecord();
+}
+
+std::optional<processing::RememberedFolder> MainWindow::Recall(const QString& folder) const {
+    if (!settings_) return std::nullopt;
+    return processing::RecallFolder(*settings_, folder, session_->Options());
+}
+
+void MainWindow::RememberFolder() {
+    if (settings_) processing::RememberFolder(*settings_, session_->WorkingFolder(), session_->Remembered());
 }
 
 bool MainWindow::Busy() const {
@@ -202,7 +215,11 @@ void MainWindow::RunJob(std::function<void()> work, std::function<void()> done) 
 
 bool MainWindow::OpenFolder(const QString& folder) {
     if (!QFileInfo(folder).isDir()) return false;
-    if (!session_->ChangeFolder(QDir(folder).absolutePath())) return false;
+    if (session_->BatchRunning()) return false;
+    RememberFolder();
+    const QString path = QDir(folder).absolutePath();
+    if (!session_->ChangeFolder(path, Recall(path))) return false;
+    binding_->ShowRecord();
     ShowFolderInTitle();
     emit folderOpened(session_->WorkingFolder());
     return true;
@@ -264,6 +281,7 @@ void MainWindow::BatchClicked() {
         return;
     }
     if (jobRunning_) return;
+    RememberFolder();
     session_->RunBatch(std::max(1, QThread::idealThreadCount()));
 }
 
@@ -276,6 +294,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
         return;
     }
+    RememberFolder();
     QWidget::closeEvent(event);
 }
 

@@ -15,10 +15,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QListWidgetItem;
+class QSettings;
 
 namespace processing {
+struct RememberedFolder;
 class Session;
 class WorkerRunner;
 enum class RegionList;
@@ -38,11 +41,13 @@ class WindowSessionView;
 class MainWindow final : public QWidget {
     Q_OBJECT
   public:
-    // Starts up on `workingFolder`: creates OK, lists the drawings and processes the first one,
-    // all before the window is first shown. `dialogs` (kept, not owned) answers the message and
-    // input boxes; nullptr uses the real ones.
+    // Starts up on `workingFolder`: lists the drawings and processes the first one, all before
+    // the window is first shown. `dialogs` (kept, not owned) answers the message and input boxes;
+    // nullptr uses the real ones. `settings` (kept, not owned), when given, is where the options
+    // and the standard frame of each folder are remembered: restored when the folder is opened,
+    // stored when it is left, when a batch starts and when the window closes.
     explicit MainWindow(const QString& workingFolder, Dialogs* dialogs = nullptr,
-                        QWidget* parent = nullptr);
+                        QSettings* settings = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     const Controls& controls() const { return controls_; }
@@ -81,12 +86,16 @@ class MainWindow final : public QWidget {
     void RunJob(std::function<void()> work, std::function<void()> done);
     bool Busy() const;
     void AskForFolder();
+    // Stores what there is to remember of the folder the window works in.
+    void RememberFolder();
+    std::optional<processing::RememberedFolder> Recall(const QString& folder) const;
     void ShowFolderInTitle();
     void SplitterDragged(double offset);
     void DrawingSelected(int row);
     void EditRegionEntry(processing::RegionList which, QListWidgetItem* item);
     void OpenPdfExport();
 
+    QSettings* settings_;  // nullptr: nothing is remembered
     std::unique_ptr<QtDialogs> ownDialogs_;
     Dialogs& dialogs_;
     Controls controls_;

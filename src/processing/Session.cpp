@@ -33,12 +33,18 @@ void Session::OpenFolder() {
     SetSelectedIndex(-1);
 }
 
-void Session::StartUp() {
+void Session::StartUp(const std::optional<RememberedFolder>& remembered) {
     standard_ = StandardFrameSnapshot();
+    standardStamp_ = {};
+    remeasuring_.clear();
     doneCount_ = 0;
     records_.Open(workingFolder_);
     openingNotes_.clear();
     openingBeep_ = false;
+    if (remembered) {
+        drawings_ = ListDrawings(workingFolder_);
+        Restore(*remembered);
+    }
     // Said once, now, rather than as the reason of every page the user tries to save.
     if (const imaging::FileError problem = OutputFolderProblem(workingFolder_);
         problem != imaging::FileError::None) {
@@ -56,15 +62,58 @@ QString Session::WithOpeningNotes(const QString& text) {
     return notes + QStringLiteral("。") + text;
 }
 
-bool Session::ChangeFolder(const QString& folder) {
+bool Session::ChangeFolder(const QString& folder,
+                           const std::optional<RememberedFolder>& remembered) {
     if (batchRunning_ || asking_) return false;
     // The pass in hand belongs to the old folder: it ends first, and nothing waits after it.
     pending_ = false;
     WaitUntilIdle();
     records_.Save();
     workingFolder_ = folder;
-    StartUp();
+    StartUp(remembered);
     return true;
+}
+
+RememberedFolder Session::Remembered() const {
+    RememberedFolder remembered;
+    remembered.options = options_;
+    remembered.options.pageOffset = 0;
+    remembered.standardFrame = standard_.frame.fileName;
+    remembered.measured = standard_.frame.measured && standardStamp_.size >= 0;
+    remembered.regions = standard_.frame.regions;
+    remembered.stamp = standardStamp_;
+    return remembered;
+}
+
+void Session::Restore(const RememberedFolder& remembered) {
+    options_ = remembered.options;
+    options_.pageOffset = 0;
+    QString note = QStringLiteral("已恢复上次在此目录中的设置");
+    const QString& frame = remembered.standardFrame;
+    if (!frame.isEmpty() && !drawings_.contains(frame)) {
+        note += QStringLiteral("（上次的标准图框“%1”已不在此目录中）").arg(frame);
+    } else if (!frame.isEmpty()) {
+        view_.SwapFrameOptionsEnabled();
+        standard_.frame = StandardFrame{frame, {}, false, {}};
+        if (remembered.measured && FileStamp::Of(SourcePath(workingFolder_, frame)) == remembered.stamp) {
+            standard_.frame.regions = remembered.regions;
+            standard_.frame.measured = true;
+            standardStamp_ = remembered.stamp;
+            note += QStringLiteral("，标准图框“%1”").arg(frame);
+        } else {
+            // Changed since, or never measured: measured now, in the frame-swap mode whatever
+            // the mode, before the first page; it writes nothing.
+            remeasuring_ = frame;
+            PassInput input = InputFor(frame, 0);
+            input.options.mode = ProcessingMode::SwapFrame;
+            input.options.autoDetectClass = true;
+            input.options.autoSave = false;
+            input.keepPicture = false;
+            input.readText = false;
+            StartPass(std::move(input), false);
+        }
+    }
+    openingNotes_.prepend(note);
 }
 
 void Session::NewFileList() {
@@ -145,18 +194,18 @@ bool Session::MayReplaceResult(const QString& file, ProcessingMode mode) {
     return replace;
 }
 
-void Session::StartPass(PassInput input) {
+void Session::StartPass(PassInput input, bool shown) {
     passInHand_ = true;
     view_.PassStarted(input.file);
     auto report = std::make_shared<PassReport>();
     PassWorkspace* workspace = workspace_.get();
     const ResultOrigin origin{input.options.mode, false};
     runner_.Run([input = std::move(input), report, workspace] { *report = RunPass(input, *workspace); },
-                [this, report, origin] {
+                [this, report, origin, shown] {
                     passInHand_ = false;
                     // A newer request overtook this pass: its report is not shown over it.
                     const bool overtaken = pending_;
-                    Finish(*report, origin, !overtaken);
+                    Finish(*report, origin, shown && !overtaken);
                     if (pending_) {
                         pending_ = false;
                         ProcessSelectedFile();
@@ -201,6 +250,17 @@ void Session::Finish(PassReport& report, const ResultOrigin& origin, bool shown)
             break;
     }
     ApplyStandardMeasurement(report, standard_.frame);
+    // The measurement holds for the file as it is now: a later change of it is seen by its stamp.
+    if (report.file == standard_.frame.fileName && report.outcome == PassOutcome::Measured)
+        standardStamp_ = FileStamp::Of(SourcePath(workingFolder_, report.file));
+    if (!standard_.frame.measured) standardStamp_ = {};
+    if (!remeasuring_.isEmpty() && report.file == remeasuring_) {
+        openingNotes_ << (standard_.frame.measured
+                              ? QStringLiteral("标准图框“%1”上次之后已改动，已重新测量").arg(remeasuring_)
+                              : QStringLiteral("标准图框“%1”上次之后已改动，重新测量未成功：%2")
+                                    .arg(remeasuring_, report.reason.TextChinese()));
+        remeasuring_.clear();
+    }
     report.statusText += ReadTextsText(report.number, report.title);
     if (batchRunning_) CountForBatch(report);
     if (!shown) return;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "analysis/PageLayout.h"
+#include "processing/FolderSettings.h"
 #include "processing/Pass.h"
 #include "processing/PassRunner.h"
 #include "processing/ProcessingOptions.h"
@@ -45,16 +46,23 @@ class Session final {
     // its first entry (which processes it). A folder whose OK cannot be written says so once,
     // with a beep, in the status line of that first pass (or of the empty list). OK itself is
     // made by the first result written.
-    void StartUp();
+    //
+    // With what the window remembered of the folder, the options and the standard frame are
+    // restored first, and the status line says so: a standard frame whose file changed since it
+    // was measured is measured again (a pass of its own, not shown) before the first page.
+    void StartUp(const std::optional<RememberedFolder>& remembered = std::nullopt);
     // Start-up without the first pass: state reset, the drawing list read and nothing selected.
     // For drivers that choose the entries themselves (the command line).
     void OpenFolder();
     // Re-read the folder into the drawing list and select the first entry (which processes it).
     // An empty list clears what the view shows and says that the folder holds no drawing.
     void NewFileList();
-    // Work in another folder from now on: start up on it (refused while a batch runs or a pass
-    // is in hand).
-    bool ChangeFolder(const QString& folder);
+    // Work in another folder from now on: start up on it (refused while a batch runs or a
+    // question is on screen; a pass in hand ends first).
+    bool ChangeFolder(const QString& folder,
+                      const std::optional<RememberedFolder>& remembered = std::nullopt);
+    // What there is to remember of this folder: the options and the standard frame.
+    RememberedFolder Remembered() const;
 
     const QString& WorkingFolder() const { return workingFolder_; }
     const QStringList& Drawings() const { return drawings_; }
@@ -123,7 +131,11 @@ class Session final {
 
   private:
     PassInput InputFor(const QString& file, int pageOffset) const;
-    void StartPass(PassInput input);
+    // `shown`: the report is shown (a pass measuring the standard frame for the window's
+    // start-up is not).
+    void StartPass(PassInput input, bool shown = true);
+    // Restores what was remembered of the folder just listed.
+    void Restore(const RememberedFolder& remembered);
     // Applies a finished pass of `origin` to the session; shows it unless `shown` is false.
     void Finish(PassReport& report, const ResultOrigin& origin, bool shown = true);
     void CountForBatch(const PassReport& report);
@@ -155,6 +167,8 @@ class Session final {
     // The interactive passes' workspace: one pass at a time uses it.
     std::unique_ptr<PassWorkspace> workspace_ = std::make_unique<PassWorkspace>();
     StandardFrameSnapshot standard_;
+    FileStamp standardStamp_;  // the standard frame's file when it was measured
+    QString remeasuring_;      // the standard frame measured again at start-up
     analysis::TitleBlock titleBlock_;
     int doneCount_ = 0;
     // Why an answer was bounded: said after the pass it started, so that it stays in view.
