@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileSystemWatcher>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -41,6 +42,9 @@ namespace {
 constexpr QSize kStartSize(1238, 682);
 // How long a close waits for a pass in hand before it looks again, in milliseconds.
 constexpr int kCloseRetryMs = 50;
+// How long the working folder must rest before the list is read again, in milliseconds: an
+// export writes a page every fraction of a second.
+constexpr int kRereadPauseMs = 300;
 }  // namespace
 
 MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QSettings* settings,
@@ -93,13 +97,22 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QSettings
         connect(key, &QShortcut::activated, this, action);
     };
     shortcut(QKeySequence::Open, [this] { AskForFolder(); });
-    shortcut(QKeySequence(Qt::Key_F5), [this] {
-        if (!session_->BatchRunning()) session_->NewFileList();
-    });
+    shortcut(QKeySequence(Qt::Key_F5), [this] { session_->RereadFileList(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
     // Esc closes the usage text, which stands over the controls while it is shown.
     shortcut(QKeySequence(Qt::Key_Escape), [this] { controls_.usageButton->setChecked(false); });
     setAcceptDrops(true);
+
+    watcher_ = new QFileSystemWatcher(this);
+    rereadTimer_ = new QTimer(this);
+    rereadTimer_->setSingleShot(true);
+    rereadTimer_->setInterval(kRereadPauseMs);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, rereadTimer_,
+            qOverload<>(&QTimer::start));
+    connect(rereadTimer_, &QTimer::timeout, this, [this] {
+        // A batch walks the list as it was when it began: the new one waits for its end.
+        if (!session_->RereadFileList()) rereadTimer_->start();
+    });
 
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kStartSize);
@@ -112,6 +125,12 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QSettings
     session_->SetReadText(true);
     session_->StartUp(Recall(session_->WorkingFolder()));
     binding_->ShowRecord();
+    WatchFolder();
+}
+
+void MainWindow::WatchFolder() {
+    if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
+    watcher_->addPath(session_->WorkingFolder());
 }
 
 std::optional<processing::RememberedFolder> MainWindow::Recall(const QString& folder) const {
@@ -220,6 +239,7 @@ bool MainWindow::OpenFolder(const QString& folder) {
     const QString path = QDir(folder).absolutePath();
     if (!session_->ChangeFolder(path, Recall(path))) return false;
     binding_->ShowRecord();
+    WatchFolder();
     ShowFolderInTitle();
     emit folderOpened(session_->WorkingFolder());
     return true;
@@ -335,7 +355,9 @@ void MainWindow::OpenPdfExport() {
         show();
         raise();
         activateWindow();
-        session_->NewFileList();
+        // The pages just exported are listed (the folder is watched; this reads it at once),
+        // and the page the user left selected stays so.
+        session_->RereadFileList();
         // What the last export did, now that the user is back where the status line is.
         if (!exported->isEmpty()) controls_.statusLine->SetFullText(QStringLiteral("  ") + *exported);
     });

@@ -17,7 +17,9 @@
 #include <memory>
 #include <optional>
 
+class QFileSystemWatcher;
 class QListWidgetItem;
+class QTimer;
 class QSettings;
 
 namespace processing {
@@ -103,6 +105,11 @@ class MainWindow final : public QWidget {
     std::unique_ptr<processing::WorkerRunner> runner_;
     std::unique_ptr<processing::Session> session_;
     OptionBinding* binding_ = nullptr;
+    // The working folder, watched: pages another program (the PDF export among them) writes or
+    // removes show in the list without F5. Changes come in bursts; they are read once it pauses.
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* rereadTimer_ = nullptr;
+    void WatchFolder();
     QPointer<pdfexport::ExportWindow> exportWindow_;  // while the PDF export window is open
     double splitterFraction_;
     bool jobRunning_ = false;  // binding the results or writing their catalogue

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 namespace mainwindow {
@@ -96,7 +97,10 @@ void WindowSessionView::SyncDrawingNames() {
     for (int i = 0; same && i < names.size(); ++i)
         same = c_.drawingList->item(i)->text() == names[i];
     if (same) return;
+    // The rows the user was looking at stay in view when the list is read again.
+    const int scrolled = c_.drawingList->verticalScrollBar()->value();
     c_.drawingList->SetNames(names);
+    c_.drawingList->verticalScrollBar()->setValue(scrolled);
 }
 
 void WindowSessionView::SelectionMoved(int index) {

@@ -130,6 +130,33 @@ void Session::NewFileList() {
     ProcessSelectedFile();
 }
 
+bool Session::RereadFileList() {
+    if (batchRunning_ || asking_) return false;
+    const QStringList names = ListDrawings(workingFolder_);
+    if (names == drawings_) return true;
+    const QString selected = SelectedName();
+    const int before = selected_;
+    drawings_ = names;
+    if (drawings_.isEmpty()) {
+        selected_ = -1;
+        answer_.reset();
+        view_.SelectionMoved(-1);
+        view_.NoPageToShow(QStringLiteral("  ") + NoDrawingsText());
+        return true;
+    }
+    const int kept = static_cast<int>(drawings_.indexOf(selected));
+    if (kept >= 0) {
+        selected_ = kept;
+        view_.SelectionMoved(kept);
+        return true;
+    }
+    selected_ = std::clamp(before, 0, static_cast<int>(drawings_.size()) - 1);
+    answer_.reset();
+    view_.SelectionMoved(selected_);
+    ProcessSelectedFile();
+    return true;
+}
+
 QString Session::SelectedName() const {
     return selected_ >= 0 && selected_ < drawings_.size() ? drawings_[selected_] : QString();
 }

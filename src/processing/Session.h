@@ -57,6 +57,12 @@ class Session final {
     // Re-read the folder into the drawing list and select the first entry (which processes it).
     // An empty list clears what the view shows and says that the folder holds no drawing.
     void NewFileList();
+    // Reads the folder into the drawing list again (F5, or files added or removed by another
+    // program), keeping the selected entry where it is still listed, without a pass: the page is
+    // what it was. When it is gone, the entry now in its place is selected and processed; an
+    // emptied list is cleared as an empty folder is. False (nothing read) while a batch runs or
+    // a question is on screen.
+    bool RereadFileList();
     // Work in another folder from now on: start up on it (refused while a batch runs or a
     // question is on screen; a pass in hand ends first).
     bool ChangeFolder(const QString& folder,

@@ -402,7 +402,7 @@ class CommandsTest final : public QObject {
             if (auto* found = qobject_cast<pdfexport::ExportWindow*>(top)) exportWindow = found;
         QVERIFY(exportWindow && exportWindow->isVisible());
 
-        // Pages exported meanwhile show up, and the first entry is processed again.
+        // Pages exported meanwhile show up, and the page that was selected stays so.
         QVERIFY(windowtest::WriteBlankPages(blank_->path(),
                                             {{QStringLiteral("a.png"), QSize(100, 100)}}));
         counter_->passes = 0;
@@ -410,9 +410,9 @@ class CommandsTest final : public QObject {
         QVERIFY(window_->isVisible());
         windowtest::Settle(*window_);
         QCOMPARE(c().drawingList->count(), 2);
-        QCOMPARE(c().drawingList->currentRow(), 0);
-        QCOMPARE(session().SelectedName(), QStringLiteral("a.png"));
-        QCOMPARE(counter_->passes, 1);
+        QCOMPARE(c().drawingList->currentRow(), 1);
+        QCOMPARE(session().SelectedName(), QStringLiteral("b.png"));
+        QCOMPARE(counter_->passes, 0);
     }
 
     // After a batch, a change of an option (a click on "中间") would replace the batch's result:

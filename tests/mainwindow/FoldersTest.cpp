@@ -1,6 +1,7 @@
 // The window and its folders over time: the options, the modes' panels and the standard frame
 // remembered per folder and restored when it is opened again (the status line says so, and a
-// standard frame changed on disk is measured again).
+// standard frame changed on disk is measured again); the list following the folder as other
+// programs change it, keeping the selection.
 #include "WindowTestSupport.h"
 
 #include "mainwindow/DrawingList.h"
@@ -128,6 +129,42 @@ class FoldersTest final : public QObject {
         Open(other_.path());
         QVERIFY(c().contentModeButton->isChecked());
         QVERIFY(c().contentPanel->isVisible());
+        Close();
+    }
+
+    // Another program (the PDF export, a file manager) adds and removes pages: the list follows
+    // without F5, and the selected page stays selected and is not processed again.
+    void theListFollowsTheFolderAndKeepsTheSelection() {
+        QTemporaryDir dir;
+        QVERIFY(windowtest::WriteBlankPages(dir.path(), {{QStringLiteral("a.png"), QSize(80, 60)},
+                                                         {QStringLiteral("b.png"), QSize(80, 60)}}));
+        Open(dir.path());
+        Select(QStringLiteral("b.png"));
+        counter_->passes = 0;
+        QVERIFY(windowtest::WriteBlankPages(dir.path(), {{QStringLiteral("0.png"), QSize(80, 60)},
+                                                         {QStringLiteral("c.png"), QSize(80, 60)}}));
+        QTRY_COMPARE_WITH_TIMEOUT(c().drawingList->count(), 4, 10'000);
+        QCOMPARE(window_->session().SelectedName(), QStringLiteral("b.png"));
+        QCOMPARE(c().drawingList->currentItem()->text(), QStringLiteral("b.png"));
+        windowtest::Settle(*window_);
+        QCOMPARE(counter_->passes, 0);
+
+        // The selected page removed: the one now in its place is selected and shown.
+        QVERIFY(QFile::remove(QDir(dir.path()).filePath(QStringLiteral("b.png"))));
+        QTRY_COMPARE_WITH_TIMEOUT(c().drawingList->count(), 3, 10'000);
+        windowtest::Settle(*window_);
+        QCOMPARE(window_->session().SelectedName(), QStringLiteral("c.png"));
+        QCOMPARE(counter_->passes, 1);
+
+        // F5 reads it at once, keeping the selection too.
+        counter_->passes = 0;
+        QVERIFY(windowtest::WriteBlankPages(dir.path(), {{QStringLiteral("1.png"), QSize(80, 60)}}));
+        QTest::keyClick(window_.get(), Qt::Key_F5);
+        QCOMPARE(c().drawingList->count(), 4);
+        QCOMPARE(window_->session().SelectedName(), QStringLiteral("c.png"));
+        QCOMPARE(c().drawingList->currentItem()->text(), QStringLiteral("c.png"));
+        windowtest::Settle(*window_);
+        QCOMPARE(counter_->passes, 0);
         Close();
     }
 };
