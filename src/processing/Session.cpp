@@ -101,16 +101,9 @@ void Session::Restore(const RememberedFolder& remembered) {
             standardStamp_ = remembered.stamp;
             note += QStringLiteral("，标准图框“%1”").arg(frame);
         } else {
-            // Changed since, or never measured: measured now, in the frame-swap mode whatever
-            // the mode, before the first page; it writes nothing.
+            // Changed since, or never measured: measured now, before the first page.
             remeasuring_ = frame;
-            PassInput input = InputFor(frame, 0);
-            input.options.mode = ProcessingMode::SwapFrame;
-            input.options.autoDetectClass = true;
-            input.options.autoSave = false;
-            input.keepPicture = false;
-            input.readText = false;
-            StartPass(std::move(input), false);
+            StartMeasuringPass(frame);
         }
     }
     openingNotes_.prepend(note);
@@ -221,6 +214,17 @@ bool Session::MayReplaceResult(const QString& file, ProcessingMode mode) {
     return replace;
 }
 
+void Session::StartMeasuringPass(const QString& frame) {
+    // In the frame-swap mode whatever the mode (no other measures), writing nothing, not shown.
+    PassInput input = InputFor(frame, 0);
+    input.options.mode = ProcessingMode::SwapFrame;
+    input.options.autoDetectClass = true;
+    input.options.autoSave = false;
+    input.keepPicture = false;
+    input.readText = false;
+    StartPass(std::move(input), false);
+}
+
 void Session::StartPass(PassInput input, bool shown) {
     passInHand_ = true;
     view_.PassStarted(input.file);
@@ -233,6 +237,16 @@ void Session::StartPass(PassInput input, bool shown) {
                     // A newer request overtook this pass: its report is not shown over it.
                     const bool overtaken = pending_;
                     Finish(*report, origin, shown && !overtaken);
+                    // A designation made while this pass was in hand measures its frame even
+                    // when the user has moved on since (unless the pass that waits does it).
+                    const QString frame = std::exchange(measureAfterPass_, QString());
+                    const bool measuredByNext = pending_ && SelectedName() == frame &&
+                                                options_.mode == ProcessingMode::SwapFrame;
+                    if (!frame.isEmpty() && frame == standard_.frame.fileName &&
+                        !standard_.frame.measured && !measuredByNext && !batchRunning_) {
+                        StartMeasuringPass(frame);
+                        return;
+                    }
                     if (pending_) {
                         pending_ = false;
                         ProcessSelectedFile();
@@ -330,6 +344,9 @@ void Session::DesignateStandardFrame() {
     // The measurement belongs to the frame it was taken on: a new designation starts unmeasured.
     standard_.frame = StandardFrame{name, {}, false, {}};
     view_.SwapFrameOptionsEnabled();
+    // The pass that measures it waits while another is in hand; the user may select another
+    // page meanwhile, and the measurement must not be lost with that request.
+    if (passInHand_ && options_.mode == ProcessingMode::SwapFrame) measureAfterPass_ = name;
     ProcessSelectedFile();
 }
 

@@ -140,6 +140,9 @@ class Session final {
     // `shown`: the report is shown (a pass measuring the standard frame for the window's
     // start-up is not).
     void StartPass(PassInput input, bool shown = true);
+    // A pass over the standard frame that measures it, whatever the mode, writing nothing and
+    // not shown.
+    void StartMeasuringPass(const QString& frame);
     // Restores what was remembered of the folder just listed.
     void Restore(const RememberedFolder& remembered);
     // Applies a finished pass of `origin` to the session; shows it unless `shown` is false.
@@ -175,6 +178,7 @@ class Session final {
     StandardFrameSnapshot standard_;
     FileStamp standardStamp_;  // the standard frame's file when it was measured
     QString remeasuring_;      // the standard frame measured again at start-up
+    QString measureAfterPass_;  // designated while a pass was in hand: measured after it
     analysis::TitleBlock titleBlock_;
     int doneCount_ = 0;
     // Why an answer was bounded: said after the pass it started, so that it stays in view.

@@ -370,3 +370,29 @@ TEST_F(SessionTest, AResultThatCannotBeWrittenIsSkippedAndNotCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A quick user designates the standard frame while the pass of selecting it is still in hand,
+// then selects a drawing at once: the frame is measured all the same (a pass of its own, not
+// shown), before the drawing's pass, which composes on it.
+TEST_F(SessionTest, ADesignationIsMeasuredEvenWhenTheUserMovesOnAtOnce) {
+    Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
+    Write(QStringLiteral("竣工图框.png"), fixtures::DrawFramePage({}));
+    processing::WorkerRunner runner;
+    Session session(Folder(), view_, &runner);
+    session.OpenFolder();
+    session.Options().applyStandardFrame = true;
+    session.Select(1);
+    ASSERT_TRUE(session.PassRunning());
+    session.DesignateStandardFrame();
+    session.Select(0);
+    session.WaitUntilIdle();
+    EXPECT_TRUE(session.Standard().measured);
+    ASSERT_FALSE(view_.reports.empty());
+    EXPECT_EQ(view_.reports.back().file, QStringLiteral("a.png"));
+    EXPECT_EQ(view_.reports.back().outcome, processing::PassOutcome::Done);
+    EXPECT_EQ(view_.reports.back().shown, processing::ShownCanvas::Composition);
+}
+
+}  // namespace
