@@ -73,15 +73,20 @@ void QtDialogs::ShowMessage(const QString& title, const QString& text) {
     dialog.exec();
 }
 
+std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* parent, const QString& title,
+                                             const QString& text, bool okIsDefault) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, title, text,
+                                             QMessageBox::Ok | QMessageBox::Cancel, parent);
+    TakeFont(box.get(), parent);
+    box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box->button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box->setDefaultButton(okIsDefault ? QMessageBox::Ok : QMessageBox::Cancel);
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box;
+}
+
 bool QtDialogs::Ask(const QString& title, const QString& text, bool okIsDefault) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel,
-                    parent_);
-    TakeFont(&box, parent_);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
-    box.setDefaultButton(okIsDefault ? QMessageBox::Ok : QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
+    return MakeQuestionBox(parent_, title, text, okIsDefault)->exec() == QMessageBox::Ok;
 }
 
 std::optional<QString> QtDialogs::AskText(const QString& title, const QString& prompt,

@@ -7,9 +7,11 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QFont;
+class QMessageBox;
 class QWidget;
 
 namespace mainwindow {
@@ -35,6 +37,10 @@ class Dialogs {
 // A message too tall for a box on a screen `screenHeight` pixels high, in `font`: it is shown in
 // a box whose text scrolls.
 bool MessageNeedsScrolling(const QString& text, const QFont& font, int screenHeight);
+
+// The question box Ask shows (not yet shown): 确定 and 取消, Esc for 取消.
+std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* parent, const QString& title,
+                                             const QString& text, bool okIsDefault);
 
 // The real boxes: QMessageBox, QInputDialog, QFileDialog and QApplication::beep, parented to a
 // window and in its font. A message too long for the screen shows in a scrolling box.

@@ -75,10 +75,11 @@ void WindowSessionView::PassFinished(const PassReport& report) {
     preview.ShowHighlights(report.highlights);
     // A long line (a reason, a warning and what was read) is fitted by the label, the file name
     // losing its middle first: the tool tip holds it whole.
-    c_.statusLine->SetFullText(batchPosition_.isEmpty()
-                                   ? report.statusText
-                                   : QStringLiteral("  ") + batchPosition_ + report.statusText,
-                               report.file);
+    c_.statusLine->SetFullText(
+        batchPosition_.isEmpty()
+            ? report.statusText
+            : QStringLiteral("  %1  %2").arg(batchPosition_, report.statusText.trimmed()),
+        report.file);
     if (report.hintText) c_.hintLabel->SetFullText(*report.hintText);
     // The list takes the keyboard back, so that the arrow keys walk on through the pages; but a
     // pass never takes it from a box the user is typing into.
