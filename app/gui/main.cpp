@@ -92,12 +92,20 @@ bool SelectDrawing(mainwindow::MainWindow& window, const QString& name) {
 }
 
 bool SaveScreenshot(mainwindow::MainWindow& window, const Arguments& args) {
+    // The passes run on workers: each is waited for, and what it handed back shown, as a user
+    // would see it before the next click.
+    const auto settle = [&] {
+        window.session().WaitUntilIdle();
+        QApplication::processEvents();
+    };
     if (!args.designate.isEmpty()) {
         if (!SelectDrawing(window, args.designate)) return false;
+        settle();
         window.controls().designateButton->click();
+        settle();
     }
     if (!args.select.isEmpty() && !SelectDrawing(window, args.select)) return false;
-    QApplication::processEvents();
+    settle();
     if (!window.grab().save(args.screenshot)) {
         std::fprintf(stderr, "morvane: cannot write %s\n", qPrintable(args.screenshot));
         return false;
