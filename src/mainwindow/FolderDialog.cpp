@@ -3,11 +3,16 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QTreeView>
 
 namespace mainwindow {
 
 namespace {
+
+constexpr QSize kDialogSize(820, 500);
 
 // The columns of Qt's folder view in Chinese, whatever translations are installed and whatever
 // the system's locale: names, sizes, types, dates.
@@ -61,6 +66,12 @@ std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* parent, const QString& ti
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("选择"));
     dialog->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
     dialog->setProxyModel(new ChineseColumns(dialog.get()));
+    // Room for the dates and the places in the window's larger font.
+    if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView")))
+        details->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    if (auto* places = dialog->findChild<QWidget*>(QStringLiteral("sidebar")))
+        places->setMinimumWidth(QFontMetrics(font).horizontalAdvance(QStringLiteral("计算机")) * 2);
+    dialog->resize(kDialogSize);
     return dialog;
 }
 

@@ -59,7 +59,7 @@ QString Session::WithOpeningNotes(const QString& text) {
     if (std::exchange(openingBeep_, false)) view_.Beep({});
     const QString notes = QStringLiteral("  ") + openingNotes_.join(QStringLiteral("；"));
     openingNotes_.clear();
-    return notes + QStringLiteral("。") + text;
+    return notes + QStringLiteral("。  ") + text.trimmed();
 }
 
 bool Session::ChangeFolder(const QString& folder,
