@@ -36,6 +36,13 @@ constexpr RegionKey kRegions[] = {
     {"compiledBy", &analysis::PageRegions::compiledBy},
 };
 
+// Not kept: the batch's own counter, and saving, so that opening a folder (which processes its
+// first page) never writes into it by itself.
+bool Remembered(const OptionSpec& spec) {
+    const QLatin1String name(spec.name);
+    return name != QLatin1String("pageOffset") && name != QLatin1String("autoSave");
+}
+
 QString RectText(const QRect& rect) {
     return QStringLiteral("%1,%2,%3,%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
@@ -66,7 +73,7 @@ void RememberFolder(QSettings& settings, const QString& folder, const Remembered
     settings.setValue(QStringLiteral("path"), QFileInfo(folder).absoluteFilePath());
     settings.beginGroup(QLatin1String(kOptionsGroup));
     for (const OptionSpec& spec : OptionTable()) {
-        if (QLatin1String(spec.name) == QLatin1String("pageOffset")) continue;  // the batch's own
+        if (!Remembered(spec)) continue;
         for (int entry = 0; entry < spec.entries; ++entry)
             settings.setValue(spec.EntryName(entry), OptionText(remembered.options, spec, entry));
     }
@@ -98,8 +105,11 @@ std::optional<RememberedFolder> RecallFolder(QSettings& settings, const QString&
     RememberedFolder remembered;
     remembered.options = base;
     settings.beginGroup(QLatin1String(kOptionsGroup));
-    for (const QString& key : settings.childKeys())
-        SetOption(remembered.options, key, settings.value(key).toString());
+    for (const QString& key : settings.childKeys()) {
+        const OptionSpec* spec = FindOption(key.section(u'[', 0, 0));
+        if (spec && Remembered(*spec))
+            SetOption(remembered.options, key, settings.value(key).toString());
+    }
     settings.endGroup();
     remembered.options.pageOffset = 0;
     settings.beginGroup(QLatin1String(kFrameGroup));

@@ -1,6 +1,7 @@
 // What the window remembers of each drawing folder between runs: the options (the mode, and the
 // options of every mode's panel) and the designated standard frame with its measurement, kept in
-// the user's settings (QSettings) under the folder's path.
+// the user's settings (QSettings) under the folder's path. Saving (autoSave) is not remembered:
+// opening a folder processes its first page, which must never write into it by itself.
 //
 // Options are stored as the option table writes them (OptionText) and read back through
 // SetOption, so a value a later version cannot read is left out rather than guessed. The
@@ -36,11 +37,11 @@ struct RememberedFolder {
     FileStamp stamp;
 };
 
-// Stores what `remembered` holds for `folder` (the batch's page offset is not an option to keep).
+// Stores what `remembered` holds for `folder` (not the batch's page offset, nor saving).
 void RememberFolder(QSettings& settings, const QString& folder, const RememberedFolder& remembered);
 
-// What was stored for `folder`, its options read onto `base` (a value that cannot be read leaves
-// the option as `base` has it); nullopt when nothing was stored for it.
+// What was stored for `folder`, its options read onto `base` (a value that cannot be read, and
+// saving, stay as `base` has them); nullopt when nothing was stored for it.
 std::optional<RememberedFolder> RecallFolder(QSettings& settings, const QString& folder,
                                              const ProcessingOptions& base);
 

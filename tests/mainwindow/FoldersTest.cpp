@@ -109,6 +109,9 @@ class FoldersTest final : public QObject {
         QCOMPARE(window_->session().Standard().regions, measured.regions);
         QVERIFY2(c().statusLine->FullText().contains(QStringLiteral("已恢复上次在此目录中的设置")),
                  qPrintable(c().statusLine->FullText()));
+        // Saving is not remembered: opening the folder next time must not write by itself.
+        c().autoSaveBox->click();
+        windowtest::Settle(*window_);
         Close();
 
         // The next run of the program, after the standard frame was saved again by hand: the
@@ -120,6 +123,7 @@ class FoldersTest final : public QObject {
         frame.close();
         Open(samples_.path());
         QVERIFY(c().pageNumberModeButton->isChecked());
+        QVERIFY(!c().autoSaveBox->isChecked());
         QVERIFY(window_->session().Standard().measured);
         QVERIFY2(c().statusLine->FullText().contains(QStringLiteral("已重新测量")),
                  qPrintable(c().statusLine->FullText()));

@@ -91,9 +91,11 @@ TEST_F(FolderSettingsTest, EveryOptionComesBackForItsFolderOnly) {
     ASSERT_TRUE(recalled);
     for (const processing::OptionSpec& spec : OptionTable()) {
         for (int entry = 0; entry < spec.entries; ++entry) {
-            const bool offset = QLatin1String(spec.name) == QLatin1String("pageOffset");
+            // The batch's counter and saving come from the base: opening a folder never saves.
+            const QLatin1String name(spec.name);
+            const bool kept = name != QLatin1String("pageOffset") && name != QLatin1String("autoSave");
             EXPECT_EQ(processing::OptionText(recalled->options, spec, entry),
-                      processing::OptionText(offset ? ProcessingOptions() : stored.options, spec,
+                      processing::OptionText(kept ? stored.options : ProcessingOptions(), spec,
                                              entry))
                 << spec.EntryName(entry).toStdString();
         }
@@ -124,16 +126,16 @@ TEST_F(FolderSettingsTest, WhatCannotBeReadBackIsLeftAsItWas) {
     ASSERT_EQ(groups.size(), 1);
     const QString group = QStringLiteral("folders/") + groups[0];
     settings.setValue(group + QStringLiteral("/options/mode"), QStringLiteral("fold"));
-    settings.setValue(group + QStringLiteral("/options/autoSave"), QStringLiteral("perhaps"));
+    settings.setValue(group + QStringLiteral("/options/editFontBold"), QStringLiteral("perhaps"));
     settings.setValue(group + QStringLiteral("/options/noSuchOption"), QStringLiteral("on"));
     settings.setValue(group + QStringLiteral("/standardFrame/title"), QStringLiteral("1,2,3"));
 
     ProcessingOptions base;
-    base.autoSave = false;
+    base.mode = ProcessingMode::EditContent;
     const std::optional<RememberedFolder> recalled = processing::RecallFolder(settings, folder, base);
     ASSERT_TRUE(recalled);
     EXPECT_EQ(recalled->options.mode, base.mode);
-    EXPECT_FALSE(recalled->options.autoSave);
+    EXPECT_TRUE(recalled->options.editFontBold);  // the base's
     EXPECT_EQ(recalled->options.currentPageText, QStringLiteral("第3"));
     // A measurement with a region missing is none: the frame is measured again.
     EXPECT_EQ(recalled->standardFrame, QStringLiteral("竣工图框.png"));
