@@ -12,15 +12,16 @@
 // and selects the one given with --select as a user would, saves a picture of the window and
 // quits.
 #include "imaging/PageBuffer.h"
+#include "mainwindow/Dialogs.h"
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/StartFolder.h"
 #include "processing/DrawingFolder.h"
 #include "processing/Session.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -32,10 +33,45 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 const QString kLastFolderKey = QStringLiteral("lastFolder");
+
+// In English, as the manual page and morvane-cli speak; answered before any window or display
+// is needed, so that it works on a terminal without one.
+const char* const kHelp =
+    "usage: morvane [FOLDER | FILE]\n"
+    "\n"
+    "Opens the main window on a folder of drawing pages (PNG, JPG or BMP, one page a file) to\n"
+    "turn them into as-built drawings. A FILE opens its folder with that page selected. Without\n"
+    "an argument the window works in the folder that holds the program, unless that is a folder\n"
+    "of the system (as it is for an installed program); then it opens the folder used last, or\n"
+    "asks for one.\n"
+    "\n"
+    "  -h, --help       show this help and leave\n"
+    "  -v, --version    show the version and leave\n"
+    "  --screenshot OUT.png [--designate NAME] [--select NAME]\n"
+    "                   for the documentation's pictures: start up, designate NAME as the\n"
+    "                   standard frame, select NAME, save a picture of the window and leave\n"
+    "\n"
+    "The same work without the window: morvane-cli (see morvane-cli --help).\n";
+
+// Help and version, looked for before the application is made. True when one was answered.
+bool AnsweredAtOnce(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help")) {
+            std::fputs(kHelp, stdout);
+            return true;
+        }
+        if (!std::strcmp(argv[i], "-v") || !std::strcmp(argv[i], "--version")) {
+            std::printf("morvane %s\n", MORVANE_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
 
 struct Arguments {
     QString target;  // a folder, or a file in the folder to open
@@ -56,12 +92,20 @@ bool SelectDrawing(mainwindow::MainWindow& window, const QString& name) {
 }
 
 bool SaveScreenshot(mainwindow::MainWindow& window, const Arguments& args) {
+    // The passes run on workers: each is waited for, and what it handed back shown, as a user
+    // would see it before the next click.
+    const auto settle = [&] {
+        window.session().WaitUntilIdle();
+        QApplication::processEvents();
+    };
     if (!args.designate.isEmpty()) {
         if (!SelectDrawing(window, args.designate)) return false;
+        settle();
         window.controls().designateButton->click();
+        settle();
     }
     if (!args.select.isEmpty() && !SelectDrawing(window, args.select)) return false;
-    QApplication::processEvents();
+    settle();
     if (!window.grab().save(args.screenshot)) {
         std::fprintf(stderr, "morvane: cannot write %s\n", qPrintable(args.screenshot));
         return false;
@@ -78,61 +122,47 @@ void LoadQtTranslations(QApplication& app) {
     }
 }
 
-// The folder to start in when none is named: the program's own, unless that is a folder of the
-// system; then the one used last, or one the user chooses. Empty when the user declines.
-QString StartFolder(const QSettings& settings) {
-    const QString own = processing::DefaultWorkingFolder();
-    if (!processing::IsSystemFolder(own)) return own;
-    const QString last = settings.value(kLastFolderKey).toString();
-    if (!last.isEmpty() && !processing::IsSystemFolder(last)) return last;
-    return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("打开图纸目录"),
-                                             QDir::homePath());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AnsweredAtOnce(argc, argv)) return 0;
     imaging::KeepFreedPageMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication::setOrganizationName(QStringLiteral("Morvane"));
+    QApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
     // The desktop entry and the icon installed with the program, for the task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral("morvane"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("morvane")));
-    LoadQtTranslations(app);
 
+    // Parsed before Qt's translations are loaded: its messages stay in the help's language.
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Turns raster pages of engineering drawings into as-built drawings."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("folder"),
-                                 QStringLiteral("the folder of drawing images (or a file in it)"),
-                                 QStringLiteral("[FOLDER | FILE]"));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("save a picture of the window and quit"),
+    parser.addPositionalArgument(QStringLiteral("folder"), QString(), QStringLiteral("[FOLDER | FILE]"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(),
                                         QStringLiteral("OUT.png"));
-    const QCommandLineOption designate(
-        QStringLiteral("designate"),
-        QStringLiteral("with --screenshot: designate NAME as the standard frame first"),
-        QStringLiteral("NAME"));
-    const QCommandLineOption select(QStringLiteral("select"),
-                                    QStringLiteral("with --screenshot: select NAME first"),
-                                    QStringLiteral("NAME"));
+    const QCommandLineOption designate(QStringLiteral("designate"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption select(QStringLiteral("select"), QString(), QStringLiteral("NAME"));
     parser.addOptions({screenshot, designate, select});
     if (!parser.parse(QApplication::arguments()) || parser.positionalArguments().size() > 1) {
-        std::fprintf(stderr, "morvane: %s\nusage: morvane [FOLDER | FILE]\n",
-                     qPrintable(parser.errorText()));
+        const QString why = parser.positionalArguments().size() > 1
+                                ? QStringLiteral("more than one folder or file named")
+                                : parser.errorText();
+        std::fprintf(stderr, "morvane: %s\nusage: morvane [FOLDER | FILE] (morvane --help)\n",
+                     qPrintable(why));
         return 2;
     }
-    if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+    LoadQtTranslations(app);
     Arguments args{parser.positionalArguments().value(0), parser.value(screenshot),
                    parser.value(designate), parser.value(select)};
 
     QSettings settings;
     QString folder;
     if (args.target.isEmpty()) {
-        folder = StartFolder(settings);
-        if (folder.isEmpty()) return 0;  // no folder chosen: nothing to work on
+        mainwindow::QtDialogs dialogs;
+        const std::optional<QString> start = mainwindow::ChooseStartFolder(
+            processing::DefaultWorkingFolder(), settings.value(kLastFolderKey).toString(), dialogs);
+        if (!start) return 0;  // the user declined, and was told the program ends
+        folder = *start;
     } else {
         const QFileInfo target(args.target);
         if (target.isFile()) {
@@ -147,7 +177,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    mainwindow::MainWindow window(folder);
+    // The options and the standard frame of each folder are remembered; not for the pictures of
+    // the documentation, which show the program as it starts.
+    mainwindow::MainWindow window(folder, nullptr, args.screenshot.isEmpty() ? &settings : nullptr);
     settings.setValue(kLastFolderKey, window.session().WorkingFolder());
     QObject::connect(
         &window, &mainwindow::MainWindow::folderOpened,

@@ -1,6 +1,7 @@
 #include "mainwindow/AsBuiltAction.h"
 
 #include "mainwindow/Dialogs.h"
+#include "mainwindow/ElidedLabel.h"
 #include "pdfexport/WorkerPool.h"
 #include "processing/DrawingFolder.h"
 #include "processing/Session.h"
@@ -24,10 +25,10 @@ const QString kStopCaption = QStringLiteral("停止生成竣工图PDF");
 // Progress in the status line, the window kept alive between pages, the stop asked for.
 class WindowProgress final : public vector::AsBuiltObserver {
   public:
-    WindowProgress(QLabel& statusLine, const std::atomic<bool>& stop)
+    WindowProgress(ElidedLabel& statusLine, const std::atomic<bool>& stop)
         : statusLine_(statusLine), stop_(stop) {}
     void PageFinished(const vector::PageRecord& page, int done, int count) override {
-        statusLine_.setText(QStringLiteral("  竣工图PDF %1 / %2  第%3页 %4")
+        statusLine_.SetFullText(QStringLiteral("  竣工图PDF %1 / %2  第%3页 %4")
                                 .arg(done)
                                 .arg(count)
                                 .arg(page.page)
@@ -39,13 +40,13 @@ class WindowProgress final : public vector::AsBuiltObserver {
     bool StopRequested() override { return stop_; }
 
   private:
-    QLabel& statusLine_;
+    ElidedLabel& statusLine_;
     const std::atomic<bool>& stop_;
 };
 
 }  // namespace
 
-AsBuiltAction::AsBuiltAction(QWidget& list, processing::Session& session, QLabel& statusLine,
+AsBuiltAction::AsBuiltAction(QWidget& list, processing::Session& session, ElidedLabel& statusLine,
                              Dialogs& dialogs)
     : QObject(&list), session_(session), statusLine_(statusLine), dialogs_(dialogs) {
     action_ = new QAction(kCaption, &list);
@@ -110,7 +111,7 @@ void AsBuiltAction::Run(const QString& pdf) {
         if (page.outcome == processing::PassOutcome::Skipped)
             text += QStringLiteral("\r\n第%1页 原样保留：%2").arg(page.page).arg(page.reason.TextChinese());
     }
-    statusLine_.setText(QStringLiteral("  ") + text.section(QStringLiteral("\r\n"), 0, 0));
+    statusLine_.SetFullText(QStringLiteral("  ") + text.section(QStringLiteral("\r\n"), 0, 0));
     dialogs_.ShowMessage(QStringLiteral("Morvane"), text);
 }
 

@@ -14,7 +14,6 @@
 #include <atomic>
 
 class QAction;
-class QLabel;
 class QWidget;
 
 namespace processing {
@@ -24,12 +23,13 @@ class Session;
 namespace mainwindow {
 
 class Dialogs;
+class ElidedLabel;
 
 class AsBuiltAction final : public QObject {
     Q_OBJECT
   public:
     // Adds the action to `list`'s context menu.
-    AsBuiltAction(QWidget& list, processing::Session& session, QLabel& statusLine,
+    AsBuiltAction(QWidget& list, processing::Session& session, ElidedLabel& statusLine,
                   Dialogs& dialogs);
 
     bool Running() const { return running_; }
@@ -42,7 +42,7 @@ class AsBuiltAction final : public QObject {
 
     QAction* action_;
     processing::Session& session_;
-    QLabel& statusLine_;
+    ElidedLabel& statusLine_;
     Dialogs& dialogs_;
     bool running_ = false;
     std::atomic<bool> stop_ = false;

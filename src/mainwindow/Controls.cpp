@@ -3,6 +3,7 @@
 #include "imaging/FontTable.h"
 #include "mainwindow/CompactCaption.h"
 #include "mainwindow/DrawingList.h"
+#include "mainwindow/ElidedLabel.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/SplitterHandle.h"
 #include "mainwindow/UsageText.h"
@@ -39,6 +40,7 @@ constexpr int kUsageLineExtra = 1;  // pixels between lines beyond the font's pi
 // The combo boxes stand two to a panel's height: at 9 points they are 26 pixels high.
 constexpr double kComboPoints = 9;
 constexpr int kRegionRowHeight = 12;  // one row of a region list in its 9-point font
+constexpr int kRegionTextInset = 3;   // pixels between a region list's box and its text
 
 enum class Host { Window, SwapPanel, ContentPanel, PageNumberPanel };
 
@@ -179,8 +181,17 @@ QLabel* MakeCaption(QWidget* parent, const QString& name, const QString& caption
     return label;
 }
 
+// A region list whose rows stand clear of its box: a pixel below its top edge and a few from
+// its left, which the three rows of 12 pixels leave room for in the box's 42.
+class RegionList final : public QListWidget {
+  public:
+    explicit RegionList(QWidget* parent) : QListWidget(parent) {
+        setViewportMargins(kRegionTextInset, 1, 1, 0);
+    }
+};
+
 QListWidget* MakeRegionList(QWidget* parent, const char* name, const QColor& colour, size_t rows) {
-    auto* list = new QListWidget(parent);
+    auto* list = new RegionList(parent);
     list->setObjectName(QLatin1String(name));
     list->setFont(Song(9, true));
     list->setToolTip(Text(kRegionListToolTip));
@@ -233,6 +244,10 @@ std::array<QFrame*, 3> Controls::ModePanels() const {
     return {swapPanel, contentPanel, pageNumberPanel};
 }
 
+QFont WindowFont() {
+    return Song(10.5);
+}
+
 QStringList PageNumberAreaSizes() {
     QStringList sizes;
     for (int i = 0; i < 16; ++i)
@@ -267,7 +282,7 @@ Controls BuildControls(QWidget* window) {
     using processing::ProcessingOptions;
     Controls c;
     window->setWindowTitle(QStringLiteral("Morvane"));
-    window->setFont(Song(10.5));
+    window->setFont(WindowFont());
     SetColour(window, {QPalette::Window}, kWindowYellow);
     window->setAutoFillBackground(true);
 
@@ -284,14 +299,21 @@ Controls BuildControls(QWidget* window) {
     SetCaptionFont(c.drawingListLabel, Song(12, true));
     c.drawingListLabel->setToolTip(QStringLiteral("BMP,JPG,PNG"));
     c.drawingList = new DrawingList(window);
-    c.hintLabel = MakeLabel(window, QStringLiteral("hintLabel"), QStringLiteral("动态提示内容"));
-    c.statusLine = MakeLabel(window, QStringLiteral("statusLine"), QString());
-    c.pointerLabel = MakeLabel(window, QStringLiteral("pointerLabel"), QString());
-    for (QLabel* label : {c.hintLabel, c.statusLine, c.pointerLabel}) {
+    c.hintLabel = new ElidedLabel(window);
+    c.statusLine = new ElidedLabel(window);
+    c.pointerLabel = new ElidedLabel(window);
+    c.hintLabel->setObjectName(QStringLiteral("hintLabel"));
+    c.statusLine->setObjectName(QStringLiteral("statusLine"));
+    c.pointerLabel->setObjectName(QStringLiteral("pointerLabel"));
+    for (ElidedLabel* label : {c.hintLabel, c.statusLine, c.pointerLabel}) {
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
         label->setLineWidth(1);
         label->setFont(Song(10.5));
+        // Its text fits it, not the other way round: a long text does not widen the window.
+        label->setMinimumWidth(0);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
+    c.hintLabel->SetFullText(QStringLiteral("动态提示内容"));
 
     // Upper band: commands, the standard frame's list, the switches and the mode buttons.
     for (const ButtonEntry& entry : kCommandButtons)

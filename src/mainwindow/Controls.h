@@ -14,6 +14,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFont;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,7 @@ class QWidget;
 namespace mainwindow {
 
 class DrawingList;
+class ElidedLabel;
 class Preview;
 class SplitterHandle;
 
@@ -33,9 +35,11 @@ struct Controls {
     SplitterHandle* splitter = nullptr;  // the grey bar between the panes
     QLabel* drawingListLabel = nullptr;
     DrawingList* drawingList = nullptr;
-    QLabel* hintLabel = nullptr;     // what the pass found or what to do next
-    QLabel* statusLine = nullptr;    // the outcome of the pass or the batch
-    QLabel* pointerLabel = nullptr;  // the pointer's position over the page
+    // The status line, in three labels that fit their texts with an ellipsis, whole in their
+    // tool tips.
+    ElidedLabel* hintLabel = nullptr;     // what the pass found or what to do next
+    ElidedLabel* statusLine = nullptr;    // the outcome of the pass or the batch
+    ElidedLabel* pointerLabel = nullptr;  // the pointer's position over the page
 
     // The upper band, outside the mode panels.
     QPushButton* usageButton = nullptr;  // checkable: shows the usage text while pressed
@@ -117,6 +121,10 @@ struct Controls {
 // left empty and unticked, the region lists with one empty row per entry: OptionBinding shows
 // the options record in them.
 Controls BuildControls(QWidget* window);
+
+// The window's font ("宋体" 10.5 points, through the table of installed look-alikes), which its
+// dialogs take too.
+QFont WindowFont();
 
 // Entries of the combo boxes' lists.
 QStringList PageNumberAreaSizes();  // the page-number area, "width" X "height" in pixels

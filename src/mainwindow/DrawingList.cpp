@@ -1,16 +1,42 @@
 #include "mainwindow/DrawingList.h"
 
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace mainwindow {
 
+namespace {
+
+// Rows as wide as the list, whatever their names: a name longer than that loses its middle
+// (with an ellipsis) instead of running past the edge.
+class FittingDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {1, QStyledItemDelegate::sizeHint(option, index).height()};
+    }
+};
+
+}  // namespace
+
 DrawingList::DrawingList(QWidget* parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("drawingList"));
+    setItemDelegate(new FittingDelegate(this));
+    setTextElideMode(Qt::ElideMiddle);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void DrawingList::SetNames(const QStringList& names) {
+    clear();
+    for (const QString& name : names) {
+        auto* item = new QListWidgetItem(name, this);
+        item->setToolTip(name);  // the whole name, however the row shows it
+    }
 }
 
 int DrawingList::TopRow() const {

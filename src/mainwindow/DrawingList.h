@@ -1,4 +1,5 @@
-// The drawing list: the image files of the working folder, one name per row. It takes the
+// The drawing list: the image files of the working folder, one name per row, cut in the middle
+// with an ellipsis where the list is too narrow for it (whole in its tool tip). It takes the
 // keyboard focus whenever the pointer moves over it, so that the arrow keys walk the pages at
 // once after the pointer has been anywhere near it.
 #pragma once
@@ -11,6 +12,9 @@ class DrawingList final : public QListWidget {
     Q_OBJECT
   public:
     explicit DrawingList(QWidget* parent = nullptr);
+
+    // The rows become `names`, in that order.
+    void SetNames(const QStringList& names);
 
     // Index of the topmost visible row (0 when the list is empty), and how many whole rows the
     // list shows at its current height (at least 1).

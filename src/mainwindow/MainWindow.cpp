@@ -4,6 +4,7 @@
 #include "mainwindow/AsBuiltAction.h"
 #include "mainwindow/Dialogs.h"
 #include "mainwindow/DrawingList.h"
+#include "mainwindow/ElidedLabel.h"
 #include "mainwindow/OptionBinding.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/SplitterHandle.h"
@@ -12,6 +13,7 @@
 #include "pack/BindFolder.h"
 #include "pdfexport/ExportWindow.h"
 #include "processing/DrawingFolder.h"
+#include "processing/FolderSettings.h"
 #include "processing/PageTexts.h"
 #include "processing/Session.h"
 
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileSystemWatcher>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -40,10 +43,15 @@ namespace {
 constexpr QSize kStartSize(1238, 682);
 // How long a close waits for a pass in hand before it looks again, in milliseconds.
 constexpr int kCloseRetryMs = 50;
+// How long the working folder must rest before the list is read again, in milliseconds: an
+// export writes a page every fraction of a second.
+constexpr int kRereadPauseMs = 300;
 }  // namespace
 
-MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* parent)
+MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QSettings* settings,
+                       QWidget* parent)
     : QWidget(parent),
+      settings_(settings),
       ownDialogs_(dialogs ? nullptr : std::make_unique<QtDialogs>(this)),
       dialogs_(dialogs ? *dialogs : *ownDialogs_),
       view_(std::make_unique<WindowSessionView>(
@@ -81,7 +89,8 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
     connect(controls_.catalogueResultsAction, &QAction::triggered, this,
             &MainWindow::CatalogueResults);
     asBuilt_ = new AsBuiltAction(*controls_.drawingList, *session_, *controls_.statusLine, dialogs_);
-    connect(controls_.preview, &Preview::pointerReadout, controls_.pointerLabel, &QLabel::setText);
+    connect(controls_.preview, &Preview::pointerReadout, controls_.pointerLabel,
+            [this](const QString& text) { controls_.pointerLabel->SetFullText(text); });
 
     // The keys of the window as a whole: another folder, the list read again, leaving.
     const auto shortcut = [this](const QKeySequence& keys, auto action) {
@@ -90,11 +99,22 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
         connect(key, &QShortcut::activated, this, action);
     };
     shortcut(QKeySequence::Open, [this] { AskForFolder(); });
-    shortcut(QKeySequence(Qt::Key_F5), [this] {
-        if (!session_->BatchRunning()) session_->NewFileList();
-    });
+    shortcut(QKeySequence(Qt::Key_F5), [this] { session_->RereadFileList(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    // Esc closes the usage text, which stands over the controls while it is shown.
+    shortcut(QKeySequence(Qt::Key_Escape), [this] { controls_.usageButton->setChecked(false); });
     setAcceptDrops(true);
+
+    watcher_ = new QFileSystemWatcher(this);
+    rereadTimer_ = new QTimer(this);
+    rereadTimer_->setSingleShot(true);
+    rereadTimer_->setInterval(kRereadPauseMs);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, rereadTimer_,
+            qOverload<>(&QTimer::start));
+    connect(rereadTimer_, &QTimer::timeout, this, [this] {
+        // A batch walks the list as it was when it began: the new one waits for its end.
+        if (!session_->RereadFileList()) rereadTimer_->start();
+    });
 
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kStartSize);
@@ -105,7 +125,23 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QWidget* 
     ShowFolderInTitle();
     // The status line names the drawing number and title read on each frame-class page.
     session_->SetReadText(true);
-    session_->StartUp();
+    session_->StartUp(Recall(session_->WorkingFolder()));
+    binding_->ShowRecord();
+    WatchFolder();
+}
+
+void MainWindow::WatchFolder() {
+    if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
+    watcher_->addPath(session_->WorkingFolder());
+}
+
+std::optional<processing::RememberedFolder> MainWindow::Recall(const QString& folder) const {
+    if (!settings_) return std::nullopt;
+    return processing::RecallFolder(*settings_, folder, session_->Options());
+}
+
+void MainWindow::RememberFolder() {
+    if (settings_) processing::RememberFolder(*settings_, session_->WorkingFolder(), session_->Remembered());
 }
 
 bool MainWindow::Busy() const {
@@ -129,7 +165,7 @@ void MainWindow::PackResults() {
                                                        int count) {
                 const QString text =
                     QStringLiteral("  合成PDF %1 / %2  %3").arg(index + 1).arg(count).arg(page.file);
-                runner_->Post([this, text] { controls_.statusLine->setText(text); });
+                runner_->Post([this, text] { controls_.statusLine->SetFullText(text); });
             });
         },
         [this, result] {
@@ -145,7 +181,7 @@ void MainWindow::PackResults() {
                 if (!page.bound)
                     text += QStringLiteral("\r\n跳过 %1：%2").arg(page.file, page.reason);
             }
-            controls_.statusLine->setText(QStringLiteral("  ") +
+            controls_.statusLine->SetFullText(QStringLiteral("  ") +
                                           text.section(QStringLiteral("\r\n"), 0, 0));
             dialogs_.ShowMessage(QStringLiteral("Morvane"), text);
         });
@@ -164,7 +200,7 @@ void MainWindow::CatalogueResults() {
                                              .arg(index + 1)
                                              .arg(count)
                                              .arg(row ? row->file : QString());
-                    runner_->Post([this, text] { controls_.statusLine->setText(text); });
+                    runner_->Post([this, text] { controls_.statusLine->SetFullText(text); });
                 });
         },
         [this, result] {
@@ -188,7 +224,7 @@ void MainWindow::CatalogueResults() {
             }
             for (const catalogue::SkippedPage& page : result->skipped)
                 text += QStringLiteral("\r\n跳过 %1：%2").arg(page.file, page.reason);
-            controls_.statusLine->setText(QStringLiteral("  ") +
+            controls_.statusLine->SetFullText(QStringLiteral("  ") +
                                           text.section(QStringLiteral("\r\n"), 0, 0));
             dialogs_.ShowMessage(QStringLiteral("Morvane"), text);
         });
@@ -204,7 +240,12 @@ void MainWindow::RunJob(std::function<void()> work, std::function<void()> done) 
 
 bool MainWindow::OpenFolder(const QString& folder) {
     if (!QFileInfo(folder).isDir()) return false;
-    if (!session_->ChangeFolder(QDir(folder).absolutePath())) return false;
+    if (session_->BatchRunning()) return false;
+    RememberFolder();
+    const QString path = QDir(folder).absolutePath();
+    if (!session_->ChangeFolder(path, Recall(path))) return false;
+    binding_->ShowRecord();
+    WatchFolder();
     ShowFolderInTitle();
     emit folderOpened(session_->WorkingFolder());
     return true;
@@ -266,6 +307,7 @@ void MainWindow::BatchClicked() {
         return;
     }
     if (jobRunning_) return;
+    RememberFolder();
     session_->RunBatch(std::max(1, QThread::idealThreadCount()));
 }
 
@@ -279,6 +321,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
         return;
     }
+    RememberFolder();
     QWidget::closeEvent(event);
 }
 
@@ -319,9 +362,11 @@ void MainWindow::OpenPdfExport() {
         show();
         raise();
         activateWindow();
-        session_->NewFileList();
+        // The pages just exported are listed (the folder is watched; this reads it at once),
+        // and the page the user left selected stays so.
+        session_->RereadFileList();
         // What the last export did, now that the user is back where the status line is.
-        if (!exported->isEmpty()) controls_.statusLine->setText(QStringLiteral("  ") + *exported);
+        if (!exported->isEmpty()) controls_.statusLine->SetFullText(QStringLiteral("  ") + *exported);
     });
     exportWindow_->show();
     hide();

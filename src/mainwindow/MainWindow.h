@@ -15,10 +15,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QFileSystemWatcher;
 class QListWidgetItem;
+class QTimer;
+class QSettings;
 
 namespace processing {
+struct RememberedFolder;
 class Session;
 class WorkerRunner;
 enum class RegionList;
@@ -39,11 +44,13 @@ class WindowSessionView;
 class MainWindow final : public QWidget {
     Q_OBJECT
   public:
-    // Starts up on `workingFolder`: creates OK, lists the drawings and processes the first one,
-    // all before the window is first shown. `dialogs` (kept, not owned) answers the message and
-    // input boxes; nullptr uses the real ones.
+    // Starts up on `workingFolder`: lists the drawings and processes the first one, all before
+    // the window is first shown. `dialogs` (kept, not owned) answers the message and input boxes;
+    // nullptr uses the real ones. `settings` (kept, not owned), when given, is where the options
+    // and the standard frame of each folder are remembered: restored when the folder is opened,
+    // stored when it is left, when a batch starts and when the window closes.
     explicit MainWindow(const QString& workingFolder, Dialogs* dialogs = nullptr,
-                        QWidget* parent = nullptr);
+                        QSettings* settings = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     const Controls& controls() const { return controls_; }
@@ -82,12 +89,16 @@ class MainWindow final : public QWidget {
     void RunJob(std::function<void()> work, std::function<void()> done);
     bool Busy() const;
     void AskForFolder();
+    // Stores what there is to remember of the folder the window works in.
+    void RememberFolder();
+    std::optional<processing::RememberedFolder> Recall(const QString& folder) const;
     void ShowFolderInTitle();
     void SplitterDragged(double offset);
     void DrawingSelected(int row);
     void EditRegionEntry(processing::RegionList which, QListWidgetItem* item);
     void OpenPdfExport();
 
+    QSettings* settings_;  // nullptr: nothing is remembered
     std::unique_ptr<QtDialogs> ownDialogs_;
     Dialogs& dialogs_;
     Controls controls_;
@@ -95,6 +106,11 @@ class MainWindow final : public QWidget {
     std::unique_ptr<processing::WorkerRunner> runner_;
     std::unique_ptr<processing::Session> session_;
     OptionBinding* binding_ = nullptr;
+    // The working folder, watched: pages another program (the PDF export among them) writes or
+    // removes show in the list without F5. Changes come in bursts; they are read once it pauses.
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* rereadTimer_ = nullptr;
+    void WatchFolder();
     QPointer<pdfexport::ExportWindow> exportWindow_;  // while the PDF export window is open
     AsBuiltAction* asBuilt_ = nullptr;                // a PDF set to its as-built set
     double splitterFraction_;

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace mainwindow {
 
@@ -66,6 +67,9 @@ OptionBinding::OptionBinding(const Controls& controls, ProcessingOptions& option
 
 void OptionBinding::ShowRecord() {
     for (const OptionControl& row : table_) {
+        // Showing a value is not a change by the user: it runs nothing and asks nothing.
+        const QSignalBlocker blockControl(row.control);
+        const QSignalBlocker blockAction(row.action);
         switch (row.shown) {
             case Shown::Ticked:
             case Shown::Unticked:

@@ -32,6 +32,8 @@ class OptionBinding final : public QObject {
     OptionBinding(const Controls& controls, processing::ProcessingOptions& options,
                   Dialogs& dialogs, QObject* parent = nullptr);
 
+    // The controls show the record again (after it was restored), running nothing.
+    void ShowRecord();
     // The region lists show the record's entries again (after an entry was edited).
     void ShowRegionEntries();
 
@@ -43,7 +45,6 @@ class OptionBinding final : public QObject {
     void pageTextChanged();
 
   private:
-    void ShowRecord();
     void ShowToolTips();
     void Connect(const OptionControl& row);
     void BoxToggled(const OptionControl& row, bool checked);

@@ -4,6 +4,7 @@
 #include "mainwindow/CompactCaption.h"
 #include "mainwindow/Controls.h"
 #include "mainwindow/DrawingList.h"
+#include "mainwindow/ElidedLabel.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/SplitterHandle.h"
 

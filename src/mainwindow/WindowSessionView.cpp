@@ -3,6 +3,7 @@
 #include "mainwindow/Controls.h"
 #include "mainwindow/Dialogs.h"
 #include "mainwindow/DrawingList.h"
+#include "mainwindow/ElidedLabel.h"
 #include "mainwindow/Preview.h"
 
 #include <QAbstractSpinBox>
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 namespace mainwindow {
@@ -71,13 +73,14 @@ void WindowSessionView::PassFinished(const PassReport& report) {
             break;
     }
     preview.ShowHighlights(report.highlights);
-    c_.statusLine->setText(batchPosition_.isEmpty()
-                               ? report.statusText
-                               : QStringLiteral("  ") + batchPosition_ + report.statusText);
-    // A long line (a reason, a warning and what was read) is cut by the label: the tool tip
-    // holds it whole.
-    c_.statusLine->setToolTip(report.statusText.trimmed());
-    if (report.hintText) c_.hintLabel->setText(*report.hintText);
+    // A long line (a reason, a warning and what was read) is fitted by the label, the file name
+    // losing its middle first: the tool tip holds it whole.
+    c_.statusLine->SetFullText(
+        batchPosition_.isEmpty()
+            ? report.statusText
+            : QStringLiteral("  %1  %2").arg(batchPosition_, report.statusText.trimmed()),
+        report.file);
+    if (report.hintText) c_.hintLabel->SetFullText(*report.hintText);
     // The list takes the keyboard back, so that the arrow keys walk on through the pages; but a
     // pass never takes it from a box the user is typing into.
     const QWidget* focus = QApplication::focusWidget();
@@ -95,8 +98,10 @@ void WindowSessionView::SyncDrawingNames() {
     for (int i = 0; same && i < names.size(); ++i)
         same = c_.drawingList->item(i)->text() == names[i];
     if (same) return;
-    c_.drawingList->clear();
-    c_.drawingList->addItems(names);
+    // The rows the user was looking at stay in view when the list is read again.
+    const int scrolled = c_.drawingList->verticalScrollBar()->value();
+    c_.drawingList->SetNames(names);
+    c_.drawingList->verticalScrollBar()->setValue(scrolled);
 }
 
 void WindowSessionView::SelectionMoved(int index) {
@@ -118,7 +123,8 @@ void WindowSessionView::BatchFinished() {
 void WindowSessionView::BatchProgress(int index, int done, int count) {
     batchPosition_ = QStringLiteral("%1 / %2").arg(done + 1).arg(count);
     if (names_ && index >= 0 && index < names_().size())
-        c_.statusLine->setText(QStringLiteral("  %1  正在处理 %2").arg(batchPosition_, names_()[index]));
+        c_.statusLine->SetFullText(
+            QStringLiteral("  %1  正在处理 %2").arg(batchPosition_, names_()[index]), names_()[index]);
     // The list's own rows decide when to scroll: the entry goes to the top once it would fall
     // below the rows the list shows.
     if (index - c_.drawingList->TopRow() >= c_.drawingList->VisibleRows()) {
@@ -133,20 +139,37 @@ void WindowSessionView::SwapFrameOptionsEnabled() {
 }
 
 void WindowSessionView::HintChanged(const QString& text) {
-    c_.hintLabel->setText(text);
+    c_.hintLabel->SetFullText(text);
 }
 
 void WindowSessionView::StatusChanged(const QString& text) {
-    c_.statusLine->setText(text);
+    c_.statusLine->SetFullText(text);
 }
 
 void WindowSessionView::Beep(const QString& reason) {
     dialogs_.Beep();
-    if (!reason.isEmpty()) c_.statusLine->setText(QStringLiteral("  ") + reason);
+    if (!reason.isEmpty()) c_.statusLine->SetFullText(QStringLiteral("  ") + reason);
 }
 
 void WindowSessionView::ShowMessage(const QString& text) {
     dialogs_.ShowMessage(QStringLiteral("Morvane"), text);
+}
+
+bool WindowSessionView::Confirm(const QString& text, bool okIsDefault) {
+    return dialogs_.Ask(QStringLiteral("Morvane"), text, okIsDefault);
+}
+
+void WindowSessionView::NoPageToShow(const QString& statusText) {
+    Preview& preview = *c_.preview;
+    preview.HideHighlights();
+    preview.Clear();
+    Relayout();
+    c_.frameClassBox->setChecked(false);
+    c_.tableClassBox->setChecked(false);
+    c_.standardRegionList->setEnabled(false);
+    c_.drawingRegionList->setEnabled(false);
+    c_.hintLabel->SetFullText(QStringLiteral("动态提示内容"));
+    c_.statusLine->SetFullText(statusText);
 }
 
 }  // namespace mainwindow

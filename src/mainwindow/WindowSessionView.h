@@ -38,6 +38,8 @@ class WindowSessionView final : public processing::SessionView {
     void StatusChanged(const QString& text) override;
     void Beep(const QString& reason) override;
     void ShowMessage(const QString& text) override;
+    bool Confirm(const QString& text, bool okIsDefault) override;
+    void NoPageToShow(const QString& statusText) override;
 
   private:
     void SyncDrawingNames();

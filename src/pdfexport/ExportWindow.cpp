@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace pdfexport {
 
@@ -76,14 +77,26 @@ void ExportWindow::ConnectControls() {
     connect(c_.verticalBar, &QScrollBar::valueChanged, this, &ExportWindow::OnViewportMoved);
     // Typing (or pasting) counts as a change; choosing an entry from the list does not.
     connect(c_.startCombo->lineEdit(), &QLineEdit::textEdited, this, &ExportWindow::OnStartChanged);
-    // Enter in the export panel exports, as the button does; Esc leaves the window.
-    for (QComboBox* box : {c_.startCombo, c_.endCombo, c_.typeCombo})
-        connect(box->lineEdit(), &QLineEdit::returnPressed, this, &ExportWindow::OnExportClicked);
+    // Enter exports, as the button does, wherever the keyboard is in the window; Esc leaves it.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), this);
+        enter->setContext(Qt::WindowShortcut);
+        connect(enter, &QShortcut::activated, this, &ExportWindow::OnExportClicked);
+    }
+    // The button's presses, to tell a double click from a start and a stop.
+    c_.exportButton->installEventFilter(this);
     auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(leave, &QShortcut::activated, this, &QWidget::close);
     connect(c_.endCombo->lineEdit(), &QLineEdit::textEdited, this, &ExportWindow::OnEndChanged);
     connect(c_.exportButton, &QPushButton::clicked, this, &ExportWindow::OnExportClicked);
     connect(c_.exitButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool ExportWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == c_.exportButton && (event->type() == QEvent::MouseButtonPress ||
+                                       event->type() == QEvent::MouseButtonDblClick))
+        mousePress_ = static_cast<QMouseEvent*>(event)->timestamp();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ExportWindow::resizeEvent(QResizeEvent* event) {
@@ -280,6 +293,15 @@ void ExportWindow::SetExportState(ExportState state) {
 }
 
 void ExportWindow::OnExportClicked() {
+    // The press that made this click, when the mouse made it; once.
+    const std::optional<quint64> press = std::exchange(mousePress_, std::nullopt);
+    // A double click on 导出 is a habit, not a change of mind: its second click, within the
+    // system's interval of the first, neither stops what the first started nor, when that was
+    // over already, starts it again.
+    const bool secondOfDoubleClick =
+        press && startPress_ && *press >= *startPress_ &&
+        *press - *startPress_ < static_cast<quint64>(QApplication::doubleClickInterval());
+    if (secondOfDoubleClick) return;
     switch (exportState_) {
         case ExportState::Running:
             SetExportState(ExportState::Stopping);  // the export reads it after its page
@@ -287,6 +309,7 @@ void ExportWindow::OnExportClicked() {
         case ExportState::Stopping:
             return;  // a stopped export is still finishing its page
         case ExportState::Idle:
+            startPress_ = press;
             RunExport();
             if (leaveAfterExport_) close();
             return;

@@ -9,7 +9,9 @@
 // count from 1.
 //
 // Exporting runs on the user-interface thread and lets the window handle events after each page;
-// pressing "停止" (the export button while it runs) stops it after the page in hand.
+// pressing "停止" (the export button while it runs) stops it after the page in hand, unless the
+// press is the second click of a double click on "导出" (within the system's double-click
+// interval of the press that started it). Enter exports, wherever the keyboard is in the window.
 // An export keeps its own document, range, zoom and type: choosing another file, page or zoom
 // meanwhile changes what the window shows, not what is written.
 #pragma once
@@ -21,6 +23,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QScrollBar;
 
@@ -52,6 +55,7 @@ class ExportWindow final : public QWidget {
     void outcome(const QString& text);
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -110,6 +114,11 @@ class ExportWindow final : public QWidget {
     bool quietPage_ = false;      // the page bar is being set by code that renders itself
     ExportState exportState_ = ExportState::Idle;
     bool leaveAfterExport_ = false;
+    // The export button's last press by the mouse (the window system's time, milliseconds), not
+    // yet answered by a click; and the press that started the last export (none when the
+    // keyboard or the program started it).
+    std::optional<quint64> mousePress_;
+    std::optional<quint64> startPress_;
     bool leftEmitted_ = false;
 };
 

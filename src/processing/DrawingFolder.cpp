@@ -39,6 +39,20 @@ bool EnsureOutputFolder(const QString& workingFolder) {
     return QFileInfo(output).isDir();
 }
 
+imaging::FileError OutputFolderProblem(const QString& workingFolder) {
+    const QFileInfo output(OutputFolderOf(workingFolder));
+    if (output.exists() && !output.isDir()) return imaging::FileError::NotAFile;
+    if (!QFileInfo(workingFolder).isDir()) return imaging::FileError::FolderMissing;
+    // OK is made only where the user keeps his own files.
+    if (!output.exists() && IsSystemFolder(workingFolder) && QFileInfo(workingFolder).isWritable())
+        return imaging::FileError::NoPermission;
+    // Where the results go, or where OK would be made: the reason a write there would fail.
+    const QString into = output.exists() ? output.filePath() : workingFolder;
+    const imaging::FileError error =
+        imaging::ClassifyWriteFailure(QDir(into).filePath(QStringLiteral(".morvane-probe")), false);
+    return error == imaging::FileError::WriteFailed ? imaging::FileError::None : error;
+}
+
 bool DrawingNameLess(const QString& a, const QString& b) {
     const int folded = a.compare(b, Qt::CaseInsensitive);
     if (folded != 0) return folded < 0;

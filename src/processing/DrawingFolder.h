@@ -5,6 +5,8 @@
 // file name. Paths use '/' (Qt converts where the platform needs it).
 #pragma once
 
+#include "imaging/FileError.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,9 +23,14 @@ QString OutputFolderOf(const QString& workingFolder);
 bool IsSystemFolder(const QString& folder);
 
 // Creates the output folder if it is not there, never in a system folder. False when it is
-// missing afterwards; nothing is reported to the user (each later write then fails on its own,
-// with its reason).
+// missing afterwards. The pass calls it when it writes a result, so that a folder where nothing
+// was saved gets no OK.
 bool EnsureOutputFolder(const QString& workingFolder);
+
+// Why results could not be written into the folder's OK (made there, or written into it when it
+// is there): NoPermission (the user may not write there, or it is a system folder), ReadOnly
+// (a read-only disk), NotAFile (OK is a file), FolderMissing; None when they can be.
+imaging::FileError OutputFolderProblem(const QString& workingFolder);
 
 // The drawing images of the folder: plain files directly in it whose names end in .bmp, .jpg or
 // .png in any letter case, as names without folder, sorted case-insensitively (ties by exact

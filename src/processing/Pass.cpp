@@ -125,10 +125,20 @@ PassReason PassContext::Save(const QImage& picture) {
     QElapsedTimer timer;
     timer.start();
     PassReason reason;
+    // OK is made by the first result written into it, not before.
+    const bool outputReady =
+        input.keepResult || (!picture.isNull() && EnsureOutputFolder(input.folder));
     // A folder OK that leads back to the working folder (a link) would put results over sources.
     const QString output = QFileInfo(OutputFolderOf(input.folder)).canonicalFilePath();
     if (picture.isNull() && !report.reason.Empty()) {
         reason = report.reason;  // nothing to write: the page itself could not be read
+    } else if (input.keepResult) {
+        reason = Because(ReasonCode::ResultKept);
+    } else if (!outputReady) {
+        const imaging::FileError problem = OutputFolderProblem(input.folder);
+        reason = Because(ReasonCode::ResultNotWritten, problem == imaging::FileError::None
+                                                           ? imaging::FileError::WriteFailed
+                                                           : problem);
     } else if (!output.isEmpty() && output == QFileInfo(input.folder).canonicalFilePath()) {
         reason = Because(ReasonCode::OutputLeadsToSources);
     } else {

@@ -41,6 +41,8 @@ struct PassInput {
     // draws on the page into report.marks, composes nothing on the standard frame's pixels,
     // writes nothing, and finishes a page as if it had written it.
     bool resultElsewhere = false;
+    // The user chose to keep the page's result in OK: the pass writes nothing over it.
+    bool keepResult = false;
 };
 
 // What a pass works on: the page, a scratch page (turning, composing) and the page's binary

@@ -47,6 +47,8 @@ constexpr Texts kTexts[] = {
     {ReasonCode::SavingOff, "saving is off: the result was not saved",
      u"未选“自动保存”，结果未保存"},
     {ReasonCode::ResultNotWritten, "the result could not be written: %1", u"结果无法写入：%1"},
+    {ReasonCode::ResultKept, "the result already in OK was kept: not replaced",
+     u"OK 中已有此页的结果，未替换"},
     {ReasonCode::OutputLeadsToSources, "the folder OK leads back to the drawings",
      u"OK子目录指向原图目录"},
     {ReasonCode::OutOfMemory, "not enough memory for the page", u"内存不足"},

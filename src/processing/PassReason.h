@@ -33,6 +33,7 @@ enum class ReasonCode {
     PageNumberNotPositive,      // a page number of 0 or less
     SavingOff,                  // finished on screen, not written: saving is off
     ResultNotWritten,           // the write failed (fileError)
+    ResultKept,                 // the user kept the result already in OK: nothing written
     OutputLeadsToSources,       // OK resolves to the drawing folder itself
     OutOfMemory,                // the pass ran out of memory
     WrittenNumberMissingJ,      // read back, the written number (detail) does not begin with J

@@ -18,6 +18,7 @@ Session::Session(QString workingFolder, SessionView& view, PassRunner* runner)
 Session::~Session() {
     StopBatch();
     WaitUntilIdle();
+    records_.Save();
 }
 
 void Session::WaitUntilIdle() {
@@ -25,38 +26,128 @@ void Session::WaitUntilIdle() {
 }
 
 void Session::OpenFolder() {
-    EnsureOutputFolder(workingFolder_);
     standard_ = StandardFrameSnapshot();
     doneCount_ = 0;
+    records_.Open(workingFolder_);
     drawings_ = ListDrawings(workingFolder_);
     SetSelectedIndex(-1);
 }
 
-void Session::StartUp() {
-    EnsureOutputFolder(workingFolder_);
+void Session::StartUp(const std::optional<RememberedFolder>& remembered) {
     standard_ = StandardFrameSnapshot();
+    standardStamp_ = {};
+    remeasuring_.clear();
     doneCount_ = 0;
+    records_.Open(workingFolder_);
+    openingNotes_.clear();
+    openingBeep_ = false;
+    if (remembered) {
+        drawings_ = ListDrawings(workingFolder_);
+        Restore(*remembered);
+    }
+    // Said once, now, rather than as the reason of every page the user tries to save.
+    if (const imaging::FileError problem = OutputFolderProblem(workingFolder_);
+        problem != imaging::FileError::None) {
+        openingNotes_ << FolderNotWritableText(imaging::FileErrorTextChinese(problem));
+        openingBeep_ = true;
+    }
     NewFileList();
 }
 
-bool Session::ChangeFolder(const QString& folder) {
-    if (batchRunning_) return false;
+QString Session::WithOpeningNotes(const QString& text) {
+    if (openingNotes_.isEmpty()) return text;
+    if (std::exchange(openingBeep_, false)) view_.Beep({});
+    const QString notes = QStringLiteral("  ") + openingNotes_.join(QStringLiteral("；"));
+    openingNotes_.clear();
+    return notes + QStringLiteral("。  ") + text.trimmed();
+}
+
+bool Session::ChangeFolder(const QString& folder,
+                           const std::optional<RememberedFolder>& remembered) {
+    if (batchRunning_ || asking_) return false;
     // The pass in hand belongs to the old folder: it ends first, and nothing waits after it.
     pending_ = false;
     WaitUntilIdle();
+    records_.Save();
     workingFolder_ = folder;
-    StartUp();
+    StartUp(remembered);
     return true;
+}
+
+RememberedFolder Session::Remembered() const {
+    RememberedFolder remembered;
+    remembered.options = options_;
+    remembered.options.pageOffset = 0;
+    remembered.standardFrame = standard_.frame.fileName;
+    remembered.measured = standard_.frame.measured && standardStamp_.size >= 0;
+    remembered.regions = standard_.frame.regions;
+    remembered.stamp = standardStamp_;
+    return remembered;
+}
+
+void Session::Restore(const RememberedFolder& remembered) {
+    options_ = remembered.options;
+    options_.pageOffset = 0;
+    QString note = QStringLiteral("已恢复上次在此目录中的设置");
+    const QString& frame = remembered.standardFrame;
+    if (!frame.isEmpty() && !drawings_.contains(frame)) {
+        note += QStringLiteral("（上次的标准图框“%1”已不在此目录中）").arg(frame);
+    } else if (!frame.isEmpty()) {
+        view_.SwapFrameOptionsEnabled();
+        standard_.frame = StandardFrame{frame, {}, false, {}};
+        if (remembered.measured && FileStamp::Of(SourcePath(workingFolder_, frame)) == remembered.stamp) {
+            standard_.frame.regions = remembered.regions;
+            standard_.frame.measured = true;
+            standardStamp_ = remembered.stamp;
+            note += QStringLiteral("，标准图框“%1”").arg(frame);
+        } else {
+            // Changed since, or never measured: measured now, before the first page.
+            remeasuring_ = frame;
+            StartMeasuringPass(frame);
+        }
+    }
+    openingNotes_.prepend(note);
 }
 
 void Session::NewFileList() {
     drawings_ = ListDrawings(workingFolder_);
     selected_ = -1;
+    answer_.reset();
     view_.SelectionMoved(-1);
-    if (drawings_.isEmpty()) return;
+    if (drawings_.isEmpty()) {
+        view_.NoPageToShow(WithOpeningNotes(QStringLiteral("  ") + NoDrawingsText()));
+        return;
+    }
     selected_ = 0;
     view_.SelectionMoved(0);
     ProcessSelectedFile();
+}
+
+bool Session::RereadFileList() {
+    if (batchRunning_ || asking_) return false;
+    const QStringList names = ListDrawings(workingFolder_);
+    if (names == drawings_) return true;
+    const QString selected = SelectedName();
+    const int before = selected_;
+    drawings_ = names;
+    if (drawings_.isEmpty()) {
+        selected_ = -1;
+        answer_.reset();
+        view_.SelectionMoved(-1);
+        view_.NoPageToShow(QStringLiteral("  ") + NoDrawingsText());
+        return true;
+    }
+    const int kept = static_cast<int>(drawings_.indexOf(selected));
+    if (kept >= 0) {
+        selected_ = kept;
+        view_.SelectionMoved(kept);
+        return true;
+    }
+    selected_ = std::clamp(before, 0, static_cast<int>(drawings_.size()) - 1);
+    answer_.reset();
+    view_.SelectionMoved(selected_);
+    ProcessSelectedFile();
+    return true;
 }
 
 QString Session::SelectedName() const {
@@ -66,11 +157,13 @@ QString Session::SelectedName() const {
 void Session::Select(int index) {
     if (batchRunning_ || index < 0 || index >= drawings_.size() || index == selected_) return;
     selected_ = index;
+    answer_.reset();
     ProcessSelectedFile();
 }
 
 void Session::SetSelectedIndex(int index) {
     if (batchRunning_ || index < -1 || index >= drawings_.size()) return;
+    if (index != selected_) answer_.reset();
     selected_ = index;
     view_.SelectionMoved(index);
 }
@@ -86,25 +179,74 @@ PassInput Session::InputFor(const QString& file, int pageOffset) const {
 
 void Session::ProcessSelectedFile() {
     if (batchRunning_ || SelectedName().isEmpty()) return;
-    if (passInHand_) {
+    if (passInHand_ || asking_) {
         // Runs when the pass in hand ends, with the selection and the options as they are then.
         pending_ = true;
         return;
     }
-    StartPass(InputFor(SelectedName(), options_.pageOffset));
+    // Decided here, on the session's thread, before the pass starts: no worker waits for it.
+    const bool keep = !MayReplaceResult(SelectedName(), options_.mode);
+    if (SelectedName().isEmpty()) return;  // the list changed while the question was up
+    PassInput input = InputFor(SelectedName(), options_.pageOffset);
+    input.keepResult = keep;
+    StartPass(std::move(input));
 }
 
-void Session::StartPass(PassInput input) {
+bool Session::MayReplaceResult(const QString& file, ProcessingMode mode) {
+    if (!options_.autoSave) return true;
+    // A frame-swap pass over the standard frame measures it and writes nothing.
+    if (mode == ProcessingMode::SwapFrame && file == standard_.frame.fileName) return true;
+    const ExistingResult existing = records_.Find(file);
+    if (!ReplaceNeedsQuestion(existing, mode)) return true;
+    if (answer_ && answer_->file == file && (!answer_->replace || answer_->mode == mode))
+        return answer_->replace;
+    QString how;
+    if (existing.origin) {
+        how = existing.origin->batch
+                  ? QStringLiteral("由“%1”自动执行").arg(ModeCaption(existing.origin->mode))
+                  : QStringLiteral("在“%1”中").arg(ModeCaption(existing.origin->mode));
+    }
+    asking_ = true;
+    // Replacing a finished result is the step to think twice about: Enter keeps it.
+    const bool replace = view_.Confirm(ReplaceQuestionText(file, how), false);
+    asking_ = false;
+    answer_ = ReplaceAnswer{file, mode, replace};
+    return replace;
+}
+
+void Session::StartMeasuringPass(const QString& frame) {
+    // In the frame-swap mode whatever the mode (no other measures), writing nothing, not shown.
+    PassInput input = InputFor(frame, 0);
+    input.options.mode = ProcessingMode::SwapFrame;
+    input.options.autoDetectClass = true;
+    input.options.autoSave = false;
+    input.keepPicture = false;
+    input.readText = false;
+    StartPass(std::move(input), false);
+}
+
+void Session::StartPass(PassInput input, bool shown) {
     passInHand_ = true;
     view_.PassStarted(input.file);
     auto report = std::make_shared<PassReport>();
     PassWorkspace* workspace = workspace_.get();
+    const ResultOrigin origin{input.options.mode, false};
     runner_.Run([input = std::move(input), report, workspace] { *report = RunPass(input, *workspace); },
-                [this, report] {
+                [this, report, origin, shown] {
                     passInHand_ = false;
                     // A newer request overtook this pass: its report is not shown over it.
                     const bool overtaken = pending_;
-                    Finish(*report, !overtaken);
+                    Finish(*report, origin, shown && !overtaken);
+                    // A designation made while this pass was in hand measures its frame even
+                    // when the user has moved on since (unless the pass that waits does it).
+                    const QString frame = std::exchange(measureAfterPass_, QString());
+                    const bool measuredByNext = pending_ && SelectedName() == frame &&
+                                                options_.mode == ProcessingMode::SwapFrame;
+                    if (!frame.isEmpty() && frame == standard_.frame.fileName &&
+                        !standard_.frame.measured && !measuredByNext && !batchRunning_) {
+                        StartMeasuringPass(frame);
+                        return;
+                    }
                     if (pending_) {
                         pending_ = false;
                         ProcessSelectedFile();
@@ -127,7 +269,13 @@ void ApplyStandardMeasurement(const PassReport& report, StandardFrame& frame) {
     }
 }
 
-void Session::Finish(PassReport& report, bool shown) {
+void Session::Finish(PassReport& report, const ResultOrigin& origin, bool shown) {
+    if (!report.output.isEmpty()) {
+        records_.Record(report.file, origin);
+        // A batch saves its records now and then and at its end; a single pass at once.
+        constexpr int kBatchRecordsPerSave = 50;
+        if (!origin.batch || records_.Unsaved() >= kBatchRecordsPerSave) records_.Save();
+    }
     switch (report.outcome) {
         case PassOutcome::Done:
             ++doneCount_;
@@ -143,10 +291,22 @@ void Session::Finish(PassReport& report, bool shown) {
             break;
     }
     ApplyStandardMeasurement(report, standard_.frame);
+    // The measurement holds for the file as it is now: a later change of it is seen by its stamp.
+    if (report.file == standard_.frame.fileName && report.outcome == PassOutcome::Measured)
+        standardStamp_ = FileStamp::Of(SourcePath(workingFolder_, report.file));
+    if (!standard_.frame.measured) standardStamp_ = {};
+    if (!remeasuring_.isEmpty() && report.file == remeasuring_) {
+        openingNotes_ << (standard_.frame.measured
+                              ? QStringLiteral("标准图框“%1”上次之后已改动，已重新测量").arg(remeasuring_)
+                              : QStringLiteral("标准图框“%1”上次之后已改动，重新测量未成功：%2")
+                                    .arg(remeasuring_, report.reason.TextChinese()));
+        remeasuring_.clear();
+    }
     report.statusText += ReadTextsText(report.number, report.title);
     if (batchRunning_) CountForBatch(report);
     if (!shown) return;
     if (report.titleBlockMeasured) titleBlock_ = report.layout.titleBlock;
+    report.statusText = WithOpeningNotes(report.statusText);
     view_.PassFinished(report);
     for (const QString& reason : std::exchange(beepsAfterPass_, {}))
         view_.Beep(reason);
@@ -158,6 +318,22 @@ void Session::CountForBatch(const PassReport& report) {
         batch_.skipped.emplace_back(report.file, report.reason.TextChinese());
     if (report.writtenNumber && !report.writtenNumber->text.isEmpty())
         batch_.writtenNumbers.emplace_back(report.file, report.writtenNumber->text);
+    // A skipped page's reason may be one of its warnings: it is said once, with the skip.
+    QStringList warnings;
+    for (const PassReason& warning : report.warnings) {
+        const QString text = warning.TextChinese();
+        if (!(report.outcome == PassOutcome::Skipped && text == report.reason.TextChinese()) &&
+            !warnings.contains(text))
+            warnings << text;
+    }
+    if (!warnings.isEmpty()) batch_.warned.emplace_back(report.file, warnings.join(QStringLiteral("；")));
+}
+
+bool Session::IsStandardFrameEntry(int index) const {
+    if (index < 0 || index >= drawings_.size()) return false;
+    const QString& name = drawings_[index];
+    const QString& designated = standard_.frame.fileName;
+    return designated.isEmpty() ? IsStandardFrameName(name) : name == designated;
 }
 
 void Session::DesignateStandardFrame() {
@@ -170,6 +346,9 @@ void Session::DesignateStandardFrame() {
     // The measurement belongs to the frame it was taken on: a new designation starts unmeasured.
     standard_.frame = StandardFrame{name, {}, false, {}};
     view_.SwapFrameOptionsEnabled();
+    // The pass that measures it waits while another is in hand; the user may select another
+    // page meanwhile, and the measurement must not be lost with that request.
+    if (passInHand_ && options_.mode == ProcessingMode::SwapFrame) measureAfterPass_ = name;
     ProcessSelectedFile();
 }
 
@@ -178,21 +357,63 @@ void Session::StopBatch() {
 }
 
 void Session::RunBatch(int jobs) {
-    if (batchRunning_) return;
+    if (batchRunning_ || asking_) return;
     // The pass in hand ends first (what waits after it is dropped: the batch passes that page).
     pending_ = false;
     WaitUntilIdle();
+    if (drawings_.isEmpty()) {
+        view_.Beep(NoDrawingsText() + QStringLiteral("，无法自动执行"));
+        return;
+    }
+    int first = std::max(selected_, 0);
+    const int last = static_cast<int>(drawings_.size()) - 1;
+    BatchPlan plan;
+    if (IsStandardFrameEntry(first)) {
+        // The usage text has the user select the standard frame just before this: the drawings
+        // are what the batch is for.
+        int drawing = 0;
+        while (drawing <= last && IsStandardFrameEntry(drawing))
+            ++drawing;
+        if (drawing > last) {
+            view_.Beep(QStringLiteral("此目录中除标准图框外没有图纸图片，无法自动执行"));
+            return;
+        }
+        plan.standardFrameSelected = drawings_[first];
+        first = drawing;
+    }
+    const bool swapping = options_.mode == ProcessingMode::SwapFrame;
+    plan.firstFile = drawings_[first];
+    plan.count = last - first + 1;
+    plan.saving = options_.autoSave;
+    if (plan.saving) {
+        if (const imaging::FileError problem = OutputFolderProblem(workingFolder_);
+            problem != imaging::FileError::None)
+            plan.writeProblem = FolderNotWritableText(imaging::FileErrorTextChinese(problem));
+        for (int j = first; j <= last; ++j) {
+            // A frame-swap pass over the standard frame measures it and writes nothing.
+            if (swapping && drawings_[j] == standard_.frame.fileName) continue;
+            plan.replacing += records_.Find(drawings_[j]).exists;
+        }
+    }
+    asking_ = true;
+    const bool start = view_.Confirm(BatchStartMessage(plan));
+    asking_ = false;
+    if (!start) {
+        view_.StatusChanged(QStringLiteral("  已取消自动执行"));
+        return;
+    }
+    answer_.reset();
+    if (first != selected_) {
+        selected_ = first;
+        view_.SelectionMoved(first);
+    }
     batchRunning_ = true;
     stopRequested_ = false;
-    view_.ShowMessage(BatchStartMessage());
     doneCount_ = 0;
     batch_ = BatchSummary();
     batch_.saved = options_.autoSave;
-    const int first = selected_;
-    const int last = static_cast<int>(drawings_.size()) - 1;
-    const int count = first >= 0 ? last - first + 1 : 0;
+    const int count = plan.count;
     view_.BatchStarted(count);
-    if (first < 0) return EndBatch(first, last, first);
 
     // The batch works on what the session holds now: later changes of the options do not reach
     // it. A pass over the standard frame measures it for the pages after it: the pages before it
@@ -200,7 +421,6 @@ void Session::RunBatch(int jobs) {
     std::vector<PassInput> inputs;
     for (int j = first; j <= last; ++j)
         inputs.push_back(InputFor(drawings_[j], options_.pageOffset + (j - first)));
-    const bool swapping = options_.mode == ProcessingMode::SwapFrame;
     auto reached = std::make_shared<int>(first);  // the entries before it were processed
     const auto coordinate = [this, inputs = std::move(inputs), swapping, first, count, jobs,
                              reached]() mutable {
@@ -227,11 +447,12 @@ void Session::RunBatch(int jobs) {
                     ApplyStandardMeasurement(finished, standard.frame);
                     const int j = first + static_cast<int>(begin) + index;
                     auto report = std::make_shared<PassReport>(std::move(finished));
-                    runner_.Post([this, j, first, count, report, reached] {
+                    const ResultOrigin origin{run[static_cast<size_t>(index)].options.mode, true};
+                    runner_.Post([this, j, first, count, report, reached, origin] {
                         view_.BatchProgress(j, j - first, count);
                         selected_ = j;
                         view_.SelectionMoved(j);
-                        Finish(*report);
+                        Finish(*report, origin);
                         *reached = j + 1;
                     });
                 },
@@ -244,8 +465,10 @@ void Session::RunBatch(int jobs) {
 
 void Session::EndBatch(int first, int last, int reached) {
     options_.pageOffset = 0;
+    records_.Save();
     if (first >= 0) batch_.notReached = std::max(0, last + 1 - reached);
-    if (batch_.done > 0 || !batch_.skipped.empty() || batch_.notReached > 0)
+    if (batch_.done > 0 || !batch_.skipped.empty() || !batch_.warned.empty() ||
+        batch_.notReached > 0)
         view_.ShowMessage(BatchClosingMessage(batch_));
     view_.StatusChanged(BatchTotalText(batch_));
     batchRunning_ = false;

@@ -12,9 +12,11 @@
 #pragma once
 
 #include "analysis/PageLayout.h"
+#include "processing/FolderSettings.h"
 #include "processing/Pass.h"
 #include "processing/PassRunner.h"
 #include "processing/ProcessingOptions.h"
+#include "processing/ResultRecords.h"
 #include "processing/SessionView.h"
 #include "processing/StandardFrame.h"
 #include "processing/StatusTexts.h"
@@ -40,17 +42,33 @@ class Session final {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Start-up: create OK, reset the standard frame and the done count, fill the drawing list
-    // and select its first entry (which processes it).
-    void StartUp();
-    // Start-up without the first pass: OK created, state reset, the drawing list read and
-    // nothing selected. For drivers that choose the entries themselves (the command line).
+    // Start-up: reset the standard frame and the done count, fill the drawing list and select
+    // its first entry (which processes it). A folder whose OK cannot be written says so once,
+    // with a beep, in the status line of that first pass (or of the empty list). OK itself is
+    // made by the first result written.
+    //
+    // With what the window remembered of the folder, the options and the standard frame are
+    // restored first, and the status line says so: a standard frame whose file changed since it
+    // was measured is measured again (a pass of its own, not shown) before the first page.
+    void StartUp(const std::optional<RememberedFolder>& remembered = std::nullopt);
+    // Start-up without the first pass: state reset, the drawing list read and nothing selected.
+    // For drivers that choose the entries themselves (the command line).
     void OpenFolder();
     // Re-read the folder into the drawing list and select the first entry (which processes it).
+    // An empty list clears what the view shows and says that the folder holds no drawing.
     void NewFileList();
-    // Work in another folder from now on: start up on it (refused while a batch runs or a pass
-    // is in hand).
-    bool ChangeFolder(const QString& folder);
+    // Reads the folder into the drawing list again (F5, or files added or removed by another
+    // program), keeping the selected entry where it is still listed, without a pass: the page is
+    // what it was. When it is gone, the entry now in its place is selected and processed; an
+    // emptied list is cleared as an empty folder is. False (nothing read) while a batch runs or
+    // a question is on screen.
+    bool RereadFileList();
+    // Work in another folder from now on: start up on it (refused while a batch runs or a
+    // question is on screen; a pass in hand ends first).
+    bool ChangeFolder(const QString& folder,
+                      const std::optional<RememberedFolder>& remembered = std::nullopt);
+    // What there is to remember of this folder: the options and the standard frame.
+    RememberedFolder Remembered() const;
 
     const QString& WorkingFolder() const { return workingFolder_; }
     const QStringList& Drawings() const { return drawings_; }
@@ -76,13 +94,20 @@ class Session final {
     // is selected or a batch runs. While a pass is in hand, the newest request waits for it and
     // runs next; the report of a pass that a newer request overtook is applied to the session
     // (its count, a measured standard frame) but not shown.
+    //
+    // A pass that would write over a result in OK that another mode or a batch made asks the
+    // view first, before it starts ("OK 中已有此页的结果，替换吗？"); on 取消 it runs without
+    // writing, and the answer holds for that page until the selection moves.
     void ProcessSelectedFile();
     // A pass is in hand or waits.
     bool PassRunning() const { return passInHand_ || pending_; }
 
     // Commands: designate the selected file as the standard frame (refused with a beep when its
     // name holds neither "竣工图框" nor "标准图框"), and the batch run from the selected entry to
-    // the end (refused while another batch runs; a pass in hand ends first). The pages run on `jobs`
+    // the end (refused while another batch runs; a pass in hand ends first). The batch asks first,
+    // naming where it starts, how many pages it takes and how many results in OK it replaces,
+    // and does not start on 取消; when the selected entry is the standard frame it starts at the
+    // first drawing, and an empty list starts nothing and says why. The pages run on `jobs`
     // workers (at least 1) with the same results as on one; each report reaches the view when it
     // is finished, in the order of the list.
     void DesignateStandardFrame();
@@ -112,11 +137,25 @@ class Session final {
 
   private:
     PassInput InputFor(const QString& file, int pageOffset) const;
-    void StartPass(PassInput input);
-    // Applies a finished pass to the session; shows it unless `shown` is false.
-    void Finish(PassReport& report, bool shown = true);
+    // `shown`: the report is shown (a pass measuring the standard frame for the window's
+    // start-up is not).
+    void StartPass(PassInput input, bool shown = true);
+    // A pass over the standard frame that measures it, whatever the mode, writing nothing and
+    // not shown.
+    void StartMeasuringPass(const QString& frame);
+    // Restores what was remembered of the folder just listed.
+    void Restore(const RememberedFolder& remembered);
+    // Applies a finished pass of `origin` to the session; shows it unless `shown` is false.
+    void Finish(PassReport& report, const ResultOrigin& origin, bool shown = true);
     void CountForBatch(const PassReport& report);
     void EndBatch(int first, int last, int reached);
+    // Asks whether the pass about to run on the selected page may write over its result in OK;
+    // false when the user keeps it.
+    bool MayReplaceResult(const QString& file, ProcessingMode mode);
+    // The selected entry is the standard frame, not a drawing.
+    bool IsStandardFrameEntry(int index) const;
+    // The notes of the folder just opened, put before `text` (once).
+    QString WithOpeningNotes(const QString& text);
 
     QString workingFolder_;
     SessionView& view_;
@@ -131,15 +170,32 @@ class Session final {
     bool readText_ = false;
     bool verifyNumbers_ = false;
     bool keepPictures_ = false;
+    bool asking_ = false;  // a question is on screen
     std::atomic<bool> stopRequested_ = false;
     BatchSummary batch_;  // of the batch running (or last run)
     // The interactive passes' workspace: one pass at a time uses it.
     std::unique_ptr<PassWorkspace> workspace_ = std::make_unique<PassWorkspace>();
     StandardFrameSnapshot standard_;
+    FileStamp standardStamp_;  // the standard frame's file when it was measured
+    QString remeasuring_;      // the standard frame measured again at start-up
+    QString measureAfterPass_;  // designated while a pass was in hand: measured after it
     analysis::TitleBlock titleBlock_;
     int doneCount_ = 0;
     // Why an answer was bounded: said after the pass it started, so that it stays in view.
     QStringList beepsAfterPass_;
+    // How the results in OK were made, for the question before replacing one.
+    ResultRecords records_;
+    // The user's answer to that question for the selected page (cleared when the selection
+    // moves): keep its result, or replace it in that mode.
+    struct ReplaceAnswer {
+        QString file;
+        ProcessingMode mode;
+        bool replace;
+    };
+    std::optional<ReplaceAnswer> answer_;
+    // What the status line says once about the folder just opened, and whether it beeps.
+    QStringList openingNotes_;
+    bool openingBeep_ = false;
 };
 
 // The standard frame after a pass over it: measured with the regions it found, or unmeasured with

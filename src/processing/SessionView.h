@@ -40,6 +40,17 @@ class SessionView {
     virtual void Beep(const QString& reason) = 0;
     // A message with a single OK button, titled with the program's name; returns when closed.
     virtual void ShowMessage(const QString& text) = 0;
+    // A question with 确定 and 取消, titled with the program's name: true for 确定. `okIsDefault`
+    // says which button Enter presses. Where no one can answer, the text is shown and the
+    // answer is 确定.
+    virtual bool Confirm(const QString& text, bool okIsDefault = true) {
+        (void)okIsDefault;
+        ShowMessage(text);
+        return true;
+    }
+    // No page is selected any more (the folder holds no drawing): the preview, the highlights
+    // and the class shown go, and the status line says `statusText`.
+    virtual void NoPageToShow(const QString& statusText) { StatusChanged(statusText); }
 };
 
 // A view that shows nothing: for headless work where no one is watching.

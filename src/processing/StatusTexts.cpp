@@ -35,6 +35,38 @@ QString BatchStartMessage() {
     return QStringLiteral("将要自动执行，此期间请不要进行任何操作，完成后会有提示！");
 }
 
+QString BatchStartMessage(const BatchPlan& plan) {
+    QString text = BatchStartMessage() + QStringLiteral("\r\n");
+    if (!plan.standardFrameSelected.isEmpty()) {
+        text += QStringLiteral("\r\n所选的“%1”是标准图框，自动执行从第一张图纸开始。")
+                    .arg(plan.standardFrameSelected);
+    }
+    text += QStringLiteral("\r\n从“%1”开始，共 %2 个文件。").arg(plan.firstFile).arg(plan.count);
+    if (!plan.saving) {
+        text += QStringLiteral("\r\n未选“自动保存”，结果不会保存。");
+    } else if (!plan.writeProblem.isEmpty()) {
+        text += QStringLiteral("\r\n") + plan.writeProblem;
+    } else if (plan.replacing > 0) {
+        text += QStringLiteral("\r\nOK 中已有其中 %1 个文件的结果，将被替换。").arg(plan.replacing);
+    }
+    return text;
+}
+
+QString ReplaceQuestionText(const QString& name, const QString& how) {
+    QString text = QStringLiteral("OK 中已有此页的结果，替换吗？\r\n\r\n") + name;
+    text += how.isEmpty() ? QStringLiteral("\r\n（不知是如何得到的结果）")
+                          : QStringLiteral("\r\n（%1得到的结果）").arg(how);
+    return text;
+}
+
+QString NoDrawingsText() {
+    return QStringLiteral("此目录中没有图纸图片（BMP、JPG、PNG）");
+}
+
+QString FolderNotWritableText(const QString& reasonChinese) {
+    return QStringLiteral("结果无法保存到此目录的OK子目录：%1").arg(reasonChinese);
+}
+
 QString BatchDoneMessage(int doneCount) {
     return QStringLiteral("已经成功完成 ") + QString::number(doneCount) +
            QStringLiteral(" 个图片操作，已保存在“OK”子目录中！\r\n\r\n") +
@@ -95,6 +127,12 @@ QString BatchClosingMessage(const BatchSummary& summary) {
         text += QStringLiteral("\r\n\r\n图号重复：%1（%2）")
                     .arg(number, pages.join(QStringLiteral("、")));
     }
+    if (!summary.warned.empty()) {
+        text += QStringLiteral("\r\n\r\n警告 ") + QString::number(summary.warned.size()) +
+                QStringLiteral(" 个文件：");
+        for (const auto& [name, warnings] : summary.warned)
+            text += QStringLiteral("\r\n") + name + QStringLiteral("：") + warnings;
+    }
     if (summary.notReached > 0) {
         text += QStringLiteral("\r\n\r\n已停止：其后的 ") + QString::number(summary.notReached) +
                 QStringLiteral(" 个文件未处理。");
@@ -106,6 +144,9 @@ QString BatchTotalText(const BatchSummary& summary) {
     QString text = BatchTotalText(summary.done);
     if (!summary.skipped.empty())
         text += QStringLiteral("，跳过 ") + QString::number(summary.skipped.size()) +
+                QStringLiteral(" 个");
+    if (!summary.warned.empty())
+        text += QStringLiteral("，警告 ") + QString::number(summary.warned.size()) +
                 QStringLiteral(" 个");
     if (summary.notReached > 0)
         text += QStringLiteral("，已停止（") + QString::number(summary.notReached) +

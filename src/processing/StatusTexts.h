@@ -40,7 +40,10 @@ struct BatchSummary {
     int done = 0;
     bool saved = true;                                 // saving was on
     std::vector<std::pair<QString, QString>> skipped;  // name and reason of each skipped page
-    int notReached = 0;                                // pages left when the batch was stopped
+    // Name and warnings of each page that warned (a refused cell edit, a number read back
+    // wrong), beyond the reason it was skipped for.
+    std::vector<std::pair<QString, QString>> warned;
+    int notReached = 0;  // pages left when the batch was stopped
     // The drawing numbers read back from the results (verifying batches): name and number.
     std::vector<std::pair<QString, QString>> writtenNumbers;
 };
@@ -48,13 +51,38 @@ struct BatchSummary {
 // The numbers that more than one result of the batch was read back with, each with its pages.
 std::vector<std::pair<QString, QStringList>> RepeatedNumbers(const BatchSummary& summary);
 
-// The batch run's opening message, its closing message (shown when a page was done or skipped:
-// the count done and where the results are, the skipped pages by name with their reasons, and
-// the pages a stop left) and the total in the status line.
+// What a batch is about to do, for its opening message.
+struct BatchPlan {
+    QString firstFile;  // the entry it starts at
+    int count = 0;      // the entries it will take
+    // The selected entry, when it was the standard frame and the batch starts at the first
+    // drawing instead; empty otherwise.
+    QString standardFrameSelected;
+    bool saving = false;    // results are written into OK
+    int replacing = 0;      // results already in OK that it will write over
+    QString writeProblem;   // why nothing can be written into OK (empty when it can)
+};
+
+// The batch run's opening message (the design's line, then where it starts, how many pages it
+// takes and what it does to OK), its closing message (shown when a page was done or skipped: the
+// count done and where the results are, the skipped pages by name with their reasons, the
+// warnings, the numbers results repeat, and the pages a stop left) and the total in the status
+// line.
 QString BatchStartMessage();
+QString BatchStartMessage(const BatchPlan& plan);
 QString BatchDoneMessage(int doneCount);
 QString BatchClosingMessage(const BatchSummary& summary);
 QString BatchTotalText(int doneCount);
 QString BatchTotalText(const BatchSummary& summary);
+
+// The question a pass outside a batch asks before it writes over a result in OK that another
+// mode or a batch made (`how`: the origin in words, empty when unknown).
+QString ReplaceQuestionText(const QString& name, const QString& how);
+
+// The status line of a folder without drawing images.
+QString NoDrawingsText();
+
+// Said once when a folder is opened whose OK cannot be written: why.
+QString FolderNotWritableText(const QString& reasonChinese);
 
 }  // namespace processing

@@ -266,6 +266,24 @@ class ActionsTest final : public QObject {
         c().usageButton->click();
         QVERIFY(!c().usageText->isVisible());
         QCOMPARE(Passes(), 0);
+
+        // Esc closes it too, wherever the keyboard is, and runs nothing.
+        c().usageButton->click();
+        c().usageText->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!c().usageText->isVisible());
+        QVERIFY(!c().usageButton->isChecked());
+        QCOMPARE(Passes(), 0);
+    }
+
+    void usageTextTellsOfTheWaysThroughTheProgram() {
+        const QString text = c().usageText->toPlainText();
+        for (const char* said : {"Ctrl+O", "F5", "自动套用图框", "右键", "合成PDF", "生成图纸目录",
+                                 "PDF导出PNG", "Esc", "询问是否替换"})
+            QVERIFY2(text.contains(QString::fromUtf8(said)), said);
+        // Nothing of another program, nor of copying this one into the drawing folder.
+        QVERIFY(!text.contains(QStringLiteral("Acrobat")));
+        QVERIFY(!text.contains(QStringLiteral("将本软件置于")));
     }
 
     void pageTextsRebuildTheTemplate() {

@@ -13,6 +13,7 @@
 #include "processing/DrawingFolder.h"
 #include "processing/Session.h"
 #include "samples/SampleSet.h"
+#include "widgets/CanvasView.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -220,12 +221,17 @@ class CommandsTest final : public QObject {
         const QStringList written = ok.entryList(QDir::Files);
         const int done = static_cast<int>(written.size());
         QCOMPARE(c().statusLine->text(), QStringLiteral("共完成 %1 个文件处理").arg(done));
-        QCOMPARE(dialogs_->messages.size(), size_t{2});
+        // The start message is a question, naming the first page and the count.
+        QCOMPARE(dialogs_->asked.size(), size_t{1});
+        QCOMPARE(dialogs_->asked[0].title, QStringLiteral("Morvane"));
+        QVERIFY(dialogs_->asked[0].text.startsWith(
+            QStringLiteral("将要自动执行，此期间请不要进行任何操作，完成后会有提示！")));
+        QVERIFY(dialogs_->asked[0].text.contains(QStringLiteral("从“%1”开始，共 %2 个文件。")
+                                                     .arg(session().Drawings().front())
+                                                     .arg(session().Drawings().size())));
+        QCOMPARE(dialogs_->messages.size(), size_t{1});
         QCOMPARE(dialogs_->messages[0].title, QStringLiteral("Morvane"));
-        QCOMPARE(dialogs_->messages[0].text,
-                 QStringLiteral("将要自动执行，此期间请不要进行任何操作，完成后会有提示！"));
-        QCOMPARE(dialogs_->messages[1].title, QStringLiteral("Morvane"));
-        QVERIFY(dialogs_->messages[1].text.startsWith(
+        QVERIFY(dialogs_->messages[0].text.startsWith(
             QStringLiteral("已经成功完成 %1 个图片操作").arg(done)));
 
         // Every drawing is done: frame-class sheets composed on the standard frame, table-class
@@ -428,7 +434,7 @@ class CommandsTest final : public QObject {
             if (auto* found = qobject_cast<pdfexport::ExportWindow*>(top)) exportWindow = found;
         QVERIFY(exportWindow && exportWindow->isVisible());
 
-        // Pages exported meanwhile show up, and the first entry is processed again.
+        // Pages exported meanwhile show up, and the page that was selected stays so.
         QVERIFY(windowtest::WriteBlankPages(blank_->path(),
                                             {{QStringLiteral("a.png"), QSize(100, 100)}}));
         counter_->passes = 0;
@@ -436,9 +442,93 @@ class CommandsTest final : public QObject {
         QVERIFY(window_->isVisible());
         windowtest::Settle(*window_);
         QCOMPARE(c().drawingList->count(), 2);
-        QCOMPARE(c().drawingList->currentRow(), 0);
-        QCOMPARE(session().SelectedName(), QStringLiteral("a.png"));
-        QCOMPARE(counter_->passes, 1);
+        QCOMPARE(c().drawingList->currentRow(), 1);
+        QCOMPARE(session().SelectedName(), QStringLiteral("b.png"));
+        QCOMPARE(counter_->passes, 0);
+    }
+
+    // After a batch, a change of an option (a click on "中间") would replace the batch's result:
+    // the window asks first, Enter keeps the result, and 取消 keeps it.
+    void aPassAsksBeforeReplacingABatchsResult() {
+        OpenBlank();
+        c().pageNumberModeButton->click();
+        c().autoSaveBox->click();
+        windowtest::Settle(*window_);
+        c().batchButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!session().BatchRunning(), 60'000);
+        const QString result = processing::ResultPath(blank_->path(), QStringLiteral("b.png"));
+        QFile file(result);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        file.close();
+
+        dialogs_->asked.clear();
+        dialogs_->okDefaults.clear();
+        dialogs_->okAnswers = {false};
+        counter_->passes = 0;
+        c().centredBox->click();
+        windowtest::Settle(*window_);
+        QCOMPARE(dialogs_->asked.size(), size_t{1});
+        QVERIFY(dialogs_->asked[0].text.startsWith(QStringLiteral("OK 中已有此页的结果，替换吗？")));
+        QCOMPARE(dialogs_->okDefaults[0], false);
+        QCOMPARE(counter_->passes, 1);  // the page is still shown as it would be
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), written);
+        QVERIFY(c().statusLine->FullText().contains(QStringLiteral("OK 中已有此页的结果，未替换")));
+    }
+
+    void theBatchAsksFirstAndStartsAtTheFirstDrawing() {
+        Open(samples_.path());
+        c().pageNumberModeButton->click();
+        windowtest::Settle(*window_);
+        Select(QStringLiteral("竣工图框.png"));
+        c().designateButton->click();
+        windowtest::Settle(*window_);
+
+        // 取消: nothing starts.
+        dialogs_->okAnswers = {false};
+        c().batchButton->click();
+        QVERIFY(!session().BatchRunning());
+        QCOMPARE(c().batchButton->text(), QStringLiteral("自动执行"));
+        QCOMPARE(c().statusLine->text(), QStringLiteral("  已取消自动执行"));
+        QCOMPARE(session().SelectedName(), QStringLiteral("竣工图框.png"));
+
+        // 确定: every entry, from the first drawing; the message said so.
+        dialogs_->messages.clear();
+        c().batchButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!session().BatchRunning(), 120'000);
+        const QString& asked = dialogs_->asked.back().text;
+        QVERIFY(asked.contains(QStringLiteral("所选的“竣工图框.png”是标准图框，自动执行从第一张图纸开始。")));
+        QVERIFY(asked.contains(QStringLiteral("从“%1”开始，共 %2 个文件。")
+                                   .arg(session().Drawings().front())
+                                   .arg(session().Drawings().size())));
+        QCOMPARE(dialogs_->messages.size(), size_t{1});
+        // Saving is off: every entry walked, none saved.
+        QVERIFY2(dialogs_->messages[0].text.contains(
+                     QStringLiteral("跳过 %1 个文件").arg(session().Drawings().size())),
+                 qPrintable(dialogs_->messages[0].text));
+    }
+
+    void anEmptyFolderClearsThePageAndTheBatchSaysWhy() {
+        OpenBlank();
+        QVERIFY(!c().preview->PageView()->Picture().isNull());
+        QTemporaryDir empty;
+        dialogs_->folderAnswer = empty.path();
+        QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
+        windowtest::Settle(*window_);
+        QCOMPARE(c().drawingList->count(), 0);
+        QVERIFY(c().preview->PageView()->Picture().isNull());
+        QVERIFY(!c().frameClassBox->isChecked() && !c().tableClassBox->isChecked());
+        QCOMPARE(c().statusLine->FullText(), QStringLiteral("  此目录中没有图纸图片（BMP、JPG、PNG）"));
+        QCOMPARE(c().hintLabel->text(), QStringLiteral("动态提示内容"));
+
+        const int beeps = dialogs_->beeps;
+        c().batchButton->click();
+        QVERIFY(!session().BatchRunning());
+        QVERIFY(dialogs_->asked.empty());
+        QCOMPARE(dialogs_->beeps, beeps + 1);
+        QVERIFY(c().statusLine->FullText().contains(QStringLiteral("此目录中没有图纸图片")));
+        QVERIFY(!QFileInfo::exists(processing::OutputFolderOf(empty.path())));
     }
 
     void exitCloses() {

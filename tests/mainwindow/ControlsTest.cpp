@@ -278,7 +278,7 @@ class ControlsTest final : public QObject {
         QCOMPARE(lines[1], QString(33, QLatin1Char(' ')) + QStringLiteral("Morvane使用说明"));
         QCOMPARE(lines[2], QString(48, QChar(0x2501)));
         QCOMPARE(lines[25], lines[2]);
-        QCOMPARE(lines[3].left(3), QStringLiteral("一、用"));
+        QCOMPARE(lines[3].left(3), QStringLiteral("一、准"));
         QCOMPARE(lines[22].left(2), QStringLiteral("五、"));
         QCOMPARE(lines[24].left(2), QStringLiteral("六、"));
         QVERIFY(lines[26].contains(QStringLiteral("Morvane")));

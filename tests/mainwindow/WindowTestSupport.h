@@ -5,6 +5,7 @@
 
 #include "mainwindow/Controls.h"
 #include "mainwindow/Dialogs.h"
+#include "mainwindow/ElidedLabel.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/OptionControls.h"
 #include "processing/ProcessingOptions.h"
@@ -127,6 +128,18 @@ class ScriptedDialogs final : public mainwindow::Dialogs {
 
     void ShowMessage(const QString& title, const QString& text) override {
         messages.push_back({title, text, {}});
+    }
+    // Questions with 确定 and 取消, answered from `okAnswers` (确定 when it is empty).
+    std::vector<Box> asked;
+    std::vector<bool> okDefaults;  // which button Enter would have pressed, question by question
+    std::deque<bool> okAnswers;
+    bool Ask(const QString& title, const QString& text, bool okIsDefault) override {
+        asked.push_back({title, text, {}});
+        okDefaults.push_back(okIsDefault);
+        if (okAnswers.empty()) return true;
+        const bool answer = okAnswers.front();
+        okAnswers.pop_front();
+        return answer;
     }
     std::optional<QString> AskText(const QString& title, const QString& prompt,
                                    const QString& proposal) override {

@@ -400,6 +400,76 @@ class ExportWindowTest final : public QObject {
         delete window;
     }
 
+    // The button pressed twice in a row, by the window system's clock: the second press is part
+    // of a double click while it comes within the system's interval of the first, a stop after.
+    void aDoubleClickOnExportDoesNotStopIt_data() {
+        QTest::addColumn<int>("delay");  // milliseconds between the two presses
+        QTest::addColumn<bool>("stopped");
+        const int interval = QApplication::doubleClickInterval();
+        QTest::newRow("double click") << interval / 3 << false;
+        QTest::newRow("at the edge of the interval") << interval - 1 << false;
+        QTest::newRow("a stop after it") << interval + 1 << true;
+    }
+    void aDoubleClickOnExportDoesNotStopIt() {
+        QFETCH(int, delay);
+        QFETCH(bool, stopped);
+        const QString folder = CopyOf(a4Folder_);
+        auto* window = new ExportWindow(folder);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const Controls c(window);
+        c.end()->setEditText(QStringLiteral("3"));
+        QPushButton* button = c.exportButton();
+        const QPointF centre = button->rect().center();
+        const auto mouse = [&](QEvent::Type type, quint64 time) {
+            const bool down = type != QEvent::MouseButtonRelease;
+            auto* event = new QMouseEvent(type, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                                          down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            event->setTimestamp(time);
+            return event;
+        };
+        // The second click is waiting in the queue when the first starts the export, as the
+        // window system hands it over while the first page is rendered.
+        const quint64 first = 100'000;
+        QCoreApplication::postEvent(button, mouse(QEvent::MouseButtonDblClick, first + delay));
+        QCoreApplication::postEvent(button, mouse(QEvent::MouseButtonRelease, first + delay + 40));
+        std::unique_ptr<QMouseEvent> press(mouse(QEvent::MouseButtonPress, first));
+        std::unique_ptr<QMouseEvent> release(mouse(QEvent::MouseButtonRelease, first + 40));
+        QCoreApplication::sendEvent(button, press.get());
+        QCoreApplication::sendEvent(button, release.get());  // clicked: the export runs
+        QCoreApplication::processEvents();
+        QCOMPARE(button->text(), QStringLiteral("导出"));
+        const QStringList written = FilesIn(folder);
+        QCOMPARE(written.size() - 1 < 3, stopped);  // the PDF and the pages written
+        QVERIFY(written.size() >= 2);
+        QCOMPARE(window->windowTitle().contains(QStringLiteral("已停止")), stopped);
+        delete window;
+    }
+
+    // Enter exports from every control of the window, the file list and the buttons included.
+    void enterExportsFromAnywhereInTheWindow() {
+        const QString folder = CopyOf(a4Folder_);
+        auto* window = new ExportWindow(folder);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const Controls c(window);
+        c.end()->setEditText(QStringLiteral("1"));
+        const QString page = folder + QStringLiteral("/A4_页面_001.PNG");
+        for (QWidget* focus : std::initializer_list<QWidget*>{
+                 c.fileList(), c.zoomBar(), c.pageBar(), c.start()->lineEdit(),
+                 c.type()->lineEdit(), c.exportButton(), c.exitButton(), c.originalSize()}) {
+            QFile::remove(page);
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Return);
+            QVERIFY2(QFile::exists(page), qPrintable(focus->objectName()));
+            QVERIFY(window->isVisible());  // not left through the exit button
+        }
+        QFile::remove(page);
+        QTest::keyClick(c.fileList(), Qt::Key_Enter);  // the keypad's
+        QVERIFY(QFile::exists(page));
+        delete window;
+    }
+
     void enterInThePanelExportsAndEscapeLeaves() {
         const QString folder = CopyOf(a4Folder_);
         QPointer<ExportWindow> window = new ExportWindow(folder);

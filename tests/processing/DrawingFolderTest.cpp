@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,27 @@ TEST(DrawingFolder, UnwritableFolderGetsNoOutputFolder) {
     QTemporaryDir dir;
     Touch(dir.filePath(QStringLiteral("OK")));  // a file where the folder should go
     EXPECT_FALSE(processing::EnsureOutputFolder(dir.path()));
+}
+
+TEST(DrawingFolder, WhyNoResultCanBeWrittenIntoAFolder) {
+    using imaging::FileError;
+    QTemporaryDir writable, okIsAFile;
+    Touch(okIsAFile.filePath(QStringLiteral("OK")));
+    struct Case {
+        QString folder;
+        FileError problem;
+    };
+    const Case cases[] = {
+        {writable.path(), FileError::None},
+        {okIsAFile.path(), FileError::NotAFile},
+        {writable.filePath(QStringLiteral("missing")), FileError::FolderMissing},
+        // Never OK in a folder of the system, whoever may write there.
+        {QStringLiteral("/usr/bin"), FileError::NoPermission},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(processing::OutputFolderProblem(c.folder), c.problem) << c.folder.toStdString();
+    // Nothing was made on the way.
+    EXPECT_FALSE(QFileInfo::exists(processing::OutputFolderOf(writable.path())));
 }
 
 }  // namespace

@@ -225,8 +225,12 @@ TEST_F(SampleSetBatchTest, SwapBatchRebuildsFramePagesOnTheStandardFrame) {
     expectedFiles.sort();
     EXPECT_EQ(fixtures::FilesIn(Output()), expectedFiles);
     EXPECT_EQ(view_.statusTexts, expectedReports + QStringList{processing::BatchTotalText(done)});
-    EXPECT_EQ(view_.messages,
-              QStringList({processing::BatchStartMessage(), processing::BatchDoneMessage(done)}));
+    processing::BatchPlan plan;
+    plan.firstFile = session().Drawings().front();
+    plan.count = static_cast<int>(session().Drawings().size());
+    plan.saving = true;
+    EXPECT_EQ(view_.questions, QStringList{processing::BatchStartMessage(plan)});
+    EXPECT_EQ(view_.messages, QStringList{processing::BatchDoneMessage(done)});
     EXPECT_EQ(view_.hintTexts.size(), session().Drawings().size());
     for (const QString& hint : view_.hintTexts)
         EXPECT_TRUE(hint.startsWith(QStringLiteral("  分析用时 ")) &&

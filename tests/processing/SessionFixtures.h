@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -78,6 +79,23 @@ class RecordingView final : public processing::SessionView {
     void ShowMessage(const QString& text) override {
         Log(QStringLiteral("message ") + text);
         messages << text;
+    }
+    // Questions, answered from `answers` (确定 when it is empty).
+    QStringList questions;
+    std::deque<bool> answers;
+    bool Confirm(const QString& text, bool) override {
+        Log(QStringLiteral("question ") + text);
+        questions << text;
+        if (answers.empty()) return true;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void NoPageToShow(const QString& statusText) override {
+        Log(QStringLiteral("no page ") + statusText);
+        statusTexts << statusText;
+        highlights = {};
+        classIndicators = {false, false};
     }
 
   private:

@@ -348,7 +348,7 @@ TEST_F(SessionTest, AResultThatCannotBeWrittenIsSkippedAndNotCounted) {
     Session& session = Open();
     // A folder where a.png's result should go, and OK itself replaced by a link back to the
     // working folder, which would put results over sources.
-    ASSERT_TRUE(QDir(processing::OutputFolderOf(Folder())).mkdir(QStringLiteral("a.png")));
+    ASSERT_TRUE(QDir().mkpath(processing::ResultPath(Folder(), QStringLiteral("a.png"))));
     const auto sources = fixtures::FolderFingerprint(Folder());
     session.Options().mode = ProcessingMode::PageNumbers;
     session.Options().autoSave = true;
@@ -367,6 +367,32 @@ TEST_F(SessionTest, AResultThatCannotBeWrittenIsSkippedAndNotCounted) {
                   processing::Because(processing::ReasonCode::OutputLeadsToSources).TextChinese());
     EXPECT_EQ(session.DoneCount(), 1);
     EXPECT_EQ(fixtures::FolderFingerprint(Folder()), sources);
+}
+
+}  // namespace
+
+namespace {
+
+// A quick user designates the standard frame while the pass of selecting it is still in hand,
+// then selects a drawing at once: the frame is measured all the same (a pass of its own, not
+// shown), before the drawing's pass, which composes on it.
+TEST_F(SessionTest, ADesignationIsMeasuredEvenWhenTheUserMovesOnAtOnce) {
+    Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
+    Write(QStringLiteral("竣工图框.png"), fixtures::DrawFramePage({}));
+    processing::WorkerRunner runner;
+    Session session(Folder(), view_, &runner);
+    session.OpenFolder();
+    session.Options().applyStandardFrame = true;
+    session.Select(1);
+    ASSERT_TRUE(session.PassRunning());
+    session.DesignateStandardFrame();
+    session.Select(0);
+    session.WaitUntilIdle();
+    EXPECT_TRUE(session.Standard().measured);
+    ASSERT_FALSE(view_.reports.empty());
+    EXPECT_EQ(view_.reports.back().file, QStringLiteral("a.png"));
+    EXPECT_EQ(view_.reports.back().outcome, processing::PassOutcome::Done);
+    EXPECT_EQ(view_.reports.back().shown, processing::ShownCanvas::Composition);
 }
 
 }  // namespace
