@@ -56,6 +56,7 @@ constexpr Texts kTexts[] = {
      u"核对：写入的图号读作 %1，与原图号不符"},
     {ReasonCode::WrittenNumberUnreadable, "the written drawing number could not be read back",
      u"核对：写入的图号无法读出"},
+    {ReasonCode::AlreadyDone, "already done", u"已完成"},
 };
 
 const Texts& TextsOf(ReasonCode code) {

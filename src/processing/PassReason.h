@@ -38,6 +38,7 @@ enum class ReasonCode {
     WrittenNumberMissingJ,      // read back, the written number (detail) does not begin with J
     WrittenNumberDiffers,       // read back, the written number (detail) is not the source's
     WrittenNumberUnreadable,    // the written number could not be read back
+    AlreadyDone,                // a resumed batch: a finished pass left the page's result in OK
 };
 
 struct PassReason {

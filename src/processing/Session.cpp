@@ -154,8 +154,11 @@ void Session::Finish(PassReport& report, bool shown) {
 
 void Session::CountForBatch(const PassReport& report) {
     if (report.outcome == PassOutcome::Done) ++batch_.done;
-    if (report.outcome == PassOutcome::Skipped)
+    if (report.outcome == PassOutcome::Skipped && report.reason.code == ReasonCode::AlreadyDone) {
+        ++batch_.alreadyDone;  // counted, not named: a resumed batch may have thousands
+    } else if (report.outcome == PassOutcome::Skipped) {
         batch_.skipped.emplace_back(report.file, report.reason.TextChinese());
+    }
 }
 
 void Session::DesignateStandardFrame() {
@@ -175,7 +178,7 @@ void Session::StopBatch() {
     if (batchRunning_) stopRequested_ = true;
 }
 
-void Session::RunBatch(int jobs) {
+void Session::RunBatch(int jobs, BatchScope scope) {
     if (batchRunning_) return;
     // The pass in hand ends first (what waits after it is dropped: the batch passes that page).
     pending_ = false;
@@ -188,21 +191,27 @@ void Session::RunBatch(int jobs) {
     batch_.saved = options_.autoSave;
     const int first = selected_;
     const int last = static_cast<int>(drawings_.size()) - 1;
-    const int count = first >= 0 ? last - first + 1 : 0;
-    view_.BatchStarted(count);
-    if (first < 0) return EndBatch(first, last, first);
 
     // The batch works on what the session holds now: later changes of the options do not reach
-    // it. A pass over the standard frame measures it for the pages after it: the pages before it
-    // run first, then it alone, then the rest with its measurement.
+    // it. Page numbers follow the list position, whichever pages the scope takes.
     std::vector<PassInput> inputs;
-    for (int j = first; j <= last; ++j)
+    std::vector<int> listIndex;  // of each input
+    for (int j = std::max(first, 0); first >= 0 && j <= last; ++j) {
+        if (!scope.Includes(j)) continue;
         inputs.push_back(InputFor(drawings_[j], options_.pageOffset + (j - first)));
+        inputs.back().resume = scope.resume;
+        listIndex.push_back(j);
+    }
+    const int count = static_cast<int>(inputs.size());
+    view_.BatchStarted(count);
+    if (count == 0) return EndBatch(0, 0);
+
+    // A pass over the standard frame measures it for the pages after it: the pages before it
+    // run first, then it alone, then the rest with its measurement.
     const bool swapping = options_.mode == ProcessingMode::SwapFrame;
-    auto reached = std::make_shared<int>(first);  // the entries before it were processed
-    const auto coordinate = [this, inputs = std::move(inputs), swapping, first, count, jobs,
-                             reached]() mutable {
-        StandardFrameSnapshot standard = inputs.front().standard;
+    auto delivered = std::make_shared<int>(0);
+    const auto coordinate = [this, inputs = std::move(inputs), listIndex = std::move(listIndex),
+                             standard = standard_, swapping, count, jobs, delivered]() mutable {
         const auto measuresStandard = [&](size_t i) {
             return swapping && inputs[i].file == standard.frame.fileName;
         };
@@ -223,27 +232,28 @@ void Session::RunBatch(int jobs) {
                 run, jobs,
                 [&, begin = begin](int index, PassReport&& finished) {
                     ApplyStandardMeasurement(finished, standard.frame);
-                    const int j = first + static_cast<int>(begin) + index;
+                    const int k = static_cast<int>(begin) + index;
+                    const int j = listIndex[k];
                     auto report = std::make_shared<PassReport>(std::move(finished));
-                    runner_.Post([this, j, first, count, report, reached] {
-                        view_.BatchProgress(j, j - first, count);
+                    runner_.Post([this, j, k, count, report, delivered] {
+                        view_.BatchProgress(j, k, count);
                         selected_ = j;
                         view_.SelectionMoved(j);
                         Finish(*report);
-                        *reached = j + 1;
+                        *delivered = k + 1;
                     });
                 },
                 [this] { return stopRequested_.load(); });
         }
     };
-    runner_.Run(std::move(coordinate),
-                [this, first, last, reached] { EndBatch(first, last, *reached); });
+    runner_.Run(std::move(coordinate), [this, count, delivered] { EndBatch(count, *delivered); });
 }
 
-void Session::EndBatch(int first, int last, int reached) {
+void Session::EndBatch(int count, int delivered) {
     options_.pageOffset = 0;
-    if (first >= 0) batch_.notReached = std::max(0, last + 1 - reached);
-    if (batch_.done > 0 || !batch_.skipped.empty() || batch_.notReached > 0)
+    batch_.notReached = std::max(0, count - delivered);
+    if (batch_.done > 0 || !batch_.skipped.empty() || batch_.alreadyDone > 0 ||
+        batch_.notReached > 0)
         view_.ShowMessage(BatchClosingMessage(batch_));
     view_.StatusChanged(BatchTotalText(batch_));
     batchRunning_ = false;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "analysis/PageLayout.h"
+#include "processing/BatchRunner.h"
 #include "processing/Pass.h"
 #include "processing/PassRunner.h"
 #include "processing/ProcessingOptions.h"
@@ -82,11 +83,12 @@ class Session final {
 
     // Commands: designate the selected file as the standard frame (refused with a beep when its
     // name holds neither "竣工图框" nor "标准图框"), and the batch run from the selected entry to
-    // the end (refused while another batch runs; a pass in hand ends first). The pages run on `jobs`
-    // workers (at least 1) with the same results as on one; each report reaches the view when it
-    // is finished, in the order of the list.
+    // the end (refused while another batch runs; a pass in hand ends first). The pages run on
+    // `jobs` workers (at least 1) with the same results as on one; each report reaches the view
+    // when it is finished, in the order of the list. `scope` takes a part of those entries, and may
+    // skip the pages already done (BatchRunner.h).
     void DesignateStandardFrame();
-    void RunBatch(int jobs = 1);
+    void RunBatch(int jobs = 1, BatchScope scope = {});
     bool BatchRunning() const { return batchRunning_; }
     // Stops the running batch after the pages in hand: nothing starts after them. Safe to call
     // from any thread; does nothing when no batch runs.
@@ -116,7 +118,7 @@ class Session final {
     // Applies a finished pass to the session; shows it unless `shown` is false.
     void Finish(PassReport& report, bool shown = true);
     void CountForBatch(const PassReport& report);
-    void EndBatch(int first, int last, int reached);
+    void EndBatch(int count, int delivered);
 
     QString workingFolder_;
     SessionView& view_;

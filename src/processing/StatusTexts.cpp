@@ -75,6 +75,10 @@ QString BatchClosingMessage(const BatchSummary& summary) {
         for (const auto& [name, reason] : summary.skipped)
             text += QStringLiteral("\r\n") + name + QStringLiteral("：") + reason;
     }
+    if (summary.alreadyDone > 0) {
+        text += QStringLiteral("\r\n\r\n另有 ") + QString::number(summary.alreadyDone) +
+                QStringLiteral(" 个文件已完成，未再处理（结果已在“OK”子目录中）。");
+    }
     if (summary.notReached > 0) {
         text += QStringLiteral("\r\n\r\n已停止：其后的 ") + QString::number(summary.notReached) +
                 QStringLiteral(" 个文件未处理。");
@@ -87,6 +91,9 @@ QString BatchTotalText(const BatchSummary& summary) {
     if (!summary.skipped.empty())
         text += QStringLiteral("，跳过 ") + QString::number(summary.skipped.size()) +
                 QStringLiteral(" 个");
+    if (summary.alreadyDone > 0)
+        text += QStringLiteral("，另 ") + QString::number(summary.alreadyDone) +
+                QStringLiteral(" 个已完成");
     if (summary.notReached > 0)
         text += QStringLiteral("，已停止（") + QString::number(summary.notReached) +
                 QStringLiteral(" 个未处理）");

@@ -41,11 +41,13 @@ struct BatchSummary {
     bool saved = true;                                 // saving was on
     std::vector<std::pair<QString, QString>> skipped;  // name and reason of each skipped page
     int notReached = 0;                                // pages left when the batch was stopped
+    int alreadyDone = 0;  // pages a resumed batch found done (skipped, but not named)
 };
 
 // The batch run's opening message, its closing message (shown when a page was done or skipped:
-// the count done and where the results are, the skipped pages by name with their reasons, and
-// the pages a stop left) and the total in the status line.
+// the count done and where the results are, the skipped pages by name with their reasons, the
+// count a resumed batch found already done, and the pages a stop left) and the total in the
+// status line.
 QString BatchStartMessage();
 QString BatchDoneMessage(int doneCount);
 QString BatchClosingMessage(const BatchSummary& summary);
