@@ -35,8 +35,15 @@ qint64 PassMemoryEstimate(const PassInput& input) {
 void RunPassesInOrder(const std::vector<PassInput>& inputs, int jobs,
                       const std::function<void(int index, PassReport&& report)>& deliver,
                       const std::function<bool()>& stopRequested, qint64 memoryBudget) {
-    const int count = static_cast<int>(inputs.size());
-    if (count == 0) return;
+    RunPassesInOrder(
+        static_cast<int>(inputs.size()), [&](int index) { return inputs[index]; }, jobs, deliver,
+        stopRequested, memoryBudget);
+}
+
+void RunPassesInOrder(int count, const std::function<PassInput(int index)>& inputAt, int jobs,
+                      const std::function<void(int index, PassReport&& report)>& deliver,
+                      const std::function<bool()>& stopRequested, qint64 memoryBudget) {
+    if (count <= 0) return;
     jobs = std::clamp(jobs, 1, count);
     // How far the workers may run ahead of the page delivered next: a slow page holds back only
     // this many finished reports, however long the batch.
@@ -70,8 +77,9 @@ void RunPassesInOrder(const std::vector<PassInput>& inputs, int jobs,
                 if (stopping || next >= count) break;
                 index = next++;
             }
+            const PassInput input = inputAt(index);
             // A page above the budget needs all of it, and so runs alone.
-            const qint64 need = std::min(PassMemoryEstimate(inputs[index]), memoryBudget);
+            const qint64 need = std::min(PassMemoryEstimate(input), memoryBudget);
             {
                 std::unique_lock lock(mutex);
                 if (need > held && available < need - held) {
@@ -89,7 +97,7 @@ void RunPassesInOrder(const std::vector<PassInput>& inputs, int jobs,
                     held = need;
                 }
             }
-            PassReport report = RunPass(inputs[index], workspace);
+            PassReport report = RunPass(input, workspace);
             const std::lock_guard lock(mutex);
             finished.emplace(index, std::move(report));
             changed.notify_all();

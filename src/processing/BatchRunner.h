@@ -42,5 +42,12 @@ void RunPassesInOrder(const std::vector<PassInput>& inputs, int jobs,
                       const std::function<void(int index, PassReport&& report)>& deliver,
                       const std::function<bool()>& stopRequested = {},
                       qint64 memoryBudget = kBatchMemoryBudget);
+// The same over `count` inputs made by `inputAt` as each pass starts, so that a long batch holds
+// no input per page; `inputAt` is called on the workers, so it must be safe to call from any
+// thread.
+void RunPassesInOrder(int count, const std::function<PassInput(int index)>& inputAt, int jobs,
+                      const std::function<void(int index, PassReport&& report)>& deliver,
+                      const std::function<bool()>& stopRequested = {},
+                      qint64 memoryBudget = kBatchMemoryBudget);
 
 }  // namespace processing

@@ -193,46 +193,53 @@ void Session::RunBatch(int jobs, BatchScope scope) {
     const int last = static_cast<int>(drawings_.size()) - 1;
 
     // The batch works on what the session holds now: later changes of the options do not reach
-    // it. Page numbers follow the list position, whichever pages the scope takes.
-    std::vector<PassInput> inputs;
-    std::vector<int> listIndex;  // of each input
+    // it. Page numbers follow the list position, whichever pages the scope takes. Each pass's
+    // input is made as it starts, from the list index of its page.
+    std::vector<int> listIndex;
     for (int j = std::max(first, 0); first >= 0 && j <= last; ++j) {
-        if (!scope.Includes(j)) continue;
-        inputs.push_back(InputFor(drawings_[j], options_.pageOffset + (j - first)));
-        inputs.back().resume = scope.resume;
-        listIndex.push_back(j);
+        if (scope.Includes(j)) listIndex.push_back(j);
     }
-    const int count = static_cast<int>(inputs.size());
+    const int count = static_cast<int>(listIndex.size());
     view_.BatchStarted(count);
     if (count == 0) return EndBatch(0, 0);
+    PassInput common = InputFor(QString(), 0);
+    common.resume = scope.resume;
 
     // A pass over the standard frame measures it for the pages after it: the pages before it
     // run first, then it alone, then the rest with its measurement.
     const bool swapping = options_.mode == ProcessingMode::SwapFrame;
     auto delivered = std::make_shared<int>(0);
-    const auto coordinate = [this, inputs = std::move(inputs), listIndex = std::move(listIndex),
-                             standard = standard_, swapping, count, jobs, delivered]() mutable {
-        const auto measuresStandard = [&](size_t i) {
-            return swapping && inputs[i].file == standard.frame.fileName;
+    const auto coordinate = [this, names = drawings_, listIndex = std::move(listIndex),
+                             common = std::move(common), pageOffset = options_.pageOffset, first,
+                             swapping, count, jobs, delivered]() mutable {
+        const auto measuresStandard = [&](int k) {
+            return swapping && names[listIndex[k]] == common.standard.frame.fileName;
         };
-        std::vector<std::pair<size_t, size_t>> runs;  // first and last input of each run
-        for (size_t i = 0; i < inputs.size(); ++i) {
-            if (i == 0 || measuresStandard(i) || measuresStandard(i - 1)) {
-                runs.emplace_back(i, i);
+        std::vector<std::pair<int, int>> runs;  // first and last input of each run
+        for (int k = 0; k < count; ++k) {
+            if (k == 0 || measuresStandard(k) || measuresStandard(k - 1)) {
+                runs.emplace_back(k, k);
             } else {
-                runs.back().second = i;
+                runs.back().second = k;
             }
         }
+        StandardFrameSnapshot standard = common.standard;
         for (const auto& [begin, end] : runs) {
             if (stopRequested_) break;
-            std::vector<PassInput> run(inputs.begin() + begin, inputs.begin() + end + 1);
-            for (PassInput& input : run)
-                input.standard = standard;
+            common.standard = standard;  // as the runs before measured it
             RunPassesInOrder(
-                run, jobs,
+                end - begin + 1,
+                [&, begin = begin](int index) {
+                    const int j = listIndex[begin + index];
+                    PassInput input = common;
+                    input.file = names[j];
+                    input.options.pageOffset = pageOffset + (j - first);
+                    return input;
+                },
+                jobs,
                 [&, begin = begin](int index, PassReport&& finished) {
                     ApplyStandardMeasurement(finished, standard.frame);
-                    const int k = static_cast<int>(begin) + index;
+                    const int k = begin + index;
                     const int j = listIndex[k];
                     auto report = std::make_shared<PassReport>(std::move(finished));
                     runner_.Post([this, j, k, count, report, delivered] {
@@ -246,7 +253,8 @@ void Session::RunBatch(int jobs, BatchScope scope) {
                 [this] { return stopRequested_.load(); });
         }
     };
-    runner_.Run(std::move(coordinate), [this, count, delivered] { EndBatch(count, *delivered); });
+    runner_.Run(std::move(coordinate),
+                [this, count, delivered] { EndBatch(count, *delivered); });
 }
 
 void Session::EndBatch(int count, int delivered) {
