@@ -237,6 +237,11 @@ TEST_F(ProcessCommandTest, BadArgumentsStopBeforeAnythingRuns) {
         {QStringLiteral("--jobs"), QStringLiteral("0")},
         {QStringLiteral("--jobs"), QStringLiteral("two")},
         {QStringLiteral("--report")},
+        {QStringLiteral("--shard"), QStringLiteral("0/3")},
+        {QStringLiteral("--shard"), QStringLiteral("4/3")},
+        {QStringLiteral("--shard"), QStringLiteral("2")},
+        {QStringLiteral("--shard"), QStringLiteral("one/three")},
+        {QStringLiteral("--shard")},
     };
     for (const QStringList& args : bad) {
         const testsupport::CliResult run = Process(args);
