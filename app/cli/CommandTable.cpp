@@ -135,7 +135,8 @@ const std::vector<CommandSpec>& CommandTable() {
            QStringLiteral("write one JSON object per pass and line into FILE as the passes "
                           "finish: file, position (in the whole drawing list, from 1), outcome "
                           "(done, skipped, measured), reason, output, class, lean, seconds, and "
-                          "warnings when there are any")}},
+                          "warnings when there are any; with --resume the lines are added to "
+                          "FILE's")}},
                      "process"),
          1,
          1,
@@ -155,7 +156,8 @@ const std::vector<CommandSpec>& CommandTable() {
              "run that did it rather than one that skipped it as already done; otherwise the "
              "report named last wins. Reports that name different pages at one position (of "
              "different folders or lists) are refused. Positions missing between the first and "
-             "the last are named on standard error, and the exit status is 1."),
+             "the last are named on standard error, and the exit status is 1; a line cut short (by a "
+             "run killed while writing it) is left out with a warning."),
          {},
          1,
          -1,

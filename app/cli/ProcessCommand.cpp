@@ -125,7 +125,16 @@ QString OutcomeName(processing::PassOutcome outcome) {
 class ReportFile final {
   public:
     explicit ReportFile(const QString& path) : file_(path) {}
-    bool Open() { return file_.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    // A resumed batch adds to the report of the run it resumes, so that the report holds every
+    // page's line (report-merge keeps the line that did a page over one that found it done).
+    bool Open(bool append) {
+        if (!append) return file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (!file_.open(QIODevice::ReadWrite | QIODevice::Append)) return false;
+        // A run killed in the middle of a line: the next line starts on a line of its own.
+        if (file_.size() > 0 && file_.seek(file_.size() - 1) && file_.peek(1) != "\n")
+            file_.write("\n");
+        return file_.seek(file_.size());
+    }
     QString Error() const { return file_.errorString(); }
     bool Failed() const { return failed_; }
 
@@ -217,7 +226,7 @@ int RunProcess(const Invocation& invocation) {
     std::optional<ReportFile> report;
     if (!request.reportPath.isEmpty()) {
         report.emplace(request.reportPath);
-        if (!report->Open()) {
+        if (!report->Open(request.scope.resume)) {
             Warn(invocation.Command(), QStringLiteral("cannot write the report %1: %2")
                                            .arg(request.reportPath, report->Error()));
             return kExitFailed;

@@ -6,7 +6,8 @@
 // the machine that ran it. A page found in several reports (a part run again with --resume) keeps
 // the line of the run that did it rather than one that skipped it as already done; otherwise the
 // report named last wins. Two reports that name different pages at one position come from
-// different lists and are refused; positions missing between the first and the last are named.
+// different lists and are refused; positions missing between the first and the last are named. A
+// line cut short (by a run killed while writing it) is left out with a warning.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
@@ -48,13 +49,20 @@ int RunReportMerge(const Invocation& invocation) {
             ++number;
             if (text.endsWith('\n')) text.chop(1);
             if (text.trimmed().isEmpty()) continue;
-            const QJsonObject object = QJsonDocument::fromJson(text).object();
+            QJsonParseError error{};
+            const QJsonObject object = QJsonDocument::fromJson(text, &error).object();
+            if (error.error != QJsonParseError::NoError) {
+                // A run killed while writing a line leaves it cut short; its page was not
+                // finished (and a resumed run does it again, with a line of its own).
+                Warn(command,
+                     QStringLiteral("%1:%2: a line cut short, left out").arg(paths[r]).arg(number));
+                continue;
+            }
             const qint64 position = object.value(QStringLiteral("position")).toInteger(0);
             const QString name = object.value(QStringLiteral("file")).toString();
             if (position < 1 || name.isEmpty()) {
                 Warn(command, QStringLiteral("%1:%2: not a line of a process report with its "
-                                             "position (written by an older version, or cut "
-                                             "short?)")
+                                             "position (written by an older version?)")
                                   .arg(paths[r])
                                   .arg(number));
                 return kExitFailed;

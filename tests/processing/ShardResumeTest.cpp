@@ -167,12 +167,13 @@ TEST_F(ShardResumeTest, PartsRunSideBySideGiveOneRunsResultsAndReport) {
 
 // SIGKILL in the middle of a batch, while OK is read all along: no file in OK is ever anything
 // but a whole result, none is left half-written, and --resume runs only the rest and ends with
-// one run's results; the killed run's report and the resumed one's merge into one run's report.
+// one run's results; the report it adds to the killed run's merges into one run's report.
 TEST_F(ShardResumeTest, AKilledBatchLeavesWholeResultsAndResumeFinishesIt) {
     const QStringList args = kSwapArgs + QStringList{QStringLiteral("--jobs"), QStringLiteral("1")};
     RunWhole(args);
-    const auto killed =
-        Start(args + QStringList{QStringLiteral("--report"), Report("killed.jsonl")});
+    // The resumed run adds to the killed run's report.
+    const QStringList reportArgs = {QStringLiteral("--report"), Report("batch.jsonl")};
+    const auto killed = Start(args + reportArgs);
     QElapsedTimer timer;
     timer.start();
     int written = 0;
@@ -189,20 +190,21 @@ TEST_F(ShardResumeTest, AKilledBatchLeavesWholeResultsAndResumeFinishesIt) {
     for (const QString& name : left)
         EXPECT_TRUE(whole_.contains(name)) << name.toStdString();
 
+    const QStringList killedReport = fixtures::ReportFileWithoutSeconds(Report("batch.jsonl"));
     const testsupport::CliResult resumed = testsupport::RunCli(
-        ProcessArgs(args + QStringList{QStringLiteral("--resume"), QStringLiteral("--report"),
-                                       Report("resumed.jsonl")}));
+        ProcessArgs(args + reportArgs + QStringList{QStringLiteral("--resume")}));
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
     EXPECT_EQ(fixtures::FolderFingerprint(Output()), whole_);
     // Each page the killed run finished (and recorded) is skipped as already done, by name.
-    const QStringList skipped = fixtures::ReportFileWithoutSeconds(Report("resumed.jsonl"))
+    const QStringList skipped = fixtures::ReportFileWithoutSeconds(Report("batch.jsonl"))
+                                    .mid(killedReport.size())
                                     .filter(QStringLiteral("\"reason\":\"already done\""));
     EXPECT_GE(skipped.size(), left.size() - 1);  // the last may have been killed before its record
     EXPECT_LE(skipped.size(), left.size());
     EXPECT_GE(resumed.out.count(QStringLiteral("已完成")), skipped.size());
 
-    const testsupport::CliResult merged = testsupport::RunCli(
-        {QStringLiteral("report-merge"), Report("killed.jsonl"), Report("resumed.jsonl")});
+    const testsupport::CliResult merged =
+        testsupport::RunCli({QStringLiteral("report-merge"), Report("batch.jsonl")});
     ASSERT_EQ(merged.exitCode, 0) << merged.err.toStdString();
     EXPECT_EQ(fixtures::ReportWithoutSeconds(merged.out.toUtf8()),
               fixtures::ReportFileWithoutSeconds(Report("whole.jsonl")));
@@ -248,7 +250,12 @@ TEST(ReportMerge, PutsReportsInListOrderAndRefusesWhatDoesNotFit) {
         {"a page run again: the report named last wins", {{a1, b2skip}, {b2}}, 0, {a1, b2}},
         {"a missing part", {{a1}, {d4}}, 1, {a1, d4}, "2 positions are missing"},
         {"different pages at one position", {{a1, b2}, {line(2, "x.png")}}, 1, {}, "x.png"},
-        {"not a report line", {{a1, QStringLiteral("{\"file\": \"b.png\"}")}}, 1, {}, ":2:"},
+        {"not a report line", {{a1, QStringLiteral("{\"file\": \"b.png\"}"), c3}}, 1, {}, ":2:"},
+        {"a line cut short by a kill, then the resumed run's lines",
+         {{a1, b2.left(20), b2done, c3}},
+         0,
+         {a1, b2done, c3},
+         "r0.jsonl:2: a line cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
