@@ -11,7 +11,8 @@
 // Aims: peak memory after 1,000 pages at most 1.15 x that after 100; seconds per page at 1,000
 // pages within 1.1 x of those at 100, and the last hundred passes no slower than the first.
 //
-// usage: bench_long_batch [--jobs N] [--pages 100,500,1000]
+// usage: bench_long_batch [--jobs N] [--pages 100,500,1000] [--keep DIR]
+// --keep writes the pages and the batch folders into DIR and leaves them there.
 #include "imaging/ImageFile.h"
 #include "samples/SampleSet.h"
 #include "testkit/FieldPages.h"
@@ -158,16 +159,19 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     int jobs = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
     std::vector<int> sizes = {100, 500, 1000};
+    QString keep;
     const QStringList arguments = QGuiApplication::arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == QLatin1String("--jobs")) jobs = arguments[i + 1].toInt();
+        if (arguments[i] == QLatin1String("--keep")) keep = arguments[i + 1];
         if (arguments[i] == QLatin1String("--pages")) {
             sizes.clear();
             for (const QString& size : arguments[i + 1].split(u','))
                 sizes.push_back(size.toInt());
         }
     }
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    const QDir dir(keep.isEmpty() ? temporary.path() : keep);
     const QString pool = dir.filePath(QStringLiteral("pool"));
     QDir().mkpath(pool);
     const QStringList distinct = WriteDistinctPages(pool);
@@ -192,7 +196,7 @@ int main(int argc, char** argv) {
         std::printf("%7d %12.1f %14.4f %12.4f / %.4f\n", size, run.peakKiB / 1024.0,
                     run.seconds / size, run.firstPasses, run.lastPasses);
         runs.push_back(run);
-        QDir(folder).removeRecursively();
+        if (keep.isEmpty()) QDir(folder).removeRecursively();
     }
     if (runs.size() >= 2) {
         const Run& first = runs.front();
