@@ -153,6 +153,10 @@ Run RunProcess(const std::vector<std::string>& arguments, const QString& report,
     }
     run.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     run.peakKiB = usage.ru_maxrss;
+    // Marks the report reached as the process ended: its peak is the final one.
+    for (const int mark : marks) {
+        if (LinesIn(report) >= mark) run.peakAfter.emplace_back(mark, run.peakKiB);
+    }
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
