@@ -208,6 +208,39 @@ QString ManualPage() {
                     QStringLiteral(".TP\n\\fB%1\\fR\n%2\n").arg(Troff(term), Troff(description));
         }
     }
+    // The recipes of README.md for several machines; the files they name are installed with the
+    // package.
+    page += QStringLiteral(
+        ".SH EXAMPLES\n"
+        "Three parts of one batch on three hosts with GNU parallel over SSH. Needs: parallel "
+        "on the starting host and on each host, SSH logins without a password, morvane\\-cli "
+        "on every host, and the drawing folder (with 竣工图框.png) at the same path on every "
+        "host, writable (an NFS or SMB share). Run again after a failure, the same lines "
+        "finish what is left.\n"
+        ".PP\n.nf\n"
+        "HOSTS=1/draw1,1/draw2,1/draw3\n"
+        "DIR=/srv/archive/project\\-a\n"
+        "N=3\n"
+        "seq 1 \"$N\" | parallel \\-\\-sshlogin \"$HOSTS\" \\-\\-quote \\-\\-line\\-buffer "
+        "\\-\\-tagstring \\(aqpart {}\\(aq \\e\n"
+        "    morvane\\-cli process \"$DIR\" \\-\\-standard\\-frame 竣工图框.png "
+        "\\-\\-set autoSave=on \\e\n"
+        "    \\-\\-set applyStandardFrame=on \\-\\-shard \"{}/$N\" \\-\\-resume "
+        "\\-\\-report \"$DIR/report\\-{}\\-of\\-$N.jsonl\"\n"
+        "morvane\\-cli report\\-merge \"$DIR\"/report\\-*\\-of\\-\"$N\".jsonl > "
+        "\"$DIR/report.jsonl\"\n"
+        ".fi\n"
+        ".PP\n"
+        "A Slurm job array, array task K running part K, and a Kubernetes Indexed Job, the pod of "
+        "completion index I running part I + 1, with a Debian 12 container image made from the "
+        "package: see morvane\\-shards.sbatch, morvane\\-shards\\-job.yaml and Containerfile "
+        "in /usr/share/doc/morvane/examples, each of which says what it needs and how it is "
+        "started.\n"
+        ".PP\n.nf\n"
+        "sbatch \\-\\-array=1\\-8 /usr/share/doc/morvane/examples/morvane\\-shards.sbatch \\e\n"
+        "    /shared/drawings/project\\-a\n"
+        "kubectl apply \\-f morvane\\-shards\\-job.yaml\n"
+        ".fi\n");
     page += QStringLiteral(
         ".SH EXIT STATUS\n"
         ".TP\n0\nThe command did its work.\n"

@@ -97,7 +97,18 @@ const std::vector<CommandSpec>& CommandTable() {
              "--standard-frame is designated and measured first, by a frame-swap pass, whatever "
              "the mode. Each pass prints its status line (and the analysis time in the "
              "frame-swap mode), in the order of the list; the batch ends with its message and "
-             "the total."),
+             "the total.\n"
+             "--shard K/N runs the K-th of N parts of those pages, so that N runs, on one machine "
+             "or several sharing DIR, together do every page once, with the results one run "
+             "gives: the page at list position p (from 1) belongs to part (p - 1) mod N + 1. Each "
+             "part measures the standard frame itself; parts write into the same DIR/OK, each "
+             "result to a temporary file renamed into place. report-merge joins their reports.\n"
+             "Each result a pass finished is recorded in DIR/OK/.morvane. --resume skips a page "
+             "(\"已完成\", already done) when its result was recorded by a finished pass with the "
+             "same options, standard frame and program version, is still the file that pass "
+             "wrote, and is newer than the page and the standard frame; every other page runs "
+             "again. A batch killed at any point (kill -9, a power cut) leaves no half-written "
+             "result, and --resume finishes it with the results an uninterrupted run gives."),
          WithAliases(
          {{QStringLiteral("standard-frame"), QStringLiteral("NAME"),
            QStringLiteral("designate NAME (its name holds 竣工图框 or 标准图框) as the standard "
@@ -111,14 +122,24 @@ const std::vector<CommandSpec>& CommandTable() {
           {QStringLiteral("jobs"), QStringLiteral("N"),
            QStringLiteral("run the pages on N workers at once (default: the number of "
                           "processors); the results are the same as with one")},
+          {QStringLiteral("shard"), QStringLiteral("K/N"),
+           QStringLiteral("run only the K-th of N parts of the pages (1 <= K <= N), cut by list "
+                          "position")},
+          {QStringLiteral("resume"),
+           {},
+           QStringLiteral("skip the pages whose result a finished pass with these options left "
+                          "in DIR/OK (reason: already done)")},
           {QStringLiteral("verify"),
            {},
            QStringLiteral("read the drawing number back from each written frame-class result "
                           "and warn (not skip) when it does not begin with J as asked, reads "
                           "otherwise than the source's, or is another result's too")},
           {QStringLiteral("report"), QStringLiteral("FILE"),
-           QStringLiteral("write one JSON object per pass and line into FILE: file, outcome "
-                          "(done, skipped, measured), reason, output, class, lean, seconds")}},
+           QStringLiteral("write one JSON object per pass and line into FILE as the passes "
+                          "finish: file, position (in the whole drawing list, from 1), outcome "
+                          "(done, skipped, measured), reason, output, class, lean, seconds, and "
+                          "warnings when there are any; with --resume the lines are added to "
+                          "FILE's")}},
                      "process"),
          1,
          1,
@@ -173,6 +194,26 @@ const std::vector<CommandSpec>& CommandTable() {
          false,
          RunAsBuilt,
          ProcessingFields},
+        {QStringLiteral("report-merge"),
+         QStringLiteral("REPORT..."),
+         QStringLiteral("join the reports of the parts of a batch (--shard) into one"),
+         QStringLiteral(
+             "Prints the lines of the reports that process --report wrote, from any number of "
+             "runs in any order, as one report in the order of the drawing list (by each line's "
+             "position): the report one run over the whole list would have written. Lines are "
+             "passed on as they are; \"seconds\" is each pass's own time on the machine that ran "
+             "it, which differs from run to run, also between two runs on one machine.\n"
+             "A page in several reports (a part run again with --resume) keeps the line of the "
+             "run that did it rather than one that skipped it as already done; otherwise the "
+             "report named last wins. Reports that name different pages at one position (of "
+             "different folders or lists) are refused. Positions missing between the first and "
+             "the last are named on standard error, and the exit status is 1; a line cut short (by a "
+             "run killed while writing it) is left out with a warning."),
+         {},
+         1,
+         -1,
+         false,
+         RunReportMerge},
         {QStringLiteral("analyze"),
          QStringLiteral("FILE..."),
          QStringLiteral("class, corners, lean and table cells of each page"),

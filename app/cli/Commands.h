@@ -11,6 +11,7 @@ int RunConvert(const Invocation& invocation);
 int RunRotate(const Invocation& invocation);
 int RunExportPdf(const Invocation& invocation);
 int RunProcess(const Invocation& invocation);
+int RunReportMerge(const Invocation& invocation);
 int RunAnalyze(const Invocation& invocation);
 int RunMakeSamples(const Invocation& invocation);
 int RunPack(const Invocation& invocation);

@@ -1,22 +1,28 @@
 // process DIR [--mode swap|edit|pages] [--standard-frame NAME] [--from NAME] [--set FIELD=VALUE]...
-//         [--jobs N] [--report FILE]
+//         [--jobs N] [--shard K/N] [--resume] [--verify] [--report FILE]
 //
 // The batch run of the main window without the window: the same session, with a view that prints
 // each pass's report. Every argument is checked before anything runs; then the standard frame,
 // when one is named, is designated and measured by a frame-swap pass, and the batch runs from
-// --from (default: the first drawing) to the last, on --jobs workers.
+// --from (default: the first drawing) to the last, on --jobs workers; --shard takes the K-th of
+// N parts of those pages, so that N runs on N machines share them, and --resume skips the pages
+// a finished pass already did.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 #include "cli/Json.h"
 
-#include "processing/DrawingFolder.h"
 #include "cli/OptionFlags.h"
+#include "processing/DrawingFolder.h"
 #include "processing/Session.h"
 #include "processing/StandardFrame.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
+#include <QRegularExpression>
 
 #include <unistd.h>
 
@@ -36,6 +42,7 @@ struct ProcessRequest {
     processing::ProcessingOptions options;
     bool templateTextsSet = false;  // currentPageText or totalPagesText, and no template after
     int jobs = 1;
+    processing::BatchScope scope;
     bool verify = false;
     QString reportPath;  // empty: no report file
 };
@@ -63,6 +70,20 @@ std::optional<int> ReadRequest(const Invocation& invocation, ProcessRequest& req
                                              .arg(invocation.Value(QStringLiteral("jobs"))));
         }
     }
+    if (invocation.IsSet(QStringLiteral("shard"))) {
+        const QString shard = invocation.Value(QStringLiteral("shard"));
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^(\\d{1,6})/(\\d{1,6})$")).match(shard);
+        const int k = match.hasMatch() ? match.captured(1).toInt() : 0;
+        const int n = match.hasMatch() ? match.captured(2).toInt() : 0;
+        if (k < 1 || k > n)
+            return BadArguments(command, QStringLiteral("--shard takes K/N with 1 <= K <= N "
+                                                        "(the K-th of N parts), not '%1'")
+                                             .arg(shard));
+        request.scope.shard = k;
+        request.scope.shards = n;
+    }
+    request.scope.resume = invocation.IsSet(QStringLiteral("resume"));
     request.verify = invocation.IsSet(QStringLiteral("verify"));
     request.reportPath = invocation.Value(QStringLiteral("report"));
     if (invocation.IsSet(QStringLiteral("report")) && request.reportPath.isEmpty())
@@ -89,57 +110,6 @@ std::optional<int> ReadRequest(const Invocation& invocation, ProcessRequest& req
     return std::nullopt;
 }
 
-// Prints each pass's report as it is finished, and the batch's messages.
-class PrintingView final : public processing::NullSessionView {
-  public:
-    PrintingView() : progress_(isatty(fileno(stderr)) != 0) {}
-
-    void PassFinished(const processing::PassReport& report) override {
-        ClearProgress();
-        PrintLine(report.statusText);
-        if (report.hintText) PrintLine(*report.hintText);
-        reports_.push_back(report);
-    }
-    void BatchProgress(int, int done, int count) override {
-        // On a terminal, standard error shows how far the batch is.
-        if (!progress_) return;
-        std::fprintf(stderr, "\r\033[K[%d/%d]", done + 1, count);
-        std::fflush(stderr);
-    }
-    void StatusChanged(const QString& text) override { PrintLine(text); }
-    void ShowMessage(const QString& text) override {
-        QString shown = text;
-        PrintLine(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    }
-
-    // The reports of the passes finished so far (the designation's and the batch's).
-    const std::vector<processing::PassReport>& Reports() const { return reports_; }
-
-    // A number read back from more than one result is a warning on each of them.
-    void MarkRepeatedNumbers() {
-        std::map<QString, int> counts;
-        for (const processing::PassReport& report : reports_)
-            if (report.writtenNumber && !report.writtenNumber->text.isEmpty())
-                ++counts[report.writtenNumber->text];
-        for (processing::PassReport& report : reports_) {
-            if (report.writtenNumber && counts[report.writtenNumber->text] > 1)
-                report.warnings.push_back(processing::BecauseOf(
-                    processing::ReasonCode::WrittenNumberRepeated, report.writtenNumber->text));
-        }
-    }
-    void ForgetReports() { reports_.clear(); }
-
-  private:
-    void ClearProgress() const {
-        if (!progress_) return;
-        std::fprintf(stderr, "\r\033[K");
-        std::fflush(stderr);
-    }
-
-    const bool progress_;
-    std::vector<processing::PassReport> reports_;
-};
-
 QString OutcomeName(processing::PassOutcome outcome) {
     switch (outcome) {
         case processing::PassOutcome::Done:
@@ -152,37 +122,141 @@ QString OutcomeName(processing::PassOutcome outcome) {
     return QStringLiteral("skipped");
 }
 
-// One JSON object per pass and line; written to a temporary file and renamed into place.
-bool WriteReport(const QString& path, const std::vector<processing::PassReport>& reports,
-                 QString* error) {
-    const auto orNull = [](bool empty, const QString& text) {
-        return empty ? std::string("null") : JsonString(text);
-    };
-    std::string lines;
-    for (const processing::PassReport& report : reports) {
-        lines += "{\"file\": " + JsonString(report.file) +
-                 ", \"outcome\": " + JsonString(OutcomeName(report.outcome)) +
-                 ", \"reason\": " + orNull(report.reason.Empty(), report.reason.Text()) +
-                 ", \"output\": " + orNull(report.output.isEmpty(), report.output) +
-                 ", \"class\": " + std::to_string(static_cast<int>(report.layout.drawingClass)) +
-                 ", \"lean\": " + JsonNumber(report.layout.lean == 0 ? 0 : report.layout.lean) +
-                 ", \"seconds\": " + JsonNumber(report.seconds.total);
+// One JSON object per pass and line, written as each pass is finished, so that the report holds
+// every page done even when the batch is killed, and the command holds no report in memory.
+// `position` is the page's place in the whole drawing list (from 1), whichever part of it the
+// batch ran: report-merge puts the reports of several parts back in list order by it.
+class ReportFile final {
+  public:
+    explicit ReportFile(const QString& path) : file_(path) {}
+    // A resumed batch adds to the report of the run it resumes, so that the report holds every
+    // page's line (report-merge keeps the line that did a page over one that found it done).
+    bool Open(bool append) {
+        if (!append) return file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (!file_.open(QIODevice::ReadWrite | QIODevice::Append)) return false;
+        // A run killed in the middle of a line: the next line starts on a line of its own.
+        if (file_.size() > 0 && file_.seek(file_.size() - 1) && file_.peek(1) != "\n")
+            file_.write("\n");
+        return file_.seek(file_.size());
+    }
+    QString Error() const { return file_.errorString(); }
+    bool Failed() const { return failed_; }
+
+    void Write(const processing::PassReport& report, int position) {
+        const auto orNull = [](bool empty, const QString& text) {
+            return empty ? std::string("null") : JsonString(text);
+        };
+        std::string line =
+            "{\"file\": " + JsonString(report.file) +
+            ", \"position\": " + std::to_string(position) +
+            ", \"outcome\": " + JsonString(OutcomeName(report.outcome)) +
+            ", \"reason\": " + orNull(report.reason.Empty(), report.reason.Text()) +
+            ", \"output\": " + orNull(report.output.isEmpty(), report.output) +
+            ", \"class\": " + std::to_string(static_cast<int>(report.layout.drawingClass)) +
+            ", \"lean\": " + JsonNumber(report.layout.lean == 0 ? 0 : report.layout.lean) +
+            ", \"seconds\": " + JsonNumber(report.seconds.total);
         if (!report.warnings.empty()) {
-            lines += ", \"warnings\": [";
+            line += ", \"warnings\": [";
             for (size_t i = 0; i < report.warnings.size(); ++i)
-                lines += (i > 0 ? ", " : "") + JsonString(report.warnings[i].Text());
-            lines += "]";
+                line += (i > 0 ? ", " : "") + JsonString(report.warnings[i].Text());
+            line += "]";
         }
-        lines += "}\n";
+        line += "}\n";
+        const qint64 size = static_cast<qint64>(line.size());
+        if (file_.write(line.data(), size) != size || !file_.flush()) failed_ = true;
     }
-    QSaveFile file(path);
-    const qint64 size = static_cast<qint64>(lines.size());
-    if (!file.open(QIODevice::WriteOnly) || file.write(lines.data(), size) != size ||
-        !file.commit()) {
-        *error = file.errorString();
-        return false;
+
+  private:
+    QFile file_;
+    bool failed_ = false;
+};
+
+// Prints each pass's report as it is finished, and the batch's messages; writes the batch's
+// reports into the report file when there is one.
+class PrintingView final : public processing::NullSessionView {
+  public:
+    PrintingView() : progress_(isatty(fileno(stderr)) != 0) {}
+
+    void PassFinished(const processing::PassReport& report) override {
+        ClearProgress();
+        PrintLine(report.statusText);
+        if (report.hintText) PrintLine(*report.hintText);
+        if (!report_) return;
+        report_->Write(report, selected_ + 1);
+        if (report.writtenNumber && !report.writtenNumber->text.isEmpty())
+            writtenNumbers_.emplace_back(report.file, report.writtenNumber->text);
     }
-    return true;
+    // The session moves the selection to each page before its report.
+    void SelectionMoved(int index) override { selected_ = index; }
+    void BatchProgress(int, int done, int count) override {
+        // On a terminal, standard error shows how far the batch is.
+        if (!progress_) return;
+        std::fprintf(stderr, "\r\033[K[%d/%d]", done + 1, count);
+        std::fflush(stderr);
+    }
+    void StatusChanged(const QString& text) override { PrintLine(text); }
+    void ShowMessage(const QString& text) override {
+        QString shown = text;
+        PrintLine(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    }
+
+    // The reports of the passes from now on go into `report` (the batch's, not the designation's).
+    void ReportInto(ReportFile* report) { report_ = report; }
+    // The numbers read back from the batch's results, by page.
+    const std::vector<std::pair<QString, QString>>& WrittenNumbers() const {
+        return writtenNumbers_;
+    }
+
+  private:
+    void ClearProgress() const {
+        if (!progress_) return;
+        std::fprintf(stderr, "\r\033[K");
+        std::fflush(stderr);
+    }
+
+    const bool progress_;
+    int selected_ = -1;
+    ReportFile* report_ = nullptr;
+    std::vector<std::pair<QString, QString>> writtenNumbers_;
+};
+
+// A number read back from more than one result is a warning on each of them: known only once the
+// batch has ended, it is added to those pages' lines of the report, which is written again whole
+// and renamed into place. Keys keep their order. False when the report could not be written.
+bool AddRepeatedNumbers(const QString& path,
+                        const std::vector<std::pair<QString, QString>>& writtenNumbers) {
+    std::map<QString, int> counts;
+    for (const auto& [file, number] : writtenNumbers)
+        ++counts[number];
+    std::map<QString, QString> repeated;  // file -> its number
+    for (const auto& [file, number] : writtenNumbers)
+        if (counts[number] > 1) repeated[file] = number;
+    if (repeated.empty()) return true;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QList<QByteArray> lines = in.readAll().split('\n');
+    in.close();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.isEmpty() && i == lines.size() - 1) break;
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        const auto found = repeated.find(object.value(QStringLiteral("file")).toString());
+        if (found != repeated.end() && line.endsWith('}')) {
+            const std::string warning = JsonString(
+                processing::BecauseOf(processing::ReasonCode::WrittenNumberRepeated,
+                                      found->second)
+                    .Text());
+            if (line.endsWith("]}")) {
+                line.insert(line.size() - 2, (", " + warning).c_str());
+            } else {
+                line.insert(line.size() - 1, (", \"warnings\": [" + warning + "]").c_str());
+            }
+        }
+        out.write(line + '\n');
+    }
+    return out.commit();
 }
 
 }  // namespace
@@ -197,6 +271,17 @@ int RunProcess(const Invocation& invocation) {
         Warn(invocation.Command(),
              QStringLiteral("%1 holds no drawing images (PNG, JPG or BMP)").arg(request.folder));
         return kExitFailed;
+    }
+    // The report is opened before anything runs: a report that cannot be written stops the
+    // command before a long batch, not after it.
+    std::optional<ReportFile> report;
+    if (!request.reportPath.isEmpty()) {
+        report.emplace(request.reportPath);
+        if (!report->Open(request.scope.resume)) {
+            Warn(invocation.Command(), QStringLiteral("cannot write the report %1: %2")
+                                           .arg(request.reportPath, report->Error()));
+            return kExitFailed;
+        }
     }
     PrintingView view;
     processing::Session session(request.folder, view);
@@ -228,17 +313,19 @@ int RunProcess(const Invocation& invocation) {
     }
     const int first = request.from.isEmpty() ? 0 : static_cast<int>(drawings.indexOf(request.from));
     session.SetSelectedIndex(drawings.isEmpty() ? -1 : first);
-    view.ForgetReports();  // the report file is the batch's
-    session.RunBatch(request.jobs);
-    view.MarkRepeatedNumbers();
+    if (report) view.ReportInto(&*report);  // the report file is the batch's
+    session.RunBatch(request.jobs, request.scope);
+    if (report && request.verify &&
+        !AddRepeatedNumbers(request.reportPath, view.WrittenNumbers())) {
+        Warn(invocation.Command(), QStringLiteral("the report %1 could not be written whole")
+                                       .arg(request.reportPath));
+        return kExitFailed;
+    }
 
-    if (!request.reportPath.isEmpty()) {
-        QString error;
-        if (!WriteReport(request.reportPath, view.Reports(), &error)) {
-            Warn(invocation.Command(),
-                 QStringLiteral("cannot write the report %1: %2").arg(request.reportPath, error));
-            return kExitFailed;
-        }
+    if (report && report->Failed()) {
+        Warn(invocation.Command(), QStringLiteral("the report %1 could not be written whole: %2")
+                                       .arg(request.reportPath, report->Error()));
+        return kExitFailed;
     }
     return kExitOk;
 }

@@ -3,8 +3,13 @@
 #include <malloc.h>
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 namespace imaging {
 
@@ -13,26 +18,108 @@ bool IsAcceptablePageSize(qint64 width, qint64 height) {
            width * height <= kMaxPagePixels;
 }
 
+// Under AddressSanitizer page buffers come from the heap, where it guards their edges.
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVANE_PAGES_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVANE_PAGES_FROM_HEAP 1
+#endif
+#endif
+
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+// Freed page buffers kept for the next pages: a worker's page and scratch page for each of two
+// workers. The largest are kept, so that the set soon settles on the batch's largest pages and
+// stays there; memory grows no more over a long batch than over its first pages.
+constexpr size_t kKeptBuffers = 4;
+// Blocks of the heap from this size on are mappings of their own (bytes; a page's matrix of
+// 32 million pixels, an A1 page at 200 dpi, stays below it).
+constexpr int kHeapBlockLimit = 32 << 20;
+
+struct PageMemory {
+    void* buffer = nullptr;
+    size_t bytes = 0;  // mapped
+};
+
+std::mutex keptMutex;
+std::vector<PageMemory> kept;  // guarded by keptMutex
+std::atomic<bool> keeping = false;
+
+// A buffer of at least `bytes`: the smallest kept one that is large enough, else a new mapping.
+// Page buffers are mappings of their own, never blocks of the heap, so that buffers of every size
+// a batch meets leave no holes behind in it.
+PageMemory TakeMemory(size_t bytes) {
+    if (keeping) {
+        const std::lock_guard lock(keptMutex);
+        auto best = kept.end();
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (it->bytes >= bytes && (best == kept.end() || it->bytes < best->bytes)) best = it;
+        }
+        if (best != kept.end()) {
+            const PageMemory memory = *best;
+            kept.erase(best);
+            return memory;
+        }
+    }
+#ifdef MORVANE_PAGES_FROM_HEAP
+    return {std::malloc(bytes), bytes};
+#endif
+    const size_t mapped = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* buffer =
+        mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (buffer == MAP_FAILED) return {};
+    // Huge pages cut the cost of the first touch of a big buffer several times over.
+    madvise(buffer, mapped, MADV_HUGEPAGE);
+    return {buffer, mapped};
+}
+
+void GiveBackMemory(void* info) {
+    const auto* given = static_cast<PageMemory*>(info);
+    PageMemory memory = *given;
+    delete given;
+    if (keeping) {
+        const std::lock_guard lock(keptMutex);
+        kept.push_back(memory);
+        if (kept.size() <= kKeptBuffers) return;
+        const auto smallest = std::min_element(
+            kept.begin(), kept.end(),
+            [](const PageMemory& a, const PageMemory& b) { return a.bytes < b.bytes; });
+        memory = *smallest;
+        kept.erase(smallest);
+    }
+#ifdef MORVANE_PAGES_FROM_HEAP
+    std::free(memory.buffer);
+#else
+    munmap(memory.buffer, memory.bytes);
+#endif
+}
+
+}  // namespace
+
 QImage AllocatePage(int width, int height) {
     if (!IsAcceptablePageSize(width, height)) return {};
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull()) return {};
-    // Huge pages cut the cost of the first touch of a big buffer several times over.
-    constexpr std::uintptr_t kHuge = 2u << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(image.bits());
-    const std::uintptr_t end = begin + static_cast<std::uintptr_t>(image.sizeInBytes());
-    const std::uintptr_t alignedBegin = (begin + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t alignedEnd = end & ~(kHuge - 1);
-    if (alignedEnd > alignedBegin)
-        madvise(reinterpret_cast<void*>(alignedBegin), alignedEnd - alignedBegin, MADV_HUGEPAGE);
+    const qsizetype bytesPerLine = qsizetype(width) * 4;
+    const PageMemory memory = TakeMemory(static_cast<size_t>(bytesPerLine) * height);
+    if (!memory.buffer) return {};
+    auto* info = new PageMemory(memory);
+    QImage image(static_cast<uchar*>(memory.buffer), width, height, bytesPerLine,
+                 QImage::Format_RGB32, GiveBackMemory, info);
+    if (image.isNull()) GiveBackMemory(info);
     return image;
 }
 
 void KeepFreedPageMemory() {
-    // No block gets memory of its own from the system (a failed heap growth still falls back to
-    // it), and the heap is never trimmed.
-    mallopt(M_MMAP_MAX, 0);
+    // Smaller blocks (a page's matrix, a decoder's rows) stay in the heap, which is never
+    // trimmed, for the next page; blocks above that take mappings of their own and go back when
+    // freed. Page buffers are kept apart, above.
+    mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+#ifndef MORVANE_PAGES_FROM_HEAP
+    keeping =
+        true;  // (a kept buffer larger than its page would hide an overrun from the sanitizer)
+#endif
 }
 
 void NewWhitePage(QImage& image, int width, int height) {

@@ -3,7 +3,7 @@
 // A page of an A1 drawing at 200 dpi is about 124 MB as 32-bit pixels; touching a fresh buffer of
 // that size page by page costs more than decoding half of it. Buffers made here ask the kernel for
 // huge pages before their first touch, and NewWhitePage reuses the caller's buffer when it already
-// has the size and is not shared.
+// has the size and is not shared. Page buffers are mappings of their own, outside the heap.
 #pragma once
 
 #include <QImage>
@@ -22,11 +22,13 @@ bool IsAcceptablePageSize(qint64 width, qint64 height);
 // acceptable or the memory is not there.
 QImage AllocatePage(int width, int height);
 
-// Has the allocator keep freed memory for the next buffer instead of handing every big buffer back
-// to the system: a page buffer (and a matrix of a page) is above the size it would otherwise keep,
-// so each page of a batch got memory the system had to clear first, a fifth of the batch's time.
-// Freed buffers stay with the process for the next page, at a tenth more peak memory. Called once,
-// first thing in main, before any thread starts.
+// Keeps freed memory for the next page instead of handing every big buffer back to the system: a
+// page buffer (and a matrix of a page) is above the size the allocator would otherwise keep, so
+// each page of a batch got memory the system had to clear first, a fifth of the batch's time.
+// The largest few freed page buffers are kept for the next pages (each a mapping of its own, so
+// that pages of many sizes leave no holes in the heap and a long batch holds no more than its
+// first pages), and the heap keeps the smaller blocks. Called once, first thing in main, before
+// any thread starts.
 void KeepFreedPageMemory();
 
 // Makes `image` a white Format_RGB32 page of the given size, reusing its buffer when it already

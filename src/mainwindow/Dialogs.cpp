@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace mainwindow {
@@ -24,7 +25,8 @@ namespace {
 constexpr QSize kScrollingMessageSize(640, 420);
 // A message box may take this share of the screen's height before its text scrolls instead.
 constexpr double kMessageScreenShare = 0.6;
-constexpr int kMessageTextWidth = 520;  // pixels a message box's text wraps at, about
+constexpr int kMessageTextWidth = 520;    // pixels a message box's text wraps at, about
+constexpr double kMostOfTheScreen = 0.8;  // the largest share of the screen a scrolling box takes
 
 // Dialogs are windows of their own, which do not take their parent's font by themselves; a
 // dialog without a parent (before the window is there) takes the window's all the same.
@@ -69,7 +71,7 @@ void QtDialogs::ShowMessage(const QString& title, const QString& text) {
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
-    dialog.resize(kScrollingMessageSize.boundedTo(screen.size() * 0.9));
+    dialog.resize(kScrollingMessageSize.boundedTo(screen.size() * kMostOfTheScreen));
     dialog.exec();
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -34,16 +35,27 @@ qint64 PassMemoryEstimate(const PassInput& input) {
 void RunPassesInOrder(const std::vector<PassInput>& inputs, int jobs,
                       const std::function<void(int index, PassReport&& report)>& deliver,
                       const std::function<bool()>& stopRequested, qint64 memoryBudget) {
-    const int count = static_cast<int>(inputs.size());
-    if (count == 0) return;
+    RunPassesInOrder(
+        static_cast<int>(inputs.size()), [&](int index) { return inputs[index]; }, jobs, deliver,
+        stopRequested, memoryBudget);
+}
+
+void RunPassesInOrder(int count, const std::function<PassInput(int index)>& inputAt, int jobs,
+                      const std::function<void(int index, PassReport&& report)>& deliver,
+                      const std::function<bool()>& stopRequested, qint64 memoryBudget) {
+    if (count <= 0) return;
     jobs = std::clamp(jobs, 1, count);
+    // How far the workers may run ahead of the page delivered next: a slow page holds back only
+    // this many finished reports, however long the batch.
+    const int lookahead = 2 * jobs;
 
     std::mutex mutex;
     std::condition_variable changed;
-    int next = 0;  // the next input to start
+    int next = 0;        // the next input to start
+    int delivering = 0;  // the next input to deliver
     bool stopping = false;
     qint64 available = memoryBudget;
-    std::vector<std::optional<PassReport>> reports(static_cast<size_t>(count));
+    std::map<int, PassReport> finished;  // reports not delivered yet, by input
 
     const auto work = [&] {
         // The workers share the processors: each runs its page operations on one thread.
@@ -53,7 +65,11 @@ void RunPassesInOrder(const std::vector<PassInput>& inputs, int jobs,
         for (;;) {
             int index;
             {
-                const std::lock_guard lock(mutex);
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] {
+                    return stopping || next >= count || next < delivering + lookahead ||
+                           (stopRequested && stopRequested());
+                });
                 if (!stopping && stopRequested && stopRequested()) {
                     stopping = true;
                     changed.notify_all();
@@ -61,8 +77,9 @@ void RunPassesInOrder(const std::vector<PassInput>& inputs, int jobs,
                 if (stopping || next >= count) break;
                 index = next++;
             }
+            const PassInput input = inputAt(index);
             // A page above the budget needs all of it, and so runs alone.
-            const qint64 need = std::min(PassMemoryEstimate(inputs[index]), memoryBudget);
+            const qint64 need = std::min(PassMemoryEstimate(input), memoryBudget);
             {
                 std::unique_lock lock(mutex);
                 if (need > held && available < need - held) {
@@ -80,9 +97,9 @@ void RunPassesInOrder(const std::vector<PassInput>& inputs, int jobs,
                     held = need;
                 }
             }
-            PassReport report = RunPass(inputs[index], workspace);
+            PassReport report = RunPass(input, workspace);
             const std::lock_guard lock(mutex);
-            reports[index] = std::move(report);
+            finished.emplace(index, std::move(report));
             changed.notify_all();
         }
         Release(workspace);
@@ -98,12 +115,22 @@ void RunPassesInOrder(const std::vector<PassInput>& inputs, int jobs,
         std::optional<PassReport> report;
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return reports[i].has_value() || (stopping && i >= next); });
-            if (!reports[i]) break;  // stopped before this page started
-            report = std::move(reports[i]);
-            reports[i].reset();
+            changed.wait(lock, [&] { return finished.count(i) > 0 || (stopping && i >= next); });
+            const auto found = finished.find(i);
+            if (found == finished.end()) break;  // stopped before this page started
+            report = std::move(found->second);
+            finished.erase(found);
         }
         deliver(i, std::move(*report));
+        const std::lock_guard lock(mutex);
+        delivering = i + 1;
+        changed.notify_all();
+    }
+    {
+        // Workers waiting for room ahead end when nothing more is delivered.
+        const std::lock_guard lock(mutex);
+        stopping = true;
+        changed.notify_all();
     }
     for (std::thread& worker : workers)
         worker.join();

@@ -7,6 +7,7 @@
 #include "imaging/Rotation.h"
 #include "imaging/Rounding.h"
 #include "processing/DrawingFolder.h"
+#include "processing/FinishedResult.h"
 #include "processing/PassContext.h"
 #include "processing/StatusTexts.h"
 #include "processing/Straightening.h"
@@ -253,7 +254,19 @@ PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace) {
 
 PassReport RunPass(const PassInput& input, PassWorkspace& workspace) {
     try {
-        return RunPassSteps(input, workspace);
+        if (input.resume && HasFinishedResult(input)) {
+            PassReport report;
+            report.file = input.file;
+            report.outcome = PassOutcome::Skipped;
+            report.reason = Because(ReasonCode::AlreadyDone);
+            report.output = ResultPath(input.folder, input.file);
+            return report;
+        }
+        PassReport report = RunPassSteps(input, workspace);
+        // Only now is the pass finished: a later resumed batch may take its result as done.
+        if (report.outcome == PassOutcome::Done && !report.output.isEmpty())
+            RecordFinishedResult(input);
+        return report;
     } catch (const std::bad_alloc&) {
         // Whatever the pass held is released with the workspace's next page.
         PassReport report;

@@ -3,8 +3,9 @@
 // A pass loads the page onto its workspace's canvas, analyses it, edits it as the mode and the
 // options say, writes the result into OK where the mode decides so, and returns a PassReport.
 // It reads nothing but its inputs and the files they name, and changes nothing but its
-// workspace and its result file; so passes over different pages can run side by side, each on a
-// workspace of its own. A pass never throws: what fails ends up in the report.
+// workspace, its result file and the record that a finished pass wrote it (FinishedResult.h); so
+// passes over different pages can run side by side, each on a workspace of its own. A pass never
+// throws: what fails ends up in the report.
 //
 // The window runs passes on worker threads and shows each report, with the picture it keeps,
 // when the pass has ended.
@@ -43,6 +44,9 @@ struct PassInput {
     bool resultElsewhere = false;
     // The user chose to keep the page's result in OK: the pass writes nothing over it.
     bool keepResult = false;
+    // A resumed batch: a page whose result a finished pass with these inputs left in OK is
+    // skipped as already done (FinishedResult.h).
+    bool resume = false;
 };
 
 // What a pass works on: the page, a scratch page (turning, composing) and the page's binary

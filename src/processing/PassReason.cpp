@@ -61,6 +61,7 @@ constexpr Texts kTexts[] = {
     {ReasonCode::WrittenNumberRepeated,
      "the written drawing number reads %1, as another page's of the batch does",
      u"核对：写入的图号 %1 与本批其他图纸重复"},
+    {ReasonCode::AlreadyDone, "already done", u"已完成"},
 };
 
 const Texts& TextsOf(ReasonCode code) {

@@ -40,6 +40,7 @@ enum class ReasonCode {
     WrittenNumberDiffers,       // read back, the written number (detail) is not the source's
     WrittenNumberUnreadable,    // the written number could not be read back
     WrittenNumberRepeated,      // read back, the written number (detail) is another page's too
+    AlreadyDone,                // a resumed batch: a finished pass left the page's result in OK
 };
 
 struct PassReason {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QSaveFile>
 
 namespace processing {
@@ -15,6 +16,9 @@ namespace processing {
 namespace {
 
 constexpr int kFormatVersion = 1;
+// A save takes milliseconds; a lock older than this was left by a process that died.
+constexpr int kStaleLockMilliseconds = 10'000;
+constexpr int kLockWaitMilliseconds = 3'000;
 
 QString ModeKey(ProcessingMode mode) {
     switch (mode) {
@@ -88,10 +92,23 @@ bool ResultRecords::Save() {
     if (unsaved_.isEmpty()) return true;
     const QString output = OutputFolderOf(folder_);
     if (!QFileInfo(output).isDir()) return false;
-    // Another process may have recorded results meanwhile: its records stay, ours win.
+    // Parts of one batch run side by side save into the same file: each reads, merges and
+    // writes it under the lock, so that none drops what another saved meanwhile. A lock left
+    // by a killed process goes stale; one that cannot be had in time is done without, at the
+    // cost of records, never of the file.
+    QLockFile lock(RecordsPath(folder_) + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kStaleLockMilliseconds);
+    lock.tryLock(kLockWaitMilliseconds);
+    // Another process may have recorded results meanwhile: its records stay, and ours win
+    // where they still describe the result (it may have written the page again since).
     QMap<QString, Entry> merged = Read(RecordsPath(folder_));
-    for (const QString& name : std::as_const(unsaved_))
-        merged.insert(name, entries_.value(name));
+    for (const QString& name : std::as_const(unsaved_)) {
+        const Entry ours = entries_.value(name);
+        const QFileInfo result(ResultPath(folder_, name));
+        const bool current =
+            ours.size == result.size() && ours.modified == result.lastModified().toMSecsSinceEpoch();
+        if (current || !merged.contains(name)) merged.insert(name, ours);
+    }
     QJsonObject results;
     for (auto it = merged.cbegin(); it != merged.cend(); ++it) {
         if (!QFileInfo(QDir(output).filePath(it.key())).isFile()) continue;

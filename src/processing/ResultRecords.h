@@ -10,9 +10,9 @@
 // file systems often keep no attributes, and are copied with tools that drop them. Each record
 // holds the result's size and modification time when it was written; a result changed or
 // replaced since (by hand, by another program) no longer matches, and counts as one of unknown
-// origin. The file is written whole to a temporary file and renamed into place, merged with what
-// another process may have written meanwhile, so that a crash or two writers lose at most
-// records, never the file.
+// origin. The file is written whole to a temporary file and renamed into place, merged under a
+// lock with what another process (another part of a sharded batch) wrote meanwhile, so that a
+// crash loses at most records, never the file.
 #pragma once
 
 #include "processing/ProcessingOptions.h"

@@ -314,8 +314,11 @@ void Session::Finish(PassReport& report, const ResultOrigin& origin, bool shown)
 
 void Session::CountForBatch(const PassReport& report) {
     if (report.outcome == PassOutcome::Done) ++batch_.done;
-    if (report.outcome == PassOutcome::Skipped)
+    if (report.outcome == PassOutcome::Skipped && report.reason.code == ReasonCode::AlreadyDone) {
+        ++batch_.alreadyDone;  // counted, not named: a resumed batch may have thousands
+    } else if (report.outcome == PassOutcome::Skipped) {
         batch_.skipped.emplace_back(report.file, report.reason.TextChinese());
+    }
     if (report.writtenNumber && !report.writtenNumber->text.isEmpty())
         batch_.writtenNumbers.emplace_back(report.file, report.writtenNumber->text);
     // A skipped page's reason may be one of its warnings: it is said once, with the skip.
@@ -356,7 +359,7 @@ void Session::StopBatch() {
     if (batchRunning_) stopRequested_ = true;
 }
 
-void Session::RunBatch(int jobs) {
+void Session::RunBatch(int jobs, BatchScope scope) {
     if (batchRunning_ || asking_) return;
     // The pass in hand ends first (what waits after it is dropped: the batch passes that page).
     pending_ = false;
@@ -412,62 +415,78 @@ void Session::RunBatch(int jobs) {
     doneCount_ = 0;
     batch_ = BatchSummary();
     batch_.saved = options_.autoSave;
-    const int count = plan.count;
-    view_.BatchStarted(count);
 
     // The batch works on what the session holds now: later changes of the options do not reach
-    // it. A pass over the standard frame measures it for the pages after it: the pages before it
+    // it. Page numbers follow the list position, whichever pages the scope takes. Each pass's
+    // input is made as it starts, from the list index of its page.
+    std::vector<int> listIndex;
+    for (int j = std::max(first, 0); first >= 0 && j <= last; ++j) {
+        if (scope.Includes(j)) listIndex.push_back(j);
+    }
+    const int count = static_cast<int>(listIndex.size());
+    view_.BatchStarted(count);
+    if (count == 0) return EndBatch(0, 0);
+    PassInput common = InputFor(QString(), 0);
+    common.resume = scope.resume;
+
+    // A pass over the standard frame measures it for the pages after it: the pages before it
     // run first, then it alone, then the rest with its measurement.
-    std::vector<PassInput> inputs;
-    for (int j = first; j <= last; ++j)
-        inputs.push_back(InputFor(drawings_[j], options_.pageOffset + (j - first)));
-    auto reached = std::make_shared<int>(first);  // the entries before it were processed
-    const auto coordinate = [this, inputs = std::move(inputs), swapping, first, count, jobs,
-                             reached]() mutable {
-        StandardFrameSnapshot standard = inputs.front().standard;
-        const auto measuresStandard = [&](size_t i) {
-            return swapping && inputs[i].file == standard.frame.fileName;
+    auto delivered = std::make_shared<int>(0);
+    const auto coordinate = [this, names = drawings_, listIndex = std::move(listIndex),
+                             common = std::move(common), pageOffset = options_.pageOffset, first,
+                             swapping, count, jobs, delivered]() mutable {
+        const auto measuresStandard = [&](int k) {
+            return swapping && names[listIndex[k]] == common.standard.frame.fileName;
         };
-        std::vector<std::pair<size_t, size_t>> runs;  // first and last input of each run
-        for (size_t i = 0; i < inputs.size(); ++i) {
-            if (i == 0 || measuresStandard(i) || measuresStandard(i - 1)) {
-                runs.emplace_back(i, i);
+        std::vector<std::pair<int, int>> runs;  // first and last input of each run
+        for (int k = 0; k < count; ++k) {
+            if (k == 0 || measuresStandard(k) || measuresStandard(k - 1)) {
+                runs.emplace_back(k, k);
             } else {
-                runs.back().second = i;
+                runs.back().second = k;
             }
         }
+        StandardFrameSnapshot standard = common.standard;
         for (const auto& [begin, end] : runs) {
             if (stopRequested_) break;
-            std::vector<PassInput> run(inputs.begin() + begin, inputs.begin() + end + 1);
-            for (PassInput& input : run)
-                input.standard = standard;
+            common.standard = standard;  // as the runs before measured it
             RunPassesInOrder(
-                run, jobs,
+                end - begin + 1,
+                [&, begin = begin](int index) {
+                    const int j = listIndex[begin + index];
+                    PassInput input = common;
+                    input.file = names[j];
+                    input.options.pageOffset = pageOffset + (j - first);
+                    return input;
+                },
+                jobs,
                 [&, begin = begin](int index, PassReport&& finished) {
                     ApplyStandardMeasurement(finished, standard.frame);
-                    const int j = first + static_cast<int>(begin) + index;
+                    const int k = begin + index;
+                    const int j = listIndex[k];
                     auto report = std::make_shared<PassReport>(std::move(finished));
-                    const ResultOrigin origin{run[static_cast<size_t>(index)].options.mode, true};
-                    runner_.Post([this, j, first, count, report, reached, origin] {
-                        view_.BatchProgress(j, j - first, count);
+                    const ResultOrigin origin{common.options.mode, true};
+                    runner_.Post([this, j, k, count, report, delivered, origin] {
+                        view_.BatchProgress(j, k, count);
                         selected_ = j;
                         view_.SelectionMoved(j);
                         Finish(*report, origin);
-                        *reached = j + 1;
+                        *delivered = k + 1;
                     });
                 },
                 [this] { return stopRequested_.load(); });
         }
     };
     runner_.Run(std::move(coordinate),
-                [this, first, last, reached] { EndBatch(first, last, *reached); });
+                [this, count, delivered] { EndBatch(count, *delivered); });
 }
 
-void Session::EndBatch(int first, int last, int reached) {
+void Session::EndBatch(int count, int delivered) {
     options_.pageOffset = 0;
     records_.Save();
-    if (first >= 0) batch_.notReached = std::max(0, last + 1 - reached);
+    batch_.notReached = std::max(0, count - delivered);
     if (batch_.done > 0 || !batch_.skipped.empty() || !batch_.warned.empty() ||
+        batch_.alreadyDone > 0 ||
         batch_.notReached > 0)
         view_.ShowMessage(BatchClosingMessage(batch_));
     view_.StatusChanged(BatchTotalText(batch_));

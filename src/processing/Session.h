@@ -12,6 +12,7 @@
 #pragma once
 
 #include "analysis/PageLayout.h"
+#include "processing/BatchRunner.h"
 #include "processing/FolderSettings.h"
 #include "processing/Pass.h"
 #include "processing/PassRunner.h"
@@ -109,9 +110,10 @@ class Session final {
     // and does not start on 取消; when the selected entry is the standard frame it starts at the
     // first drawing, and an empty list starts nothing and says why. The pages run on `jobs`
     // workers (at least 1) with the same results as on one; each report reaches the view when it
-    // is finished, in the order of the list.
+    // is finished, in the order of the list. `scope` takes a part of those entries, and may skip
+    // the pages already done (BatchRunner.h).
     void DesignateStandardFrame();
-    void RunBatch(int jobs = 1);
+    void RunBatch(int jobs = 1, BatchScope scope = {});
     bool BatchRunning() const { return batchRunning_; }
     // Stops the running batch after the pages in hand: nothing starts after them. Safe to call
     // from any thread; does nothing when no batch runs.
@@ -148,7 +150,7 @@ class Session final {
     // Applies a finished pass of `origin` to the session; shows it unless `shown` is false.
     void Finish(PassReport& report, const ResultOrigin& origin, bool shown = true);
     void CountForBatch(const PassReport& report);
-    void EndBatch(int first, int last, int reached);
+    void EndBatch(int count, int delivered);
     // Asks whether the pass about to run on the selected page may write over its result in OK;
     // false when the user keeps it.
     bool MayReplaceResult(const QString& file, ProcessingMode mode);

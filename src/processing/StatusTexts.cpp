@@ -133,6 +133,10 @@ QString BatchClosingMessage(const BatchSummary& summary) {
         for (const auto& [name, warnings] : summary.warned)
             text += QStringLiteral("\r\n") + name + QStringLiteral("：") + warnings;
     }
+    if (summary.alreadyDone > 0) {
+        text += QStringLiteral("\r\n\r\n另有 ") + QString::number(summary.alreadyDone) +
+                QStringLiteral(" 个文件已完成，未再处理（结果已在“OK”子目录中）。");
+    }
     if (summary.notReached > 0) {
         text += QStringLiteral("\r\n\r\n已停止：其后的 ") + QString::number(summary.notReached) +
                 QStringLiteral(" 个文件未处理。");
@@ -148,6 +152,9 @@ QString BatchTotalText(const BatchSummary& summary) {
     if (!summary.warned.empty())
         text += QStringLiteral("，警告 ") + QString::number(summary.warned.size()) +
                 QStringLiteral(" 个");
+    if (summary.alreadyDone > 0)
+        text += QStringLiteral("，另 ") + QString::number(summary.alreadyDone) +
+                QStringLiteral(" 个已完成");
     if (summary.notReached > 0)
         text += QStringLiteral("，已停止（") + QString::number(summary.notReached) +
                 QStringLiteral(" 个未处理）");

@@ -43,7 +43,8 @@ struct BatchSummary {
     // Name and warnings of each page that warned (a refused cell edit, a number read back
     // wrong), beyond the reason it was skipped for.
     std::vector<std::pair<QString, QString>> warned;
-    int notReached = 0;  // pages left when the batch was stopped
+    int notReached = 0;   // pages left when the batch was stopped
+    int alreadyDone = 0;  // pages a resumed batch found done (skipped, but not named)
     // The drawing numbers read back from the results (verifying batches): name and number.
     std::vector<std::pair<QString, QString>> writtenNumbers;
 };
@@ -66,8 +67,8 @@ struct BatchPlan {
 // The batch run's opening message (the design's line, then where it starts, how many pages it
 // takes and what it does to OK), its closing message (shown when a page was done or skipped: the
 // count done and where the results are, the skipped pages by name with their reasons, the
-// warnings, the numbers results repeat, and the pages a stop left) and the total in the status
-// line.
+// warnings, the numbers results repeat, the count a resumed batch found already done, and the
+// pages a stop left) and the total in the status line.
 QString BatchStartMessage();
 QString BatchStartMessage(const BatchPlan& plan);
 QString BatchDoneMessage(int doneCount);

@@ -42,6 +42,7 @@ TEST(CliImageCommands, HelpLinesFitOneHundredColumns) {
                                   QStringLiteral("rotate"),
                                   QStringLiteral("export-pdf"),
                                   QStringLiteral("process"),
+                                  QStringLiteral("report-merge"),
                                   QStringLiteral("analyze"),
                                   QStringLiteral("make-samples"),
                                   QStringLiteral("pack"),

@@ -137,7 +137,8 @@ TEST_F(ProcessCommandTest, ReportFileHasOneObjectPerPassInListOrder) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QJsonObject object = QJsonDocument::fromJson(lines[i]).object();
         EXPECT_EQ(object.keys(),
-                  (QStringList{"class", "file", "lean", "outcome", "output", "reason", "seconds"}));
+                  (QStringList{"class", "file", "lean", "outcome", "output", "position", "reason",
+                               "seconds"}));
         EXPECT_EQ(object.value(QStringLiteral("file")).toString(), drawings_[i]);
         const bool standard = drawings_[i] == kStandardFrame;
         EXPECT_EQ(object.value(QStringLiteral("outcome")).toString(),
@@ -267,6 +268,11 @@ TEST_F(ProcessCommandTest, BadArgumentsStopBeforeAnythingRuns) {
         {QStringLiteral("--jobs"), QStringLiteral("0")},
         {QStringLiteral("--jobs"), QStringLiteral("two")},
         {QStringLiteral("--report")},
+        {QStringLiteral("--shard"), QStringLiteral("0/3")},
+        {QStringLiteral("--shard"), QStringLiteral("4/3")},
+        {QStringLiteral("--shard"), QStringLiteral("2")},
+        {QStringLiteral("--shard"), QStringLiteral("one/three")},
+        {QStringLiteral("--shard")},
     };
     for (const QStringList& args : bad) {
         const testsupport::CliResult run = Process(args);

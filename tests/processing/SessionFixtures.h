@@ -1,5 +1,5 @@
 // Fixtures of the session tests: a view that records what a pass shows, frame pages drawn in
-// code, and a fingerprint of the files of a folder.
+// code, a fingerprint of the files of a folder, and the lines of a report to compare.
 #pragma once
 
 #include "imaging/Canvas.h"
@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QRect>
 #include <QStringList>
@@ -185,6 +187,23 @@ inline QMap<QString, QByteArray> FolderFingerprint(const QString& folder) {
 
 inline QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// The lines of a report that process --report wrote, each without "seconds" (a pass's own time,
+// which differs from run to run), as compact JSON text.
+inline QStringList ReportWithoutSeconds(const QByteArray& report) {
+    QStringList lines;
+    for (const QByteArray& line : report.split('\n')) {
+        if (line.trimmed().isEmpty()) continue;
+        QJsonObject object = QJsonDocument::fromJson(line).object();
+        object.remove(QStringLiteral("seconds"));
+        lines << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    }
+    return lines;
+}
+inline QStringList ReportFileWithoutSeconds(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? ReportWithoutSeconds(file.readAll()) : QStringList();
 }
 
 }  // namespace fixtures

@@ -1,0 +1,177 @@
+// Which results a resumed pass takes as done: only one that a finished pass with the same inputs
+// recorded, still the file that pass wrote, and newer than the page and the standard frame. A
+// result put there by hand, cut short, written again, or made with other options is not, and the
+// resumed pass runs the page again.
+#include "processing/DrawingFolder.h"
+#include "processing/FinishedResult.h"
+#include "processing/Pass.h"
+
+#include "SessionFixtures.h"
+#include "imaging/ImageFile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using processing::PassInput;
+using processing::PassOutcome;
+using processing::PassReport;
+
+const QString kPage = QStringLiteral("a.png");
+const QString kStandardFrame = QStringLiteral("竣工图框.png");
+
+class FinishedResultTest : public ::testing::Test {
+  public:  // the cases below change the folder through these
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(imaging::SaveImageFile(fixtures::DrawFramePage({}), Path(kPage)));
+        QImage frame(300, 200, QImage::Format_RGB32);
+        frame.fill(Qt::white);
+        ASSERT_TRUE(imaging::SaveImageFile(frame, Path(kStandardFrame)));
+        // Sources written a while ago, as they are when a batch starts.
+        for (const QString& name : {kPage, kStandardFrame})
+            SetModified(Path(name), QDateTime::currentDateTime().addSecs(-3600));
+        ASSERT_TRUE(processing::EnsureOutputFolder(dir_.path()));
+    }
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString Result() const { return processing::ResultPath(dir_.path(), kPage); }
+    QString Record() const { return processing::FinishedRecordPath(dir_.path(), kPage); }
+
+    // A page-number pass over the page, with a designated standard frame.
+    PassInput Input() const {
+        PassInput input;
+        input.folder = dir_.path();
+        input.file = kPage;
+        input.options.mode = processing::ProcessingMode::PageNumbers;
+        input.options.autoSave = true;
+        input.standard.frame.fileName = kStandardFrame;
+        return input;
+    }
+
+    static void SetModified(const QString& path, const QDateTime& time) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    static QByteArray Bytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void WriteBytes(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(FinishedResultTest, OnlyAResultAFinishedPassRecordedWithTheseInputsIsDone) {
+    struct Case {
+        const char* what;
+        std::function<void(FinishedResultTest&, PassInput&)> change;
+        bool done;
+    };
+    // Changed after the result was written, and before the pass that runs it again.
+    const auto later = [] {
+        QThread::msleep(20);
+        return QDateTime::currentDateTime();
+    };
+    const Case cases[] = {
+        {"as the pass left it", [](FinishedResultTest&, PassInput&) {}, true},
+        {"no record: a result the pass was killed after writing, or put there by hand",
+         [](FinishedResultTest& t, PassInput&) { QFile::remove(t.Record()); }, false},
+        {"the record cut short",
+         [](FinishedResultTest& t, PassInput&) {
+             const QByteArray record = Bytes(t.Record());
+             WriteBytes(t.Record(), record.left(record.size() / 2));
+         },
+         false},
+        {"the result cut short",
+         [](FinishedResultTest& t, PassInput&) {
+             const QByteArray result = Bytes(t.Result());
+             WriteBytes(t.Result(), result.left(result.size() - 100));
+         },
+         false},
+        {"the same bytes written again by another program",
+         [](FinishedResultTest& t, PassInput&) {
+             const QByteArray result = Bytes(t.Result());
+             WriteBytes(t.Result(), result);
+             SetModified(t.Result(), QDateTime::currentDateTime().addSecs(5));
+         },
+         false},
+        {"no result", [](FinishedResultTest& t, PassInput&) { QFile::remove(t.Result()); }, false},
+        {"the page changed after the result",
+         [later](FinishedResultTest& t, PassInput&) { SetModified(t.Path(kPage), later()); },
+         false},
+        {"the standard frame changed after the result",
+         [later](FinishedResultTest& t, PassInput&) {
+             SetModified(t.Path(kStandardFrame), later());
+         },
+         false},
+        {"another option",
+         [](FinishedResultTest&, PassInput& input) { input.options.pageOffset = 4; }, false},
+        {"another mode",
+         [](FinishedResultTest&, PassInput& input) {
+             input.options.mode = processing::ProcessingMode::EditContent;
+         },
+         false},
+        {"another standard frame",
+         [](FinishedResultTest&, PassInput& input) {
+             input.standard.frame.fileName = QStringLiteral("标准图框.png");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        processing::PassWorkspace workspace;
+        const PassReport first = RunPass(Input(), workspace);
+        ASSERT_EQ(first.outcome, PassOutcome::Done);
+        ASSERT_TRUE(QFileInfo::exists(Record()));
+        const QByteArray written = Bytes(Result());
+
+        PassInput resumed = Input();
+        resumed.resume = true;
+        c.change(*this, resumed);
+        EXPECT_EQ(processing::HasFinishedResult(resumed), c.done);
+        const QDateTime before = QFileInfo(Result()).lastModified();
+        const PassReport again = RunPass(resumed, workspace);
+        if (c.done) {
+            EXPECT_EQ(again.outcome, PassOutcome::Skipped);
+            EXPECT_EQ(again.reason.code, processing::ReasonCode::AlreadyDone);
+            EXPECT_EQ(again.reason.TextChinese(), QStringLiteral("已完成"));
+            EXPECT_EQ(again.output, Result());
+            EXPECT_EQ(QFileInfo(Result()).lastModified(), before);  // not written again
+        } else {
+            // Run again, and recorded: a second resume takes it as done.
+            EXPECT_EQ(again.outcome, PassOutcome::Done);
+            if (resumed.options.pageOffset == 0 &&
+                resumed.options.mode == processing::ProcessingMode::PageNumbers)
+                EXPECT_EQ(Bytes(Result()), written);
+            EXPECT_TRUE(processing::HasFinishedResult(resumed));
+        }
+        for (const QString& name : {kPage, kStandardFrame})
+            SetModified(Path(name), QDateTime::currentDateTime().addSecs(-3600));
+    }
+}
+
+TEST_F(FinishedResultTest, APassThatWritesNothingRecordsNothing) {
+    PassInput input = Input();
+    input.options.autoSave = false;
+    processing::PassWorkspace workspace;
+    EXPECT_EQ(RunPass(input, workspace).output, QString());
+    EXPECT_FALSE(QFileInfo::exists(Record()));
+    input.resume = true;
+    EXPECT_FALSE(processing::HasFinishedResult(input));
+}
+
+}  // namespace
