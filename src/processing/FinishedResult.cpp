@@ -17,7 +17,7 @@ namespace processing {
 
 namespace {
 
-constexpr char kRecordHeader[] = "morvane finished result 1";
+constexpr char kRecordHeader[] = "morvane finished result 2";
 const QString kRecordFolder = QStringLiteral(".morvane");
 
 // A file's size and modification time to the nanosecond; nullopt when it cannot be read.
@@ -61,6 +61,27 @@ QString FinishedRecordPath(const QString& workingFolder, const QString& name) {
         .filePath(kRecordFolder + u'/' + name + QStringLiteral(".done"));
 }
 
+namespace {
+
+struct RecordLines {
+    QByteArray made;    // "made MODE batch|single"
+    QByteArray inputs;  // "inputs DIGEST"
+};
+
+// The record of `name`'s result when it is whole and still names the result in OK as it is.
+std::optional<RecordLines> ReadRecord(const QString& workingFolder, const QString& name) {
+    QFile file(FinishedRecordPath(workingFolder, name));
+    // A record is a few lines; anything larger is not one of ours.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 4096) return std::nullopt;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.size() != 5 || lines[0] != kRecordHeader || !lines[4].isEmpty()) return std::nullopt;
+    const std::optional<FileStamp> result = StampOf(ResultPath(workingFolder, name));
+    if (!result || lines[1] != "result " + result->Text()) return std::nullopt;
+    return RecordLines{lines[2], lines[3]};
+}
+
+}  // namespace
+
 QByteArray ResultInputsDigest(const PassInput& input) {
     QByteArray text = "version " MORVANE_VERSION "\n";
     text += FileLine(input.folder, input.file);
@@ -87,28 +108,44 @@ bool RecordFinishedResult(const PassInput& input) {
     const QString path = FinishedRecordPath(input.folder, input.file);
     if (!QDir().mkpath(QFileInfo(path).path())) return false;
     const QByteArray record = QByteArray(kRecordHeader) + "\nresult " + result->Text() +
-                              "\ninputs " + ResultInputsDigest(input) + '\n';
+                              "\nmade " + QByteArray::number(static_cast<int>(input.options.mode)) +
+                              (input.batch ? " batch" : " single") + "\ninputs " +
+                              ResultInputsDigest(input) + '\n';
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(record) == record.size() && file.commit();
 }
 
 bool HasFinishedResult(const PassInput& input) {
-    QFile file(FinishedRecordPath(input.folder, input.file));
-    // A record is a few lines; anything larger is not one of ours.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 4096) return false;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.size() != 4 || lines[0] != kRecordHeader || !lines[3].isEmpty()) return false;
-
+    const std::optional<RecordLines> record = ReadRecord(input.folder, input.file);
+    if (!record) return false;
     const std::optional<FileStamp> result = StampOf(ResultPath(input.folder, input.file));
-    if (!result || lines[1] != "result " + result->Text()) return false;
     const std::optional<FileStamp> source = StampOf(SourcePath(input.folder, input.file));
-    if (!source || !result->NewerThan(*source)) return false;
+    if (!result || !source || !result->NewerThan(*source)) return false;
     const QString& standard = input.standard.frame.fileName;
     if (!standard.isEmpty()) {
         const std::optional<FileStamp> frame = StampOf(SourcePath(input.folder, standard));
         if (frame && !result->NewerThan(*frame)) return false;
     }
-    return lines[2] == "inputs " + ResultInputsDigest(input);
+    return record->inputs == "inputs " + ResultInputsDigest(input);
+}
+
+ExistingResult FindExistingResult(const QString& workingFolder, const QString& name) {
+    ExistingResult existing;
+    existing.exists = QFileInfo(ResultPath(workingFolder, name)).isFile();
+    if (!existing.exists) return existing;
+    const std::optional<RecordLines> record = ReadRecord(workingFolder, name);
+    if (!record) return existing;
+    const QList<QByteArray> made = record->made.split(' ');
+    if (made.size() != 3 || made[0] != "made" || (made[2] != "batch" && made[2] != "single"))
+        return existing;
+    const std::optional<ProcessingMode> mode = ReadProcessingMode(QString::fromLatin1(made[1]));
+    if (mode) existing.origin = ResultOrigin{*mode, made[2] == "batch"};
+    return existing;
+}
+
+bool ReplaceNeedsQuestion(const ExistingResult& existing, ProcessingMode mode) {
+    if (!existing.exists) return false;
+    return !existing.origin || existing.origin->batch || existing.origin->mode != mode;
 }
 
 }  // namespace processing

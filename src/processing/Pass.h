@@ -47,6 +47,8 @@ struct PassInput {
     // A resumed batch: a page whose result a finished pass with these inputs left in OK is
     // skipped as already done (FinishedResult.h).
     bool resume = false;
+    // The pass is one of a batch run (its result's record says so).
+    bool batch = false;
 };
 
 // What a pass works on: the page, a scratch page (turning, composing) and the page's binary

@@ -2,6 +2,7 @@
 
 #include "processing/BatchRunner.h"
 #include "processing/DrawingFolder.h"
+#include "processing/FinishedResult.h"
 #include "processing/PageNumberText.h"
 #include "processing/RegionEntry.h"
 #include "processing/StatusTexts.h"
@@ -18,7 +19,6 @@ Session::Session(QString workingFolder, SessionView& view, PassRunner* runner)
 Session::~Session() {
     StopBatch();
     WaitUntilIdle();
-    records_.Save();
 }
 
 void Session::WaitUntilIdle() {
@@ -28,7 +28,6 @@ void Session::WaitUntilIdle() {
 void Session::OpenFolder() {
     standard_ = StandardFrameSnapshot();
     doneCount_ = 0;
-    records_.Open(workingFolder_);
     drawings_ = ListDrawings(workingFolder_);
     SetSelectedIndex(-1);
 }
@@ -38,7 +37,6 @@ void Session::StartUp(const std::optional<RememberedFolder>& remembered) {
     standardStamp_ = {};
     remeasuring_.clear();
     doneCount_ = 0;
-    records_.Open(workingFolder_);
     openingNotes_.clear();
     openingBeep_ = false;
     if (remembered) {
@@ -68,7 +66,6 @@ bool Session::ChangeFolder(const QString& folder,
     // The pass in hand belongs to the old folder: it ends first, and nothing waits after it.
     pending_ = false;
     WaitUntilIdle();
-    records_.Save();
     workingFolder_ = folder;
     StartUp(remembered);
     return true;
@@ -196,7 +193,7 @@ bool Session::MayReplaceResult(const QString& file, ProcessingMode mode) {
     if (!options_.autoSave) return true;
     // A frame-swap pass over the standard frame measures it and writes nothing.
     if (mode == ProcessingMode::SwapFrame && file == standard_.frame.fileName) return true;
-    const ExistingResult existing = records_.Find(file);
+    const ExistingResult existing = FindExistingResult(workingFolder_, file);
     if (!ReplaceNeedsQuestion(existing, mode)) return true;
     if (answer_ && answer_->file == file && (!answer_->replace || answer_->mode == mode))
         return answer_->replace;
@@ -230,13 +227,12 @@ void Session::StartPass(PassInput input, bool shown) {
     view_.PassStarted(input.file);
     auto report = std::make_shared<PassReport>();
     PassWorkspace* workspace = workspace_.get();
-    const ResultOrigin origin{input.options.mode, false};
     runner_.Run([input = std::move(input), report, workspace] { *report = RunPass(input, *workspace); },
-                [this, report, origin, shown] {
+                [this, report, shown] {
                     passInHand_ = false;
                     // A newer request overtook this pass: its report is not shown over it.
                     const bool overtaken = pending_;
-                    Finish(*report, origin, shown && !overtaken);
+                    Finish(*report, shown && !overtaken);
                     // A designation made while this pass was in hand measures its frame even
                     // when the user has moved on since (unless the pass that waits does it).
                     const QString frame = std::exchange(measureAfterPass_, QString());
@@ -269,13 +265,7 @@ void ApplyStandardMeasurement(const PassReport& report, StandardFrame& frame) {
     }
 }
 
-void Session::Finish(PassReport& report, const ResultOrigin& origin, bool shown) {
-    if (!report.output.isEmpty()) {
-        records_.Record(report.file, origin);
-        // A batch saves its records now and then and at its end; a single pass at once.
-        constexpr int kBatchRecordsPerSave = 50;
-        if (!origin.batch || records_.Unsaved() >= kBatchRecordsPerSave) records_.Save();
-    }
+void Session::Finish(PassReport& report, bool shown) {
     switch (report.outcome) {
         case PassOutcome::Done:
             ++doneCount_;
@@ -395,7 +385,7 @@ void Session::RunBatch(int jobs, BatchScope scope) {
         for (int j = first; j <= last; ++j) {
             // A frame-swap pass over the standard frame measures it and writes nothing.
             if (swapping && drawings_[j] == standard_.frame.fileName) continue;
-            plan.replacing += records_.Find(drawings_[j]).exists;
+            plan.replacing += FindExistingResult(workingFolder_, drawings_[j]).exists;
         }
     }
     asking_ = true;
@@ -428,6 +418,7 @@ void Session::RunBatch(int jobs, BatchScope scope) {
     if (count == 0) return EndBatch(0, 0);
     PassInput common = InputFor(QString(), 0);
     common.resume = scope.resume;
+    common.batch = true;
 
     // A pass over the standard frame measures it for the pages after it: the pages before it
     // run first, then it alone, then the rest with its measurement.
@@ -465,12 +456,11 @@ void Session::RunBatch(int jobs, BatchScope scope) {
                     const int k = begin + index;
                     const int j = listIndex[k];
                     auto report = std::make_shared<PassReport>(std::move(finished));
-                    const ResultOrigin origin{common.options.mode, true};
-                    runner_.Post([this, j, k, count, report, delivered, origin] {
+                    runner_.Post([this, j, k, count, report, delivered] {
                         view_.BatchProgress(j, k, count);
                         selected_ = j;
                         view_.SelectionMoved(j);
-                        Finish(*report, origin);
+                        Finish(*report);
                         *delivered = k + 1;
                     });
                 },
@@ -483,7 +473,6 @@ void Session::RunBatch(int jobs, BatchScope scope) {
 
 void Session::EndBatch(int count, int delivered) {
     options_.pageOffset = 0;
-    records_.Save();
     batch_.notReached = std::max(0, count - delivered);
     if (batch_.done > 0 || !batch_.skipped.empty() || !batch_.warned.empty() ||
         batch_.alreadyDone > 0 ||

@@ -17,7 +17,6 @@
 #include "processing/Pass.h"
 #include "processing/PassRunner.h"
 #include "processing/ProcessingOptions.h"
-#include "processing/ResultRecords.h"
 #include "processing/SessionView.h"
 #include "processing/StandardFrame.h"
 #include "processing/StatusTexts.h"
@@ -147,8 +146,8 @@ class Session final {
     void StartMeasuringPass(const QString& frame);
     // Restores what was remembered of the folder just listed.
     void Restore(const RememberedFolder& remembered);
-    // Applies a finished pass of `origin` to the session; shows it unless `shown` is false.
-    void Finish(PassReport& report, const ResultOrigin& origin, bool shown = true);
+    // Applies a finished pass to the session; shows it unless `shown` is false.
+    void Finish(PassReport& report, bool shown = true);
     void CountForBatch(const PassReport& report);
     void EndBatch(int count, int delivered);
     // Asks whether the pass about to run on the selected page may write over its result in OK;
@@ -186,7 +185,6 @@ class Session final {
     // Why an answer was bounded: said after the pass it started, so that it stays in view.
     QStringList beepsAfterPass_;
     // How the results in OK were made, for the question before replacing one.
-    ResultRecords records_;
     // The user's answer to that question for the selected page (cleared when the selection
     // moves): keep its result, or replace it in that mode.
     struct ReplaceAnswer {

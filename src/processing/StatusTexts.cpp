@@ -165,4 +165,16 @@ QString BatchTotalText(int doneCount) {
     return QStringLiteral("共完成 ") + QString::number(doneCount) + QStringLiteral(" 个文件处理");
 }
 
+QString ModeCaption(ProcessingMode mode) {
+    switch (mode) {
+        case ProcessingMode::SwapFrame:
+            return QStringLiteral("换图框");
+        case ProcessingMode::EditContent:
+            return QStringLiteral("改内容");
+        case ProcessingMode::PageNumbers:
+            return QStringLiteral("改页号");
+    }
+    return {};
+}
+
 }  // namespace processing

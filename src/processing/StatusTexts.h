@@ -2,6 +2,7 @@
 #pragma once
 
 #include "processing/PassReason.h"
+#include "processing/ProcessingOptions.h"
 #include "reading/TextReader.h"
 
 #include <QString>
@@ -85,5 +86,8 @@ QString NoDrawingsText();
 
 // Said once when a folder is opened whose OK cannot be written: why.
 QString FolderNotWritableText(const QString& reasonChinese);
+
+// The mode's name as its button reads: 换图框, 改内容, 改页号.
+QString ModeCaption(ProcessingMode mode);
 
 }  // namespace processing

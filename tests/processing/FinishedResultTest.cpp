@@ -1,7 +1,8 @@
 // Which results a resumed pass takes as done: only one that a finished pass with the same inputs
 // recorded, still the file that pass wrote, and newer than the page and the standard frame. A
 // result put there by hand, cut short, written again, or made with other options is not, and the
-// resumed pass runs the page again.
+// resumed pass runs the page again. And how a result in OK was made, while its record still
+// speaks for it, with the rule of when a pass in the window asks before replacing it.
 #include "processing/DrawingFolder.h"
 #include "processing/FinishedResult.h"
 #include "processing/Pass.h"
@@ -172,6 +173,60 @@ TEST_F(FinishedResultTest, APassThatWritesNothingRecordsNothing) {
     EXPECT_FALSE(QFileInfo::exists(Record()));
     input.resume = true;
     EXPECT_FALSE(processing::HasFinishedResult(input));
+}
+
+TEST_F(FinishedResultTest, TheRecordSaysHowAResultWasMadeWhileItMatchesTheResult) {
+    using processing::ProcessingMode;
+    using processing::ResultOrigin;
+    processing::PassWorkspace workspace;
+    EXPECT_FALSE(processing::FindExistingResult(dir_.path(), kPage).exists);
+
+    ASSERT_EQ(RunPass(Input(), workspace).outcome, PassOutcome::Done);
+    EXPECT_EQ(processing::FindExistingResult(dir_.path(), kPage).origin,
+              (ResultOrigin{ProcessingMode::PageNumbers, false}));
+    PassInput batch = Input();
+    batch.batch = true;
+    ASSERT_EQ(RunPass(batch, workspace).outcome, PassOutcome::Done);
+    EXPECT_EQ(processing::FindExistingResult(dir_.path(), kPage).origin,
+              (ResultOrigin{ProcessingMode::PageNumbers, true}));
+
+    // Replaced since by another program, or with a damaged record: a result of unknown origin.
+    const QByteArray record = Bytes(Record());
+    for (const QByteArray& damaged : {QByteArray(record).replace("made 2", "made 7"),
+                                      QByteArray(record).replace("batch", "later"),
+                                      record.left(record.size() - 3)}) {
+        WriteBytes(Record(), damaged);
+        const processing::ExistingResult existing =
+            processing::FindExistingResult(dir_.path(), kPage);
+        EXPECT_TRUE(existing.exists);
+        EXPECT_FALSE(existing.origin) << damaged.toStdString();
+    }
+    WriteBytes(Record(), record);
+    WriteBytes(Result(), "replaced by another program");
+    EXPECT_TRUE(processing::FindExistingResult(dir_.path(), kPage).exists);
+    EXPECT_FALSE(processing::FindExistingResult(dir_.path(), kPage).origin);
+}
+
+TEST(ReplaceNeedsQuestion, OnlyAResultOfTheSameModeMadeOutsideABatchIsReplacedWithoutAsking) {
+    using processing::ExistingResult;
+    using processing::ProcessingMode;
+    using processing::ResultOrigin;
+    struct Case {
+        ExistingResult existing;
+        ProcessingMode mode;
+        bool asks;
+    };
+    const ResultOrigin editByHand{ProcessingMode::EditContent, false};
+    const ResultOrigin editByBatch{ProcessingMode::EditContent, true};
+    const Case cases[] = {
+        {{false, std::nullopt}, ProcessingMode::EditContent, false},
+        {{true, editByHand}, ProcessingMode::EditContent, false},
+        {{true, editByHand}, ProcessingMode::SwapFrame, true},
+        {{true, editByBatch}, ProcessingMode::EditContent, true},
+        {{true, std::nullopt}, ProcessingMode::PageNumbers, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(processing::ReplaceNeedsQuestion(c.existing, c.mode), c.asks);
 }
 
 }  // namespace

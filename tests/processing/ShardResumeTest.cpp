@@ -3,7 +3,8 @@
 // whole results, and --resume finishes it with one run's results; report-merge puts reports
 // back in list order and refuses what does not fit together.
 #include "processing/DrawingFolder.h"
-#include "processing/ResultRecords.h"
+#include "processing/FinishedResult.h"
+#include "processing/OptionTable.h"
 #include "samples/SampleSet.h"
 #include "support/TestSupport.h"
 
@@ -74,8 +75,6 @@ class ShardResumeTest : public ::testing::Test {
             QDir(Output()).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
         for (const QFileInfo& entry : entries) {
             QString name = entry.fileName();
-            // The records of how each result was made are merged by every writer, not results.
-            if (name.startsWith(processing::ResultRecords::FileName())) continue;
             if (!wholeBytes_.contains(name) && name.size() > 7 && name[name.size() - 7] == u'.')
                 name.chop(7);
             QFile file(entry.filePath());
@@ -148,11 +147,17 @@ TEST_F(ShardResumeTest, PartsRunSideBySideGiveOneRunsResultsAndReport) {
         EXPECT_EQ(strays_, 0);
         EXPECT_EQ(fixtures::FolderFingerprint(Output()), whole_);
         EXPECT_EQ(fixtures::FilesIn(Output()), whole_.keys());  // no temporary file left
-        // The parts saved their records into one file at once: every result is in it.
-        processing::ResultRecords records;
-        records.Open(dir_.path());
-        for (const QString& name : whole_.keys())
-            EXPECT_TRUE(records.Find(name).origin.has_value()) << name.toStdString();
+        // Each result's record, whichever run wrote it last, says a batch made it.
+        for (const QString& name : whole_.keys()) {
+            EXPECT_EQ(processing::FindExistingResult(dir_.path(), name).origin,
+                      (processing::ResultOrigin{processing::ReadProcessingMode(
+                                                    args.contains(QStringLiteral("pages"))
+                                                        ? QStringLiteral("pages")
+                                                        : QStringLiteral("swap"))
+                                                    .value(),
+                                                true}))
+                << name.toStdString();
+        }
 
         // Each part's lines carry the positions of its pages in the whole list.
         for (int k = 1; k <= kShards; ++k) {
