@@ -50,6 +50,9 @@ struct PageStructure {
     Outline outline;
     TitleBlockPlace block;  // on a frame page
     double slope = 0;       // the outline's: its horizontal edges run y = a + slope x
+    // A table class page whose outline holds rules from edge to edge in its upper half (rather
+    // than the largest rectangle of a page where no frame holds a title block).
+    bool ruledTable = false;
 };
 
 // The shortest line the page analysis looks at, for a matrix of this size.
@@ -57,6 +60,12 @@ int MinLineLength(const BinaryMatrix& matrix);
 
 // Finds the outline and the title block of the page from its long lines.
 PageStructure AnalysePageStructure(const BinaryMatrix& ink, const LongLines& lines);
+
+// The same for the page turned clockwise by `quarterTurns` quarter turns (0 to 3), without turning
+// the matrix: `turnedLines` are the page's lines turned so (TurnLines), the result is in the
+// turned page's coordinates.
+PageStructure AnalyseTurnedStructure(const BinaryMatrix& ink, const LongLines& turnedLines,
+                                     int quarterTurns);
 
 // The outline whose edges run through the stored corners 0-3 (corner pixels pushed 2 out in x
 // and 1 in y), traced on the matrix; nullopt when an edge is not there.
