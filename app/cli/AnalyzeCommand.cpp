@@ -52,15 +52,23 @@ std::string JsonReport(const QString& file, const PageAnalysis& report, bool des
         out += "]}";
     }
     if (deskew) out += std::string(", \"rotated\": ") + (report.straightened ? "true" : "false");
+    if (report.uprightTurnDegrees != 0)
+        out += ", \"uprightTurn\": " + std::to_string(report.uprightTurnDegrees);
+    if (!report.orientationKnown) out += ", \"orientation\": \"unknown\"";
     return out + "}";
 }
 
 void PrintSummary(const QString& path, const PageAnalysis& report) {
     const double angle = report.lean == 0 ? 0 : report.lean;
-    std::printf("%s: %d x %d, %s (%d), top edge %.3f degrees%s\n", qPrintable(path), report.width,
-                report.height, analysis::DrawingClassName(report.drawingClass),
-                static_cast<int>(report.drawingClass), angle,
-                report.straightened ? ", straightened" : "");
+    std::printf(
+        "%s: %d x %d, %s (%d), top edge %.3f degrees%s%s\n", qPrintable(path), report.width,
+        report.height, analysis::DrawingClassName(report.drawingClass),
+        static_cast<int>(report.drawingClass), angle, report.straightened ? ", straightened" : "",
+        !report.orientationKnown ? ", orientation cannot be told"
+        : report.uprightTurnDegrees != 0
+            ? qPrintable(
+                  QStringLiteral(", turned upright by %1 degrees").arg(report.uprightTurnDegrees))
+            : "");
     const CornerPoints& c = report.corners;
     std::printf(
         "  corners: top-left (%d, %d), bottom-right (%d, %d), bottom-left (%d, %d), "

@@ -96,7 +96,8 @@ const std::vector<CommandSpec>& CommandTable() {
                           "otherwise than the source's")},
           {QStringLiteral("report"), QStringLiteral("FILE"),
            QStringLiteral("write one JSON object per pass and line into FILE: file, outcome "
-                          "(done, skipped, measured), reason, output, class, lean, seconds")}},
+                          "(done, skipped, measured), reason, output, class, uprightTurn (degrees "
+                          "the page was turned to stand upright), lean, seconds")}},
          1,
          1,
          false,

@@ -161,6 +161,7 @@ bool WriteReport(const QString& path, const std::vector<processing::PassReport>&
                  ", \"reason\": " + orNull(report.reason.Empty(), report.reason.Text()) +
                  ", \"output\": " + orNull(report.output.isEmpty(), report.output) +
                  ", \"class\": " + std::to_string(static_cast<int>(report.drawingClass)) +
+                 ", \"uprightTurn\": " + std::to_string(report.uprightTurnDegrees) +
                  ", \"lean\": " + JsonNumber(report.lean == 0 ? 0 : report.lean) +
                  ", \"seconds\": " + JsonNumber(report.seconds.total);
         if (!report.warnings.empty()) {

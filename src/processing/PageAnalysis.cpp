@@ -20,6 +20,8 @@ PageAnalysis AnalysePageFile(const QString& path, bool straighten, bool exact,
     if (!analysis.read) return analysis;
 
     analysis.drawingClass = pass.Detect();
+    analysis.orientationKnown = pass.TurnUpright(analysis.drawingClass);
+    analysis.uprightTurnDegrees = pass.report.uprightTurnDegrees;
     const bool classified = analysis.drawingClass == analysis::DrawingClass::FrameClass ||
                             analysis.drawingClass == analysis::DrawingClass::TableClass;
     if (straighten && classified) analysis.straightened = pass.Straighten();

@@ -17,13 +17,19 @@ struct PageAnalysis {
     analysis::CornerPoints corners;  // corners 0-3 of the page as analysed
     double lean = 0;                 // the top edge's lean on the page as analysed, degrees
     bool straightened = false;
+    // Degrees the page was turned by (clockwise) to stand upright before it was analysed; false
+    // `orientationKnown` for a page whose orientation cannot be told (a pass skips it; its class,
+    // corners and grid here are those of the page as it came).
+    int uprightTurnDegrees = 0;
+    bool orientationKnown = true;
     analysis::CellGrid grid;  // a frame-class page's table; empty when none was found
 };
 
-// Loads the page file, detects its frame or table, straightens a frame- or table-class page that
-// leans 0.1 to under 5 degrees when `straighten` is set (and detects again: the class found first
-// stands), and measures the table under a frame, exactly as a pass does, with the exact or the
-// robust analysis.
+// Loads the page file, detects its frame or table, turns it upright by quarter turns where the
+// robust analysis finds it scanned sideways or upside down, straightens a frame- or table-class
+// page that leans 0.1 to under 5 degrees when `straighten` is set (and detects again: the class
+// found first stands), and measures the table under a frame, exactly as a pass does, with the exact
+// or the robust analysis.
 PageAnalysis AnalysePageFile(const QString& path, bool straighten, bool exact,
                              PassWorkspace& workspace);
 

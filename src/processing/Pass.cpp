@@ -206,6 +206,10 @@ PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace, PassOb
     workspace.page.SetFontName(kTextFont);
     workspace.scratch.SetFontName(kTextFont);
     analysis::DrawingClass drawingClass = pass.Detect();
+    if (loaded && !pass.TurnUpright(drawingClass)) {
+        report.seconds.total = Seconds(timer);
+        return std::move(report);
+    }
     report.drawingClass = drawingClass;
     report.lean = SkewAngle(report.corners);
     if (!loaded) report.reason = Because(ReasonCode::PageUnreadable, loaded.Error());

@@ -68,7 +68,10 @@ struct PassReport {
     // 0-3 frame (or table) corners; on a frame-class page 4/5 the drawing area, 6/7 the title,
     // 8/9 the number (top-left, bottom-right), as fitted to their ink.
     analysis::CornerPoints corners;
-    double lean = 0;  // the top edge's lean as first found, degrees
+    // Degrees (0, 90, 180 or 270, clockwise) the page was turned by to stand upright before it
+    // was analysed: a sheet scanned sideways or upside down.
+    int uprightTurnDegrees = 0;
+    double lean = 0;  // the top edge's lean as first found (on the upright page), degrees
     bool straightened = false;
     bool gridMeasured = false;  // the table under the frame was measured (grid may be empty)
     analysis::CellGrid grid;

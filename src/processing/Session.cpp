@@ -108,6 +108,7 @@ void Session::Finish(PassReport& report) {
             standard_.frame.failure = report.reason;
         }
     }
+    report.statusText += UprightTurnText(report.uprightTurnDegrees);
     report.statusText += ReadTextsText(report.number, report.title);
     if (report.gridMeasured) grid_ = report.grid;
     if (batchRunning_) CountForBatch(report);

@@ -136,8 +136,8 @@ TEST_F(ProcessCommandTest, ReportFileHasOneObjectPerPassInListOrder) {
     ASSERT_EQ(lines.size(), drawings_.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QJsonObject object = QJsonDocument::fromJson(lines[i]).object();
-        EXPECT_EQ(object.keys(),
-                  (QStringList{"class", "file", "lean", "outcome", "output", "reason", "seconds"}));
+        EXPECT_EQ(object.keys(), (QStringList{"class", "file", "lean", "outcome", "output",
+                                              "reason", "seconds", "uprightTurn"}));
         EXPECT_EQ(object.value(QStringLiteral("file")).toString(), drawings_[i]);
         const bool standard = drawings_[i] == kStandardFrame;
         EXPECT_EQ(object.value(QStringLiteral("outcome")).toString(),
