@@ -1,4 +1,5 @@
-// The page analysis in both modes, taken through the steps the pipeline takes: detection; on a
+// The page analysis in both modes, taken through the steps the pipeline takes: detection; in
+// robust mode a page scanned sideways or upside down turned upright and detected again; on a
 // frame or table page leaning 0.1 to under 5 degrees, the turn and a second detection; on a
 // frame page the cell grid.
 //   - Robust mode handles a page of every field kind as it was drawn.
@@ -7,11 +8,14 @@
 //   - Exact mode is FindFrameCorners and BuildCellGrid.
 //   - Robust mode never throws, whatever the page, and is reentrant.
 #include "analysis/PageAnalysis.h"
+#include "analysis/PageOrientation.h"
+#include "analysis/PageStructure.h"
 #include "imaging/Canvas.h"
+#include "imaging/QuarterTurn.h"
 #include "imaging/Rotation.h"
 #include "processing/Deskew.h"
-#include "testkit/FieldPages.h"
 #include "samples/SampleSet.h"
+#include "testkit/FieldPages.h"
 
 #include "PageFixtures.h"
 
@@ -37,14 +41,32 @@ struct Outcome {
     analysis::CornerPoints corners;
     analysis::BinaryMatrix matrix;
     analysis::CellGrid grid;
-    double turn = 0;  // degrees the page was turned before the second detection
+    double turn = 0;       // degrees the page was turned before the second detection
+    int quarterTurns = 0;  // clockwise quarter turns that set it upright
+    bool orientationKnown = true;
 };
 
 Outcome Analyse(AnalysisMode mode, const QImage& image) {
     imaging::Canvas canvas, scratch;
     canvas.SetPicture(image);
     Outcome out;
-    out.drawingClass = analysis::DetectPage(mode, canvas, kMargin, out.matrix, out.corners);
+    std::optional<analysis::LongLines> lines;
+    out.drawingClass =
+        analysis::DetectPage(mode, canvas, kMargin, out.matrix, out.corners, {}, &lines);
+    if (mode == AnalysisMode::Robust && !out.matrix.Empty()) {
+        const analysis::PageOrientation orientation = analysis::FindPageOrientation(
+            out.matrix,
+            lines ? *lines
+                  : analysis::FindLongLines(out.matrix, analysis::MinLineLength(out.matrix)));
+        out.orientationKnown = orientation.known;
+        if (!orientation.known) return out;
+        if (orientation.quarterTurns != 0) {
+            out.quarterTurns = orientation.quarterTurns;
+            imaging::TurnCanvasByQuarters(canvas, orientation.quarterTurns, scratch);
+            out.corners.Clear();
+            out.drawingClass = analysis::DetectPage(mode, canvas, kMargin, out.matrix, out.corners);
+        }
+    }
     if (out.drawingClass != DrawingClass::FrameClass &&
         out.drawingClass != DrawingClass::TableClass)
         return out;
@@ -76,6 +98,7 @@ void ExpectSameOutcome(const Outcome& exact, const Outcome& robust) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(robust.corners[i], exact.corners[i]) << "corner " << i;
     EXPECT_EQ(robust.turn, exact.turn);
+    EXPECT_EQ(robust.quarterTurns, 0);
     EXPECT_TRUE(SameMatrix(robust.matrix, exact.matrix));
     ExpectSameCells(exact.grid, robust.grid);
 }
@@ -83,6 +106,9 @@ void ExpectSameOutcome(const Outcome& exact, const Outcome& robust) {
 // Whether the analysis found what the generator drew; the reason when not.
 std::string Mismatch(const testkit::FieldPage& page, const Outcome& out) {
     const testkit::FieldTruth& truth = page.truth;
+    if (!out.orientationKnown) return "orientation unknown";
+    if ((out.quarterTurns + truth.quarterTurns) % 4 != 0)
+        return "turned by " + std::to_string(out.quarterTurns) + " quarter turns";
     if (static_cast<int>(out.drawingClass) != truth.drawingClass)
         return "class " + std::to_string(static_cast<int>(out.drawingClass));
     const double leanLeft = truth.leanDegrees - out.turn;
