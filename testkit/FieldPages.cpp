@@ -263,7 +263,8 @@ PagePlan ChoosePlan(FieldKind kind, const FieldPageOptions& options, std::mt1993
             plan.notes << QStringLiteral("rules %1 px").arg(plan.innerRuleWidth, 0, 'f', 2);
             break;
         case FieldKind::GreyRules: {
-            const int grey = UniformInt(random, 90, 185);
+            // Grey rules darker than the tints beside them, as a plot draws them.
+            const int grey = UniformInt(random, 90, 160);
             const int tint = UniformInt(random, 0, 2);
             plan.innerRuleInk = tint == 0   ? QColor(grey, grey, grey)
                                 : tint == 1 ? QColor(grey, grey, std::min(255, grey + 30))
@@ -275,7 +276,7 @@ PagePlan ChoosePlan(FieldKind kind, const FieldPageOptions& options, std::mt1993
             if (Chance(random, 0.5)) {
                 plan.smooth = true;
                 plan.rules.rule = 1;
-                plan.innerRuleWidth = Uniform(random, 0.7, 1.6);
+                plan.innerRuleWidth = Uniform(random, 1.0, 1.6);
             } else {
                 plan.rules.rule = UniformInt(random, 1, 2);
             }

@@ -41,33 +41,6 @@ struct Candidate {
     bool strong = false;  // a bottom table or an edge strip
 };
 
-// The title block's bounding rectangle in the turned page's coordinates.
-QRect BlockRect(const PageStructure& s) {
-    const Outline& o = s.outline;
-    const double left = std::min(o.topLeft.x(), o.bottomLeft.x());
-    const double right = std::max(o.topRight.x(), o.bottomRight.x());
-    const double top = std::min(o.topLeft.y(), o.topRight.y());
-    const double bottom = std::max(o.bottomLeft.y(), o.bottomRight.y());
-    const Line& rule = s.block.top;
-    const Line& border = s.block.left;
-    QRectF r(QPointF(left, top), QPointF(right, bottom));
-    switch (s.block.layout) {
-        case TitleBlockLayout::BottomTable:
-            r.setTop(std::min(rule.Across(rule.from), rule.Across(rule.to)));
-            break;
-        case TitleBlockLayout::CornerBlock:
-            r.setTop(std::min(rule.Across(rule.from), rule.Across(rule.to)));
-            r.setLeft(std::min(border.Across(border.from), border.Across(border.to)));
-            break;
-        case TitleBlockLayout::EdgeStrip:
-            r.setLeft(std::min(border.Across(border.from), border.Across(border.to)));
-            break;
-        case TitleBlockLayout::None:
-            break;
-    }
-    return r.toAlignedRect();
-}
-
 // The left margin is the widest of the four by far: a binding margin.
 bool HasBindingMargin(const Outline& o, int width, int height) {
     const double left = std::min(o.topLeft.x(), o.bottomLeft.x());
@@ -135,7 +108,7 @@ PageOrientation FindPageOrientation(const BinaryMatrix& ink, const LongLines& li
         Candidate c;
         c.turns = turns;
         c.structure = s;
-        c.block = TurnBack(BlockRect(s), width, height, turns);
+        c.block = TurnBack(BlockBounds(s), width, height, turns);
         c.binding = HasBindingMargin(s.outline, w, sideways ? width : height);
         c.strong = s.block.layout != TitleBlockLayout::CornerBlock;
         candidates.push_back(c);

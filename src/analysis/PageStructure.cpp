@@ -335,4 +335,22 @@ PageStructure AnalyseTurnedStructure(const BinaryMatrix& ink, const LongLines& t
                    sideways ? ink.Height() : ink.Width(), sideways ? ink.Width() : ink.Height());
 }
 
+QRect BlockBounds(const PageStructure& s) {
+    if (s.block.layout == TitleBlockLayout::None) return {};
+    const Outline& o = s.outline;
+    const double left = std::min(o.topLeft.x(), o.bottomLeft.x());
+    const double right = std::max(o.topRight.x(), o.bottomRight.x());
+    const double top = std::min(o.topLeft.y(), o.topRight.y());
+    const double bottom = std::max(o.bottomLeft.y(), o.bottomRight.y());
+    const Line& rule = s.block.top;
+    const Line& border = s.block.left;
+    QRectF r(QPointF(left, top), QPointF(right, bottom));
+    if (s.block.layout != TitleBlockLayout::EdgeStrip)
+        r.setTop(std::min(rule.Across(rule.from), rule.Across(rule.to)) - rule.thickness / 2);
+    if (s.block.layout != TitleBlockLayout::BottomTable)
+        r.setLeft(std::min(border.Across(border.from), border.Across(border.to)) -
+                  border.thickness / 2);
+    return r.toAlignedRect();
+}
+
 }  // namespace analysis

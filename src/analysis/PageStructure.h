@@ -21,6 +21,8 @@
 #include "analysis/FrameDetection.h"
 #include "analysis/LongLines.h"
 
+#include <QRect>
+
 #include <optional>
 
 namespace analysis {
@@ -74,6 +76,10 @@ std::optional<Outline> OutlineFromCorners(const BinaryMatrix& ink, const CornerP
 // Where the title block lies inside `outline`.
 TitleBlockPlace FindTitleBlock(const BinaryMatrix& ink, const LongLines& lines,
                                const Outline& outline);
+
+// The title block's bounding rectangle (of its outer edges, the outline's edges it shares
+// included); empty when the structure holds no block.
+QRect BlockBounds(const PageStructure& structure);
 
 // The slope of the outline's edges (weighted by their lengths; vertical edges count mirrored).
 double OutlineSlope(const Outline& outline);
