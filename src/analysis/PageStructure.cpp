@@ -18,6 +18,9 @@ constexpr double kMinTableDepthPixels = 8;
 constexpr int kMaxEdgeCandidates = 40;  // longest lines of each direction tried as edges
 constexpr int kTraceReach = 6;          // pixels either side of a corner's edge the trace looks
 constexpr int kMaxGap = 3;
+constexpr int kStreakReach = 20;        // pixels under the frame a border is followed to see if
+constexpr double kStreakShare = 0.8;    // it runs on that much of them (a scanner streak)
+constexpr int kStreakOverrun = 6;       // pixels a line may run past the frame's edge
 
 // A line's side: its outer boundary away from the outline's inside (-1 towards smaller
 // coordinates, +1 towards larger).
@@ -218,8 +221,13 @@ std::optional<Line> CornerBorder(const LineTracer& tracer, const Line& rule, con
     std::optional<Line> border = tracer.Trace(
         false, x + slope * y, -slope, reach, static_cast<int>(y - slack),
         static_cast<int>(bottom + slack), kMaxGap, static_cast<int>(0.7 * (bottom - y)));
-    if (border && border->from <= y + slack && border->to >= bottom - slack) return border;
-    return std::nullopt;
+    if (!border || border->from > y + slack || border->to < bottom - slack) return std::nullopt;
+    // A scanner streak runs on through the margin under the frame; the border stops at its edge.
+    const int below = static_cast<int>(bottom + bottomEdge.thickness) + 3;
+    if (tracer.Trace(false, border->a, border->b, reach, below, below + kStreakReach, kMaxGap,
+                     static_cast<int>(kStreakShare * kStreakReach)))
+        return std::nullopt;
+    return border;
 }
 
 TitleBlockPlace FindBlock(const LineTracer& tracer, const LongLines& lines, const Outline& o) {
@@ -250,8 +258,11 @@ TitleBlockPlace FindBlock(const LineTracer& tracer, const LongLines& lines, cons
         if (x < left + kStripStart * o.Width() || x > right - o.right.thickness - 2) continue;
         if (right - x > kStripWidth * o.Width() || right - x < kMinStripWidth * o.Width()) continue;
         const double top = o.top.Across(x), bottom = o.bottom.Across(x);
-        if (v.from > top + Slack(v, o.top) + o.top.thickness ||
-            v.to < bottom - Slack(v, o.bottom) - o.bottom.thickness)
+        const double slackTop = Slack(v, o.top) + o.top.thickness;
+        const double slackBottom = Slack(v, o.bottom) + o.bottom.thickness;
+        if (v.from > top + slackTop || v.to < bottom - slackBottom) continue;
+        // Running on past the frame's edges into the margins, it is a scanner streak.
+        if (v.from < top - slackTop - kStreakOverrun || v.to > bottom + slackBottom + kStreakOverrun)
             continue;
         if (!strip || x < strip->Across(Middle(*strip))) strip = &v;
     }

@@ -31,6 +31,11 @@ constexpr double kSureShare = 0.2;      // of the block's width: a piece this lo
 constexpr double kRowRunShare = 0.05;   // of the block's width: a run that may start a rule
 constexpr double kCleanShare = 0.6;     // of a rule's length with paper next to it
 constexpr int kMinOverrun = 3;          // rows past a rule that make a divider a crossing stroke
+constexpr int kStreakReach = 20;        // pixels past the frame's edge a streak is looked for
+constexpr int kStreakGap = 2;           // pixels off the edge where the looking starts
+constexpr int kStreakSlack = 2;         // pixels either side of the line that count as its own
+constexpr double kStreakShare = 0.6;    // of the steps inked: the line runs on
+constexpr int kMinStreakRoom = 5;       // steps the page must leave to tell
 constexpr double kOverrunShare = 0.25;  // and the share of the next band's height they must reach
 
 struct Interval {
@@ -88,6 +93,11 @@ class BlockFrame {
         const int x = level_ ? static_cast<int>(ox_) + u : X(u, v);
         const int y = level_ ? static_cast<int>(oy_) + v : Y(u, v);
         return x >= 0 && y >= 0 && x < ink_.Width() && y < ink_.Height() && ink_.Row(y)[x] != 0;
+    }
+    bool OnPage(int u, int v) const {
+        const int x = level_ ? static_cast<int>(ox_) + u : X(u, v);
+        const int y = level_ ? static_cast<int>(oy_) + v : Y(u, v);
+        return x >= 0 && y >= 0 && x < ink_.Width() && y < ink_.Height();
     }
 
   private:
@@ -367,7 +377,83 @@ struct Block {
     int uA, uB;             // columns between the left and right boundaries
     int u0, u1;             // columns from just left of the left boundary to right of the right
     Core left, right;       // the boundaries as the outline has them
+    bool leftIsEdge = true;  // the left boundary is the frame's edge (a table along the bottom)
+    bool topIsEdge = false;  // the top boundary is the frame's edge (a strip along the right)
 };
+
+// A streak of a dirty scanner glass runs on through margin, frame and table alike; the block's
+// own lines stop at the frame's edges. A streak is straight on the scan, so on a page straightened
+// since it leans a little against the block: it is followed step by step, a line of ink no wider
+// than it was, drifting at most half a pixel a step.
+//
+// `inked(along, across)` gives whether the position is on the page and whether it is ink. The
+// line starts at `along`, centred at `centre` and `width` wide, and is followed by `step` until
+// kStreakReach steps past `edge` (the outer side of the frame's edge plus a gap). Whether it runs
+// on over most of those steps; nullopt when the page leaves too little room past the edge.
+template <typename Inked>
+std::optional<bool> RunsOn(int along, int step, int edge, double centre, int width,
+                           Inked inked) {
+    int looked = 0, inkedSteps = 0, misses = 0;
+    for (; step > 0 ? along < edge + kStreakReach : along > edge - kStreakReach; along += step) {
+        const int near = static_cast<int>(std::lround(centre));
+        int first = 0, last = -1;
+        bool onPage = false;
+        for (int across = near - width / 2 - kStreakSlack;
+             across <= near + width / 2 + kStreakSlack; ++across) {
+            const auto [page, ink] = inked(along, across);
+            onPage = onPage || page;
+            if (!ink) continue;
+            if (last < first) first = across;
+            last = across;
+        }
+        if (!onPage) break;
+        const bool ink = last >= first;
+        // Only a piece as narrow as the line moves it (not a rule it crosses).
+        if (ink && last - first + 1 <= width + 2)
+            centre += std::clamp((first + last) / 2.0 - centre, -0.5, 0.5);
+        const bool past = step > 0 ? along >= edge : along <= edge;
+        misses = ink ? 0 : misses + 1;
+        if (past) {
+            ++looked;
+            inkedSteps += ink ? 1 : 0;
+        } else if (misses > kStreakReach) {
+            return false;  // the line ended inside the frame
+        }
+    }
+    if (looked < kMinStreakRoom) return std::nullopt;
+    return inkedSteps >= kStreakShare * looked;
+}
+
+// A divider (columns from..to of the band from `top` to `bottom`) that runs on below the frame's
+// bottom edge, or where the page ends there, above a block whose top is the frame's edge.
+bool StreakDivider(const BlockFrame& frame, const Block& block, const Core& d, int top,
+                   int bottom) {
+    const auto down = [&](int v, int u) {
+        return std::pair{frame.OnPage(u, v), frame.InkAt(u, v)};
+    };
+    const int below = static_cast<int>(std::ceil(block.vB + block.tB / 2)) + kStreakGap;
+    if (const std::optional<bool> on = RunsOn(bottom, 1, below, d.Centre(), d.Width(), down))
+        return *on;
+    if (!block.topIsEdge) return false;
+    const int above = static_cast<int>(std::floor(-block.tT / 2)) - kStreakGap;
+    return RunsOn(top, -1, above, d.Centre(), d.Width(), down).value_or(false);
+}
+
+// A rule (rows top..bottom, inked from `from` to `to`) that runs on past the frame's right edge,
+// or past its left edge where that is the block's left boundary.
+bool StreakRule(const BlockFrame& frame, const Block& block, int top, int bottom, int from,
+                int to) {
+    const auto along = [&](int u, int v) {
+        return std::pair{frame.OnPage(u, v), frame.InkAt(u, v)};
+    };
+    const double centre = (top + bottom) / 2.0;
+    const int width = bottom - top + 1;
+    const int right = static_cast<int>(std::ceil(block.uR + block.tR / 2)) + kStreakGap;
+    if (RunsOn(to, 1, right, centre, width, along).value_or(false)) return true;
+    if (!block.leftIsEdge) return false;
+    const int left = static_cast<int>(std::floor(-block.tL / 2)) - kStreakGap;
+    return RunsOn(from, -1, left, centre, width, along).value_or(false);
+}
 
 bool EndsAtDivider(int end, const std::vector<Core>& dividers, const Block& block) {
     if (end <= block.uA + kEdgeSlack || end >= block.uB - kEdgeSlack) return true;
@@ -397,6 +483,7 @@ std::vector<BandCells> Bands(const BlockFrame& frame, const Block& block,
         // The boundaries as the band shows them, or as the outline has them.
         Core l = block.left, r = block.right;
         for (const Core& core : FindDividers(frame, band.top, band.bottom, block.u0, block.u1)) {
+            if (StreakDivider(frame, block, core, band.top, band.bottom)) continue;
             if (std::abs(core.Centre() - block.left.Centre()) <= block.tL / 2 + 3) {
                 l = core;
             } else if (std::abs(core.Centre() - block.right.Centre()) <= block.tR / 2 + 3) {
@@ -479,7 +566,15 @@ struct Rows {
 Rows Measure(const BlockFrame& frame, const Block& block) {
     const int v0 = static_cast<int>(std::floor(-block.tT / 2 - 3));
     const int v1 = static_cast<int>(std::ceil(block.vB + block.tB / 2 + 3));
-    const std::vector<Group> groups = FindGroups(frame, v0, v1, block.uA, block.uB);
+    std::vector<Group> groups = FindGroups(frame, v0, v1, block.uA, block.uB);
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [&](const Group& g) {
+                                    const Rule rows = RuleOf(g, g.pieces);
+                                    return rows.top >= 0 && !g.pieces.empty() &&
+                                           StreakRule(frame, block, rows.top, rows.bottom,
+                                                      g.pieces.front().from, g.pieces.back().to);
+                                }),
+                 groups.end());
     const double width = block.uB - block.uA + 1;
     std::vector<Rule> rules;
     struct Doubt {
@@ -587,6 +682,8 @@ void BuildTitleBlockGrid(const BinaryMatrix& ink, const Outline& outline,
                   static_cast<int>(std::lround((block.tL - 1) / 2))};
     block.right = {static_cast<int>(std::lround(block.uR - (block.tR - 1) / 2)),
                    static_cast<int>(std::lround(block.uR + (block.tR - 1) / 2))};
+    block.leftIsEdge = place.layout == TitleBlockLayout::BottomTable;
+    block.topIsEdge = place.layout == TitleBlockLayout::EdgeStrip;
 
     Rows rows = Measure(frame, block);
     const std::vector<Rule>& rules = rows.rules;
