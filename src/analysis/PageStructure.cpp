@@ -18,9 +18,9 @@ constexpr double kMinTableDepthPixels = 8;
 constexpr int kMaxEdgeCandidates = 40;  // longest lines of each direction tried as edges
 constexpr int kTraceReach = 6;          // pixels either side of a corner's edge the trace looks
 constexpr int kMaxGap = 3;
-constexpr int kStreakReach = 20;        // pixels under the frame a border is followed to see if
-constexpr double kStreakShare = 0.8;    // it runs on that much of them (a scanner streak)
-constexpr int kStreakOverrun = 6;       // pixels a line may run past the frame's edge
+constexpr int kStreakReach = 20;      // pixels under the frame a border is followed to see if
+constexpr double kStreakShare = 0.8;  // it runs on that much of them (a scanner streak)
+constexpr int kStreakOverrun = 6;     // pixels a line may run past the frame's edge
 
 // A line's side: its outer boundary away from the outline's inside (-1 towards smaller
 // coordinates, +1 towards larger).
@@ -262,7 +262,8 @@ TitleBlockPlace FindBlock(const LineTracer& tracer, const LongLines& lines, cons
         const double slackBottom = Slack(v, o.bottom) + o.bottom.thickness;
         if (v.from > top + slackTop || v.to < bottom - slackBottom) continue;
         // Running on past the frame's edges into the margins, it is a scanner streak.
-        if (v.from < top - slackTop - kStreakOverrun || v.to > bottom + slackBottom + kStreakOverrun)
+        if (v.from < top - slackTop - kStreakOverrun ||
+            v.to > bottom + slackBottom + kStreakOverrun)
             continue;
         if (!strip || x < strip->Across(Middle(*strip))) strip = &v;
     }
