@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -540,7 +541,8 @@ void BuildInkMatrix(const QImage& source, const PaperSurvey& survey, BinaryMatri
 }
 
 long long CountFaintInk(const QImage& source, const PaperSurvey& survey, const BinaryMatrix& dark,
-                        const QRect& window) {
+                        const QRect& window, int rowStep) {
+    rowStep = std::max(rowStep, 1);
     QImage converted;
     const QImage& page = Readable(source, converted);
     const QRect r = window.intersected(
@@ -549,13 +551,23 @@ long long CountFaintInk(const QImage& source, const PaperSurvey& survey, const B
     std::vector<std::uint8_t> contrast(static_cast<size_t>(page.width()));
     long long faint = 0;
     const int last = dark.Width() - 1;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int y = r.top(); y <= r.bottom(); y += rowStep) {
         BinariseRange(reinterpret_cast<const QRgb*>(page.constScanLine(y)), contrast.data(),
                       r.left(), r.right() + 1, survey.paper, survey.threshold);
         const std::uint8_t* row = dark.Row(y);
         const std::uint8_t* above = y > 0 ? dark.Row(y - 1) : row;
         const std::uint8_t* below = y + 1 < dark.Height() ? dark.Row(y + 1) : row;
         for (int x = r.left(); x <= r.right(); ++x) {
+            // Most of the window is paper or dark ink that both see: eight pixels at a time.
+            if (x + 8 <= r.right() + 1) {
+                std::uint64_t ink, seen;
+                std::memcpy(&ink, contrast.data() + x, sizeof ink);
+                std::memcpy(&seen, row + x, sizeof seen);
+                if ((ink & ~seen) == 0) {
+                    x += 7;
+                    continue;
+                }
+            }
             if (contrast[x] == 0 || row[x] != 0) continue;
             const int x0 = std::max(x - 1, 0), x1 = std::min(x + 1, last);
             bool nearDark = false;

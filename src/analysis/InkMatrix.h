@@ -57,8 +57,9 @@ void BuildInkMatrix(const QImage& page, const PaperSurvey& survey, BinaryMatrix&
 // Ink too light for the luminance threshold in `window` of the page: pixels that are ink by
 // their contrast with the survey's paper but light in `dark` (the luminance matrix of the page),
 // with no dark pixel among their eight neighbours (the soft edge of a dark stroke has one). The
-// grey pixel pairs of a thin smoothed rule, a resampled rule, a grey rule, all count.
+// grey pixel pairs of a thin smoothed rule, a resampled rule, a grey rule, all count. Every
+// `rowStep`-th row of the window is looked at.
 long long CountFaintInk(const QImage& page, const PaperSurvey& survey, const BinaryMatrix& dark,
-                        const QRect& window);
+                        const QRect& window, int rowStep = 1);
 
 }  // namespace analysis

@@ -58,8 +58,9 @@ bool LooksFaint(const QImage& page, const PaperSurvey& survey, const BinaryMatri
     if (found.drawingClass == DrawingClass::NotClassified) return true;
     if (found.drawingClass != DrawingClass::FrameClass) return false;
     const QRect block = BlockBounds(found);
-    return CountFaintInk(page, survey, dark, block) >=
-           kFaintShare * std::max(block.width(), block.height());
+    // Every other row is enough to see rules, which run on.
+    return CountFaintInk(page, survey, dark, block, 2) >=
+           kFaintShare / 2 * std::max(block.width(), block.height());
 }
 
 // Whether `rich` (found in `ink`) shows the page better than `poor` (found in `dark`): a frame

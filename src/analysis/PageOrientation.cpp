@@ -127,8 +127,15 @@ PageOrientation FindPageOrientation(const BinaryMatrix& ink, const LongLines& li
                                     }),
                      candidates.end());
 
-    // One candidate, no turn: an upright page whose block nothing else resembles.
+    // One candidate, no turn: an upright page whose block nothing else resembles. Or the only one
+    // with its binding margin on the left: the text need not be read.
     if (candidates.size() == 1 && candidates.front().turns == 0) return orientation;
+    int binding = 0;
+    for (const Candidate& c : candidates)
+        binding += c.binding ? 1 : 0;
+    if (binding == 1 && std::any_of(candidates.begin(), candidates.end(),
+                                    [](const Candidate& c) { return c.binding && c.turns == 0; }))
+        return orientation;
 
     const TextDirection text =
         candidates.empty() ? (largest.isEmpty() ? TextDirection{} : FindTextDirection(ink, largest))

@@ -500,14 +500,20 @@ std::vector<BandCells> Bands(const BlockFrame& frame, const Block& block,
         // The boundaries as the band shows them, or as the outline has them.
         Core l = block.left, r = block.right;
         for (const Core& core : FindDividers(frame, band.top, band.bottom, block.u0, block.u1)) {
-            if (StreakDivider(frame, block, core, band.top, band.bottom)) continue;
+            if (StreakDivider(frame, block, core, band.top, band.bottom)) {
+                band.foreign.push_back(core);
+                continue;
+            }
             if (std::abs(core.Centre() - block.left.Centre()) <= block.tL / 2 + 3) {
                 l = core;
             } else if (std::abs(core.Centre() - block.right.Centre()) <= block.tR / 2 + 3) {
                 r = core;
-            } else if (core.Centre() > block.left.to + 3 && core.Centre() < block.right.from - 3 &&
-                       core.Width() <= ruleThickness + kDividerExcess) {
-                band.dividers.push_back(core);
+            } else if (core.Centre() > block.left.to + 3 && core.Centre() < block.right.from - 3) {
+                // A line through the band thicker than the table's is something else's.
+                if (core.Width() <= ruleThickness + kDividerExcess)
+                    band.dividers.push_back(core);
+                else
+                    band.foreign.push_back(core);
             }
         }
         band.dividers.insert(band.dividers.begin(), l);
@@ -533,7 +539,7 @@ std::vector<BandCells> Bands(const BlockFrame& frame, const Block& block,
     const auto foreignIn = [](const BandCells* band, const Core& d) {
         if (!band) return false;
         for (const Core& e : band->foreign) {
-            if (std::abs(e.Centre() - d.Centre()) <= kSameDivider + 1) return true;
+            if (e.from <= d.to + 1 && e.to >= d.from - 1) return true;
         }
         return false;
     };
