@@ -390,13 +390,11 @@ namespace {
 
 // The block's size and boundaries in its own coordinates.
 struct Block {
-    double tT, tL, tR, tB;   // thickness of the top, left, right and bottom boundaries
-    double uR, vB;           // centres of the right and bottom boundaries (left and top at 0)
-    int uA, uB;              // columns between the left and right boundaries
-    int u0, u1;              // columns from just left of the left boundary to right of the right
-    Core left, right;        // the boundaries as the outline has them
-    bool leftIsEdge = true;  // the left boundary is the frame's edge (a table along the bottom)
-    bool topIsEdge = false;  // the top boundary is the frame's edge (a strip along the right)
+    double tT, tL, tR, tB;  // thickness of the top, left, right and bottom boundaries
+    double uR, vB;          // centres of the right and bottom boundaries (left and top at 0)
+    int uA, uB;             // columns between the left and right boundaries
+    int u0, u1;             // columns from just left of the left boundary to right of the right
+    Core left, right;       // the boundaries as the outline has them
 };
 
 // A streak of a dirty scanner glass runs on through margin, frame and table alike; the block's
@@ -754,8 +752,6 @@ void BuildTitleBlockGrid(const BinaryMatrix& ink, const Outline& outline,
                   static_cast<int>(std::lround((block.tL - 1) / 2))};
     block.right = {static_cast<int>(std::lround(block.uR - (block.tR - 1) / 2)),
                    static_cast<int>(std::lround(block.uR + (block.tR - 1) / 2))};
-    block.leftIsEdge = place.layout == TitleBlockLayout::BottomTable;
-    block.topIsEdge = place.layout == TitleBlockLayout::EdgeStrip;
 
     Rows rows = Measure(frame, block);
     const std::vector<Rule>& rules = rows.rules;

@@ -151,23 +151,51 @@ TEST_P(FieldKindTest, RobustModeFindsTheClassLeanAndCellsDrawn) {
     EXPECT_EQ(Mismatch(page, Analyse(AnalysisMode::Robust, page.image)), "");
 }
 
+// The kinds the robust analysis was first made for; the later ones have their faults below.
 std::vector<KindCase> KindCases() {
     std::vector<KindCase> cases;
     for (FieldKind kind : testkit::AllFieldKinds()) {
+        if (kind >= FieldKind::AntiAliased) continue;
         for (std::uint32_t seed : {1u, 2u})
             cases.push_back({kind, seed});
     }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(FieldPages, FieldKindTest, ::testing::ValuesIn(KindCases()),
-                         [](const ::testing::TestParamInfo<KindCase>& info) {
-                             std::string name = testkit::FieldKindName(info.param.kind);
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return name + "_" + std::to_string(info.param.seed);
-                         });
+std::string CaseName(const ::testing::TestParamInfo<KindCase>& info) {
+    std::string name = testkit::FieldKindName(info.param.kind);
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name + "_" + std::to_string(info.param.seed);
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldPages, FieldKindTest, ::testing::ValuesIn(KindCases()), CaseName);
+
+// A page of each kind the field showed the analysis failing on, with that fault in it: the exact
+// analysis (the luminance threshold, every line of ink a rule) misses the page as drawn, the
+// robust one finds it. Grey pixel pairs of smoothed thin rules; rules grey from resampling;
+// grey inner rules beside shaded label cells; ruled stamps over the block (their sides no
+// dividers, their rows no rules); scanner streaks through margin, frame and table; a sheet
+// scanned upside down or sideways; a small dense A4 detail sheet at 300 dpi.
+class FieldFaultTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(FieldFaultTest, TheExactAnalysisFailsTheRobustOneFindsThePageAsDrawn) {
+    const testkit::FieldPage page =
+        testkit::DrawFieldPage(GetParam().kind, GetParam().seed, kSmallPages);
+    SCOPED_TRACE(page.truth.description.toStdString());
+    EXPECT_NE(Mismatch(page, Analyse(AnalysisMode::Exact, page.image)), "");
+    EXPECT_EQ(Mismatch(page, Analyse(AnalysisMode::Robust, page.image)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FieldPages, FieldFaultTest,
+    ::testing::Values(KindCase{FieldKind::AntiAliased, 1}, KindCase{FieldKind::Resampled, 2},
+                      KindCase{FieldKind::GreyRules, 2}, KindCase{FieldKind::GreyRules, 4},
+                      KindCase{FieldKind::RuledStamps, 8}, KindCase{FieldKind::Streaks, 2},
+                      KindCase{FieldKind::Streaks, 3}, KindCase{FieldKind::Turned, 1},
+                      KindCase{FieldKind::Turned, 2}, KindCase{FieldKind::SmallDense, 1}),
+    CaseName);
 
 TEST(PageAnalysisModes, SampleSetGivesTheExactResultInBothModes) {
     const samples::SampleSet set = samples::DescribeSampleSet();
