@@ -22,7 +22,7 @@ constexpr double kMaxLeanMismatch = 0.03;  // degrees the corners' lean may miss
 constexpr double kCornerPixels = 1.5;      // pixels of rounding the corners' lean may show
 constexpr int kMinPageSide = 100;          // pixels: a narrower page holds no frame or table
 constexpr int kGridTolerance = 2;          // pixels an exact cell may lie from the measured one
-constexpr double kFaintShare = 0.5;  // of the block's longer side: faint ink that may be a rule
+constexpr double kFaintShare = 0.25;  // of the block's longer side: faint ink that may be a rule
 
 double LeanOf(const CornerPoints& corners) {
     const QPoint p0 = corners[0], p3 = corners[3];
@@ -58,9 +58,8 @@ bool LooksFaint(const QImage& page, const PaperSurvey& survey, const BinaryMatri
     if (found.drawingClass == DrawingClass::NotClassified) return true;
     if (found.drawingClass != DrawingClass::FrameClass) return false;
     const QRect block = BlockBounds(found);
-    // Every other row is enough to see rules, which run on.
-    return CountFaintInk(page, survey, dark, block, 2) >=
-           kFaintShare / 2 * std::max(block.width(), block.height());
+    return CountFaintInk(page, survey, dark, block) >=
+           kFaintShare * std::max(block.width(), block.height());
 }
 
 // Whether `rich` (found in `ink`) shows the page better than `poor` (found in `dark`): a frame
