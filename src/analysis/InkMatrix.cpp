@@ -490,9 +490,15 @@ PaperSurvey SurveyPaper(const QImage& source) {
         }
         return true;
     };
-    for (int y = step / 2; y < page.height(); y += step) {
-        for (int x = step / 2; x < page.width(); x += step)
-            flat += flatTint(x, y) ? 1 : 0;
+    // The samples in row order: only those of a tint's contrast are looked at around.
+    {
+        size_t i = 0;
+        for (int y = step / 2; y < page.height(); y += step) {
+            for (int x = step / 2; x < page.width(); x += step, ++i) {
+                const int c = Contrast(survey.paper, samples[i]);
+                if (c >= survey.threshold && c < kShadeContrast) flat += flatTint(x, y) ? 1 : 0;
+            }
+        }
     }
     for (QRgb p : samples) {
         const bool ink = Contrast(survey.paper, p) >= survey.threshold;
