@@ -204,4 +204,36 @@ void ScanPage(QImage& page, const ScanDefects& defects, std::mt19937& random) {
     }
 }
 
+void DrawScannerStreak(QImage& page, bool vertical, double position, double width, int darkness,
+                       std::mt19937& random) {
+    const int length = vertical ? page.height() : page.width();
+    const int across = vertical ? page.width() : page.height();
+    // The streak's strength wanders slowly along it (dust moving on the glass).
+    double strength = Uniform(random, 0.7, 1.0);
+    const int from = static_cast<int>(std::floor(position - width / 2 - 1));
+    const int to = static_cast<int>(std::ceil(position + width / 2 + 1));
+    for (int i = 0; i < length; ++i) {
+        if (i % 16 == 0) strength = std::clamp(strength + Uniform(random, -0.08, 0.08), 0.55, 1.0);
+        for (int j = std::max(from, 0); j <= std::min(to, across - 1); ++j) {
+            // Coverage of pixel j by the streak's core [position - width/2, position + width/2].
+            const double cover = std::clamp(
+                std::min(j + 1.0, position + width / 2) - std::max(double(j), position - width / 2),
+                0.0, 1.0);
+            if (cover <= 0) continue;
+            QRgb& p = vertical ? reinterpret_cast<QRgb*>(page.scanLine(i))[j]
+                               : reinterpret_cast<QRgb*>(page.scanLine(j))[i];
+            const double loss = darkness * strength * cover;
+            p = qRgb(Clamp255(qRed(p) - loss), Clamp255(qGreen(p) - loss),
+                     Clamp255(qBlue(p) - loss));
+        }
+    }
+}
+
+QImage ResamplePage(const QImage& page, double factor) {
+    const QSize size(std::max(1, static_cast<int>(std::lround(page.width() / factor))),
+                     std::max(1, static_cast<int>(std::lround(page.height() / factor))));
+    return page.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace testkit

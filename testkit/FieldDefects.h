@@ -40,4 +40,15 @@ struct ScanDefects {
 // Scans the page: paper colour and shading, blur, noise, then a JPEG round trip.
 void ScanPage(QImage& page, const ScanDefects& defects, std::mt19937& random);
 
+// A streak of a dirty scanner glass: a dark line through the whole page along the feed,
+// `width` pixels wide (fractions drawn smoothly) at `position` (x of a vertical streak, y of a
+// horizontal one), `darkness` grey levels below the paper at its core, a little uneven along
+// its length.
+void DrawScannerStreak(QImage& page, bool vertical, double position, double width, int darkness,
+                       std::mt19937& random);
+
+// The page saved at a lower resolution: each pixel the average of the area it covers, so that
+// thin rules come out grey. `factor` > 1 is the old resolution over the new one.
+QImage ResamplePage(const QImage& page, double factor);
+
 }  // namespace testkit

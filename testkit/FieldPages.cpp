@@ -3,10 +3,13 @@
 
 #include "samples/CataloguePage.h"
 #include "samples/DrawingSurface.h"
-#include "testkit/FieldDefects.h"
 #include "samples/FloorPlan.h"
+#include "testkit/FieldDefects.h"
+#include "testkit/FieldDetailDrawing.h"
+#include "testkit/FieldStamps.h"
 
 #include "imaging/FontTable.h"
+#include "imaging/QuarterTurn.h"
 #include "imaging/Rotation.h"
 #include "imaging/Rounding.h"
 
@@ -34,10 +37,30 @@ class InkSurface final : public DrawingSurface {
     explicit InkSurface(QImage& page) : painter_(&page) {}
 
     void SetInk(const QColor& ink) { ink_ = ink; }
+    // Lines, circles and bars drawn smoothly (bars through SmoothBar), as a vector export does.
+    void SetSmooth(bool smooth) { painter_.setRenderHint(QPainter::Antialiasing, smooth); }
 
     void Bar(int x1, int y1, int x2, int y2) override {
         painter_.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), ink_);
     }
+    // The bar drawn `width` pixels thick about its centre line moved by `shift` pixels across,
+    // smoothly: a rule of 0.13 mm at 150 dpi half-way between two pixel columns comes out as two
+    // columns of mid grey.
+    void SmoothBar(const InkBar& bar, double width, double shift) {
+        const bool across = bar.x2 - bar.x1 >= bar.y2 - bar.y1;
+        const bool smooth = painter_.testRenderHint(QPainter::Antialiasing);
+        painter_.setRenderHint(QPainter::Antialiasing, true);
+        if (across) {
+            const double centre = (bar.y1 + bar.y2 + 1) / 2.0 + shift;
+            painter_.fillRect(QRectF(bar.x1, centre - width / 2, bar.x2 - bar.x1 + 1, width), ink_);
+        } else {
+            const double centre = (bar.x1 + bar.x2 + 1) / 2.0 + shift;
+            painter_.fillRect(QRectF(centre - width / 2, bar.y1, width, bar.y2 - bar.y1 + 1), ink_);
+        }
+        painter_.setRenderHint(QPainter::Antialiasing, smooth);
+    }
+    void Shade(const QRect& area, const QColor& colour) { painter_.fillRect(area, colour); }
+    QPainter& Painter() { return painter_; }
     void Stroke(QPointF from, QPointF to, double width, bool dashed) override {
         QPen pen(ink_, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         if (dashed) pen.setDashPattern({12, 3, 2, 3});
@@ -80,6 +103,27 @@ class InkSurface final : public DrawingSurface {
 
 enum class Mark { PlotStamp, TrimLine, Countersign, NotesBox, WideBinding };
 
+// The fonts of the block's texts (Windows names, see imaging/FontTable.h).
+struct TextFonts {
+    QString label = QStringLiteral("宋体");
+    QString title = QStringLiteral("黑体");
+    QString number = QStringLiteral("Times New Roman");
+    QString signature = QStringLiteral("楷体");
+    bool boldTitle = true, boldNumber = true;
+};
+
+TextFonts RandomFonts(std::mt19937& random) {
+    const char16_t* cjk[] = {u"宋体", u"仿宋", u"黑体", u"楷体"};
+    const char* latin[] = {"Times New Roman", "Arial", "宋体", "黑体"};
+    TextFonts fonts;
+    fonts.label = QString::fromUtf16(cjk[UniformInt(random, 0, 3)]);
+    fonts.title = QString::fromUtf16(cjk[UniformInt(random, 0, 3)]);
+    fonts.number = QString::fromUtf8(latin[UniformInt(random, 0, 3)]);
+    fonts.boldTitle = Chance(random, 0.6);
+    fonts.boldNumber = Chance(random, 0.5);
+    return fonts;
+}
+
 struct Paper {
     const char* name;
     double width, height;  // mm
@@ -107,19 +151,31 @@ struct PagePlan {
     bool topRightTable = false;
     std::vector<Mark> marks;
     QStringList notes;
+
+    // Drawn smoothly: rules of the block `innerRuleWidth` pixels wide (when above 0) at a random
+    // fraction of a pixel from their places, the frame and the block's border as drawn.
+    bool smooth = false;
+    double innerRuleWidth = 0;
+    QColor innerRuleInk;  // the block's inner rules, when valid (grey in a colour plot)
+    QColor labelShade;    // the fill of its label cells, when valid
+    TextFonts fonts;
+    double resample = 1;         // drawn at resample x the resolution the page is saved at
+    bool detailDrawing = false;  // a dense detail drawing instead of a floor plan
 };
 
 Paper ChoosePaper(FieldKind kind, std::mt19937& random) {
     const double p = Uniform(random, 0, 1);
+    if (kind == FieldKind::SmallDense) return kPapers[4];
     if (kind == FieldKind::CornerBlock)
         return kPapers[p < 0.3 ? 0 : p < 0.5 ? 1 : p < 0.75 ? 3 : 4];
     if (kind == FieldKind::EdgeStrip) return kPapers[p < 0.5 ? 0 : p < 0.85 ? 1 : 2];
     return kPapers[p < 0.45 ? 0 : p < 0.7 ? 1 : p < 0.85 ? 2 : p < 0.95 ? 3 : 4];
 }
 
-int ChooseDpi(const Paper& paper, const FieldPageOptions& options, std::mt19937& random) {
+int ChooseDpi(const Paper& paper, const FieldPageOptions& options, std::mt19937& random,
+              std::initializer_list<int> dpis = {100, 120, 150, 200}) {
     std::vector<int> allowed;
-    for (int dpi : {100, 120, 150, 200}) {
+    for (int dpi : dpis) {
         const double pixels = paper.width * paper.height * dpi * dpi / (25.4 * 25.4);
         if (dpi <= options.maxDotsPerInch && (pixels <= kMaxPixels || dpi == 100))
             allowed.push_back(dpi);
@@ -139,7 +195,28 @@ PagePlan ChoosePlan(FieldKind kind, const FieldPageOptions& options, std::mt1993
     PagePlan plan;
     plan.kind = kind;
     plan.paper = ChoosePaper(kind, random);
-    plan.dpi = ChooseDpi(plan.paper, options, random);
+    if (kind == FieldKind::SmallDense) {
+        // A detail sheet is drawn finer than the cap of the other kinds (300 dpi under the
+        // usual cap of 200).
+        FieldPageOptions finer = options;
+        finer.maxDotsPerInch = options.maxDotsPerInch * 3 / 2;
+        plan.dpi = ChooseDpi(plan.paper, finer, random, {240, 300});
+    } else if (kind == FieldKind::Resampled) {
+        // Saved at 100 to 150 dpi from a drawing at 1.5 to 3 times that.
+        const int saved = ChooseDpi(plan.paper, options, random, {100, 120, 150});
+        std::vector<double> factors;
+        for (double f : {1.5, 2.0, 2.5, 3.0}) {
+            const double side = saved * f / 25.4;
+            if (plan.paper.width * plan.paper.height * side * side <= 1.4 * kMaxPixels)
+                factors.push_back(f);
+        }
+        plan.resample = factors.empty() ? 1.5
+                                        : factors[static_cast<size_t>(UniformInt(
+                                              random, 0, static_cast<int>(factors.size()) - 1))];
+        plan.dpi = RoundToInt(saved * plan.resample);
+    } else {
+        plan.dpi = ChooseDpi(plan.paper, options, random);
+    }
     plan.u = plan.dpi / 25.4;
     plan.page =
         QSize(RoundToInt(plan.paper.width * plan.u), RoundToInt(plan.paper.height * plan.u));
@@ -175,10 +252,77 @@ PagePlan ChoosePlan(FieldKind kind, const FieldPageOptions& options, std::mt1993
             plan.marks.assign(all.begin(), all.begin() + (Chance(random, 0.6) ? 1 : 2));
             break;
         }
+        case FieldKind::AntiAliased:
+            // Vector rules of 0.13 to 0.18 mm (0.5 to 1.4 pixels), laid on a 1-pixel grid and
+            // drawn where they fall between pixels.
+            plan.smooth = true;
+            plan.rules.rule = 1;
+            plan.innerRuleWidth = Uniform(random, 0.13, 0.18) * plan.u;
+            plan.rules.topRule = std::max(1, RoundToInt(Uniform(random, 0.2, 0.5) * plan.u));
+            if (Chance(random, 0.5)) plan.frameThickness = UniformInt(random, 1, 2);
+            plan.notes << QStringLiteral("rules %1 px").arg(plan.innerRuleWidth, 0, 'f', 2);
+            break;
+        case FieldKind::GreyRules: {
+            // Grey rules darker than the tints beside them, as a plot draws them.
+            const int grey = UniformInt(random, 90, 160);
+            const int tint = UniformInt(random, 0, 2);
+            plan.innerRuleInk = tint == 0   ? QColor(grey, grey, grey)
+                                : tint == 1 ? QColor(grey, grey, std::min(255, grey + 30))
+                                            : QColor(std::min(255, grey + 20), grey, grey);
+            const QColor shades[] = {QColor(235, 235, 235), QColor(220, 220, 220),
+                                     QColor(205, 205, 205), QColor(225, 235, 250),
+                                     QColor(255, 245, 210), QColor(220, 240, 220)};
+            plan.labelShade = shades[UniformInt(random, 0, 5)];
+            if (Chance(random, 0.5)) {
+                plan.smooth = true;
+                plan.rules.rule = 1;
+                plan.innerRuleWidth = Uniform(random, 1.0, 1.6);
+            } else {
+                plan.rules.rule = UniformInt(random, 1, 2);
+            }
+            plan.notes << QStringLiteral("inner rules %1, shade %2")
+                              .arg(plan.innerRuleInk.name(), plan.labelShade.name());
+            break;
+        }
+        case FieldKind::Resampled:
+            if (Chance(random, 0.6)) {
+                plan.frameThickness = UniformInt(random, 1, 3);
+                plan.rules.rule = UniformInt(random, 1, 2);
+                plan.rules.topRule = UniformInt(random, plan.rules.rule, 3);
+            }
+            plan.smooth = Chance(random, 0.4);
+            if (plan.smooth) plan.innerRuleWidth = Uniform(random, 0.8, 1.5);
+            plan.notes << QStringLiteral("drawn at %1 dpi, saved at 1/%2")
+                              .arg(plan.dpi)
+                              .arg(plan.resample, 0, 'f', 1);
+            break;
+        case FieldKind::SmallDense:
+            plan.frameThickness = std::max(2, RoundToInt(Uniform(random, 0.4, 0.8) * plan.u));
+            plan.rules.rule = std::max(1, RoundToInt(Uniform(random, 0.13, 0.25) * plan.u));
+            plan.rules.topRule =
+                std::max(plan.rules.rule, RoundToInt(Uniform(random, 0.25, 0.5) * plan.u));
+            plan.rules.compact = true;
+            plan.smooth = Chance(random, 0.5);
+            plan.detailDrawing = true;
+            plan.topRightTable = false;
+            plan.leftMm = Uniform(random, 20, 25);
+            break;
         default:
             break;
     }
     if (kind == FieldKind::CornerBlock) plan.layout = BlockLayout::CornerBlock;
+    if (kind == FieldKind::SmallDense)
+        plan.layout = Chance(random, 0.7) ? BlockLayout::CornerBlock : BlockLayout::BottomTable;
+    if (kind == FieldKind::AntiAliased || kind == FieldKind::GreyRules ||
+        kind == FieldKind::RuledStamps || kind == FieldKind::Streaks || kind == FieldKind::Turned ||
+        kind == FieldKind::Resampled) {
+        const double p = Uniform(random, 0, 1);
+        plan.layout = p < 0.55  ? BlockLayout::BottomTable
+                      : p < 0.8 ? BlockLayout::CornerBlock
+                                : BlockLayout::EdgeStrip;
+    }
+    // The kinds added for the field's variety draw their texts in fonts of their own.
+    if (kind >= FieldKind::AntiAliased) plan.fonts = RandomFonts(random);
     if (kind == FieldKind::EdgeStrip) plan.layout = BlockLayout::EdgeStrip;
     if (kind == FieldKind::Skewed || kind == FieldKind::Scanned) {
         const double p = Uniform(random, 0, 1);
@@ -228,6 +372,22 @@ void DrawBar(InkSurface& surface, const InkBar& bar, bool jitter, std::mt19937& 
         surface.Bar(bar.x1, bar.y1, bar.x2, bar.y2);
 }
 
+// A bar of the title block as the plan draws it: an inner rule smoothly at its own width and a
+// random fraction of a pixel off (half a pixel as often as not), the others as drawn.
+void DrawBlockBar(InkSurface& surface, const PagePlan& plan, const InkBar& bar,
+                  std::mt19937& random) {
+    const int thickness = std::min(bar.x2 - bar.x1, bar.y2 - bar.y1) + 1;
+    const bool inner = thickness == plan.rules.rule;
+    if (inner && plan.innerRuleInk.isValid()) surface.SetInk(plan.innerRuleInk);
+    if (plan.smooth && inner && plan.innerRuleWidth > 0) {
+        const double shift = Chance(random, 0.5) ? 0.5 : Uniform(random, -0.5, 0.5);
+        surface.SmoothBar(bar, plan.innerRuleWidth, shift);
+    } else {
+        DrawBar(surface, bar, plan.jitter, random);
+    }
+    surface.SetInk(plan.tableInk);
+}
+
 // The largest size (up to `pixels`) at which the text fits `width`; 0 when under 8 pixels.
 int FittingSize(const InkSurface& surface, const QString& text, TextStyle style, int pixels,
                 double width) {
@@ -238,23 +398,24 @@ int FittingSize(const InkSurface& surface, const QString& text, TextStyle style,
     return 0;
 }
 
-void WriteCellText(InkSurface& surface, const BlockText& cell, double u) {
+void WriteCellText(InkSurface& surface, const BlockText& cell, double u,
+                   const TextFonts& fonts = {}) {
     const QRect& r = cell.inside;
-    TextStyle style{QStringLiteral("宋体"), 0, false};
+    TextStyle style{fonts.label, 0, false};
     double mm = 3.5, share = 0.5;
     switch (cell.role) {
         case CellRole::Title:
-            style = {QStringLiteral("黑体"), 0, true};
+            style = {fonts.title, 0, fonts.boldTitle};
             mm = 6;
             share = 0.6;
             break;
         case CellRole::Number:
-            style = {QStringLiteral("Times New Roman"), 0, true};
+            style = {fonts.number, 0, fonts.boldNumber};
             mm = 5;
             share = 0.55;
             break;
         case CellRole::Signature:
-            style.fontName = QStringLiteral("楷体");
+            style.fontName = fonts.signature;
             break;
         default:
             break;
@@ -348,13 +509,19 @@ FieldPage DrawFramePage(const PagePlan& plan, std::uint32_t seed, std::mt19937& 
     for (const InkBar& edge : edges)
         DrawBar(surface, edge, plan.jitter, random);
 
-    // The title block.
+    // The title block: shaded label cells first, the rules over them.
+    if (plan.labelShade.isValid()) {
+        for (const BlockText& text : truth.block.texts) {
+            if (text.role == CellRole::Label) surface.Shade(text.inside, plan.labelShade);
+        }
+    }
+    surface.SetSmooth(plan.smooth);
     surface.SetInk(plan.tableInk);
     for (const InkBar& bar : truth.block.bars)
-        DrawBar(surface, bar, plan.jitter, random);
+        DrawBlockBar(surface, plan, bar, random);
     surface.SetInk(plan.textInk);
     for (const BlockText& text : truth.block.texts)
-        WriteCellText(surface, text, u);
+        WriteCellText(surface, text, u, plan.fonts);
 
     // The drawing: a plan in the space the block and the boxes leave.
     const QRect& block = truth.block.outer;
@@ -386,9 +553,12 @@ FieldPage DrawFramePage(const PagePlan& plan, std::uint32_t seed, std::mt19937& 
                       QStringLiteral("4. 未注明者见总说明")});
         area.setLeft(box.right() + 1);
     }
-    const int gap = RoundToInt(12 * u);
+    const int gap = RoundToInt((plan.detailDrawing ? 4 : 12) * u);
     const QRect planArea = area.adjusted(gap, gap, -gap, -gap);
-    if (planArea.width() > 40 * u && planArea.height() > 40 * u) {
+    if (plan.detailDrawing) {
+        // A detail sheet fills its frame down to a few millimetres over the block.
+        DrawDetailDrawing(surface.Painter(), planArea, u, plan.smooth, random);
+    } else if (planArea.width() > 40 * u && planArea.height() > 40 * u) {
         surface.SetInk(plan.drawingInk);
         DrawFloorPlan(surface, LayOutFloorPlan(planArea, plan.dpi, seed), QStringLiteral("平面图"));
     }
@@ -505,10 +675,12 @@ void SignAndSeal(FieldPage& page, double u, std::mt19937& random, QStringList& n
 }  // namespace
 
 std::vector<FieldKind> AllFieldKinds() {
-    return {FieldKind::Clean,        FieldKind::TablePage, FieldKind::Skewed,
-            FieldKind::ThinLines,    FieldKind::Crossings, FieldKind::LightRules,
-            FieldKind::MarksOutside, FieldKind::Scanned,   FieldKind::CornerBlock,
-            FieldKind::EdgeStrip};
+    return {FieldKind::Clean,        FieldKind::TablePage,   FieldKind::Skewed,
+            FieldKind::ThinLines,    FieldKind::Crossings,   FieldKind::LightRules,
+            FieldKind::MarksOutside, FieldKind::Scanned,     FieldKind::CornerBlock,
+            FieldKind::EdgeStrip,    FieldKind::AntiAliased, FieldKind::Resampled,
+            FieldKind::GreyRules,    FieldKind::RuledStamps, FieldKind::Streaks,
+            FieldKind::Turned,       FieldKind::SmallDense};
 }
 
 const char* FieldKindName(FieldKind kind) {
@@ -533,24 +705,140 @@ const char* FieldKindName(FieldKind kind) {
             return "corner block";
         case FieldKind::EdgeStrip:
             return "edge strip";
+        case FieldKind::AntiAliased:
+            return "anti-aliased";
+        case FieldKind::Resampled:
+            return "resampled";
+        case FieldKind::GreyRules:
+            return "grey rules";
+        case FieldKind::RuledStamps:
+            return "ruled stamps";
+        case FieldKind::Streaks:
+            return "streaks";
+        case FieldKind::Turned:
+            return "turned";
+        case FieldKind::SmallDense:
+            return "small A4";
     }
     return "";
 }
+
+namespace {
+
+ScanDefects RandomScan(std::mt19937& random, QStringList& notes) {
+    ScanDefects defects;
+    const int grey = UniformInt(random, 175, 235);
+    defects.paper = QColor(std::min(255, grey + UniformInt(random, 0, 10)), grey,
+                           std::max(0, grey - UniformInt(random, 0, 15)));
+    defects.shading = Uniform(random, 0, 0.12);
+    defects.blurSigma = Chance(random, 0.8) ? Uniform(random, 0.5, 1.3) : 0;
+    defects.noiseSigma = Uniform(random, 3, 14);
+    defects.jpegQuality = Chance(random, 0.85) ? UniformInt(random, 30, 80) : 0;
+    notes << QStringLiteral("paper %1, blur %2, noise %3, jpeg %4")
+                 .arg(grey)
+                 .arg(defects.blurSigma, 0, 'f', 1)
+                 .arg(defects.noiseSigma, 0, 'f', 1)
+                 .arg(defects.jpegQuality);
+    return defects;
+}
+
+// One or two ruled stamps over the title block, somewhere along it, partly above it as often
+// as not.
+void PressStamps(FieldPage& page, double u, std::mt19937& random, QStringList& notes) {
+    const QRect block = page.truth.block.outer;
+    const int count = Chance(random, 0.7) ? 1 : 2;
+    for (int i = 0; i < count; ++i) {
+        StampStyle style;
+        style.red = Chance(random, 0.5);
+        style.pressed = Chance(random, 0.7);
+        style.degrees = Uniform(random, 0.5, 4) * (Chance(random, 0.5) ? 1 : -1);
+        style.multiply = Chance(random, 0.6);
+        style.asBuilt = Chance(random, 0.5);
+        const double widthMm = style.asBuilt ? Uniform(random, 60, 85) : Uniform(random, 45, 70);
+        const double heightMm = style.asBuilt ? Uniform(random, 35, 55) : Uniform(random, 25, 40);
+        const double halfWidth = widthMm * u / 2, halfHeight = heightMm * u / 2;
+        const double x = Uniform(
+            random, block.left() + halfWidth * 0.6,
+            std::max<double>(block.left() + halfWidth * 0.6, block.right() - halfWidth * 0.6));
+        const double y =
+            Uniform(random, block.top() - halfHeight * 0.4,
+                    std::max<double>(block.top() - halfHeight * 0.4, block.bottom() - halfHeight));
+        DrawRuledStamp(page.image, QPointF(x, y), widthMm, heightMm, u, style, random);
+        notes << QStringLiteral("%1 %2 stamp%3")
+                     .arg(QLatin1String(style.red ? "red" : "black"),
+                          QLatin1String(style.asBuilt ? "as-built" : "approval"),
+                          style.pressed
+                              ? QStringLiteral(" turned %1°").arg(style.degrees, 0, 'f', 1)
+                              : QString());
+    }
+}
+
+// One to three streaks along the scanner's feed, most of them through the title block.
+void StreakPage(FieldPage& page, std::mt19937& random, QStringList& notes) {
+    const bool vertical = Chance(random, 0.75);
+    const int count = UniformInt(random, 1, 3);
+    const QRectF block = page.truth.toPage.mapRect(QRectF(page.truth.block.outer));
+    for (int i = 0; i < count; ++i) {
+        const double length = vertical ? page.image.width() : page.image.height();
+        const double low = vertical ? block.left() : block.top();
+        const double high = vertical ? block.right() : block.bottom();
+        const double position =
+            Chance(random, 0.75) ? Uniform(random, low, high) : Uniform(random, 0, length);
+        const double width = Uniform(random, 0.8, 4);
+        const int darkness = UniformInt(random, 90, 230);
+        DrawScannerStreak(page.image, vertical, position, width, darkness, random);
+        notes << QStringLiteral("%1 streak at %2, %3 px")
+                     .arg(QLatin1String(vertical ? "vertical" : "horizontal"))
+                     .arg(position, 0, 'f', 0)
+                     .arg(width, 0, 'f', 1);
+    }
+}
+
+// A sheet scanned sideways or upside down: the whole page turned by quarter turns, last.
+void TurnByQuarters(FieldPage& page, int quarterTurns, QStringList& notes) {
+    page.image = imaging::TurnedByQuarters(page.image, quarterTurns);
+    page.truth.quarterTurns = quarterTurns;
+    notes << QStringLiteral("turned %1°").arg(90 * quarterTurns);
+}
+
+}  // namespace
 
 FieldPage DrawFieldPage(FieldKind kind, std::uint32_t seed, const FieldPageOptions& options) {
     std::seed_seq sequence{seed, static_cast<std::uint32_t>(kind), 0x4d6f7276u};
     std::mt19937 random(sequence);
     if (kind == FieldKind::TablePage) return DrawTablePage(options, random);
+    if (kind == FieldKind::Turned && Chance(random, 0.15)) {
+        // A catalogue page turned too.
+        FieldPage page = DrawTablePage(options, random);
+        page.truth.kind = kind;
+        QStringList notes = {page.truth.description};
+        TurnByQuarters(page, UniformInt(random, 1, 3), notes);
+        page.truth.description = notes.join(QStringLiteral(", "));
+        return page;
+    }
 
-    const PagePlan plan = ChoosePlan(kind, options, random);
+    PagePlan plan = ChoosePlan(kind, options, random);
+    bool scanned = kind == FieldKind::Scanned;
+    if (kind == FieldKind::Turned || kind == FieldKind::Streaks) {
+        // Turned sheets and streaks come from scanners: mostly scanned, some smoothed exports.
+        scanned = Chance(random, 0.5);
+        if (!scanned && Chance(random, 0.4)) {
+            plan.smooth = true;
+            plan.rules.rule = 1;
+            plan.innerRuleWidth = Uniform(random, 0.6, 1.4);
+        }
+    }
     FieldPage page = DrawFramePage(plan, seed, random);
     QStringList notes = plan.notes;
     if (kind == FieldKind::Crossings) SignAndSeal(page, plan.u, random, notes);
+    if (kind == FieldKind::RuledStamps) PressStamps(page, plan.u, random, notes);
 
     double turn = 0;
     if (kind == FieldKind::Skewed) turn = Uniform(random, 0.1, 5) * (Chance(random, 0.5) ? 1 : -1);
     if (kind == FieldKind::Scanned && Chance(random, 0.6))
         turn = Uniform(random, 0.1, 1.5) * (Chance(random, 0.5) ? 1 : -1);
+    if ((kind == FieldKind::Turned || kind == FieldKind::Streaks) && scanned && Chance(random, 0.5))
+        turn = Uniform(random, 0.1, 1.2) * (Chance(random, 0.5) ? 1 : -1);
     if (turn != 0) {
         QTransform toTurned;
         page.image = TurnPage(page.image, turn, toTurned);
@@ -558,22 +846,17 @@ FieldPage DrawFieldPage(FieldKind kind, std::uint32_t seed, const FieldPageOptio
         page.truth.leanDegrees = -turn;
         notes << QStringLiteral("lean %1°").arg(-turn, 0, 'f', 2);
     }
-    if (kind == FieldKind::Scanned) {
-        ScanDefects defects;
-        const int grey = UniformInt(random, 175, 235);
-        defects.paper = QColor(std::min(255, grey + UniformInt(random, 0, 10)), grey,
-                               std::max(0, grey - UniformInt(random, 0, 15)));
-        defects.shading = Uniform(random, 0, 0.12);
-        defects.blurSigma = Chance(random, 0.8) ? Uniform(random, 0.5, 1.3) : 0;
-        defects.noiseSigma = Uniform(random, 3, 14);
-        defects.jpegQuality = Chance(random, 0.85) ? UniformInt(random, 30, 80) : 0;
-        ScanPage(page.image, defects, random);
-        notes << QStringLiteral("paper %1, blur %2, noise %3, jpeg %4")
-                     .arg(grey)
-                     .arg(defects.blurSigma, 0, 'f', 1)
-                     .arg(defects.noiseSigma, 0, 'f', 1)
-                     .arg(defects.jpegQuality);
+    if (scanned) ScanPage(page.image, RandomScan(random, notes), random);
+    if (kind == FieldKind::Streaks) StreakPage(page, random, notes);
+    if (plan.resample > 1) {
+        const QSize drawn = page.image.size();
+        page.image = ResamplePage(page.image, plan.resample);
+        page.truth.toPage *= QTransform::fromScale(double(page.image.width()) / drawn.width(),
+                                                   double(page.image.height()) / drawn.height());
+        page.truth.dotsPerInch = RoundToInt(plan.dpi / plan.resample);
     }
+    if (kind == FieldKind::Turned) TurnByQuarters(page, UniformInt(random, 1, 3), notes);
+
     const char* layouts[] = {"bottom table", "corner block", "edge strip"};
     notes.prepend(QLatin1String(layouts[static_cast<int>(plan.layout)]));
     page.truth.description = QStringLiteral("%1 %2 dpi, %3")
@@ -593,20 +876,52 @@ std::optional<CellEdges> ExpectedCell(const FieldPage& page, double turnDegrees,
     if (row < 0 || column < 0 || row >= block.rows || column >= block.columns) return std::nullopt;
     const QRect& inside = block.Cell(row, column);
     if (inside.isEmpty()) return std::nullopt;
-    const int w = page.image.width(), h = page.image.height();
+    // The page as the analysis has it before any turn by an angle: upright again.
+    const bool sideways = page.truth.quarterTurns % 2 != 0;
+    const int w = sideways ? page.image.height() : page.image.width();
+    const int h = sideways ? page.image.width() : page.image.height();
     const imaging::RotationGeometry g = imaging::ComputeRotation(w, h, turnDegrees);
-    // A page pixel goes where RotateCanvas takes the source point at its centre.
-    const auto map = [&](QPointF straight) {
-        const QPointF onPage = MapToPage(page.truth, straight);
+    // A page point goes where RotateCanvas takes it.
+    const auto turned = [&](QPointF onPage) {
         if (turnDegrees == 0) return onPage;
         const QPointF p0 = g.corners[0], p1 = g.corners[1], p2 = g.corners[2];
-        const QPointF centre = onPage + QPointF(0.5, 0.5);
-        return p0 + (p1 - p0) * (centre.x() / w) + (p2 - p0) * (centre.y() / h) - QPointF(0.5, 0.5);
+        return p0 + (p1 - p0) * (onPage.x() / w) + (p2 - p0) * (onPage.y() / h);
     };
-    const double midX = (inside.left() + inside.right()) / 2.0;
-    const double midY = (inside.top() + inside.bottom()) / 2.0;
-    return CellEdges{map({inside.left() + 2.0, midY}).x(), map({midX, inside.top() + 2.0}).y(),
-                     map({inside.right() - 1.0, midY}).x(), map({midX, inside.bottom() - 1.0}).y()};
+    // The cell's inside, as boundaries between pixels (continuous coordinates), on the page as
+    // analysed; the edges lie 2 pixels inside its first row and column and 1 pixel inside its
+    // last, whatever the page's scale.
+    const double midX = (inside.left() + inside.right() + 1) / 2.0;
+    const double midY = (inside.top() + inside.bottom() + 1) / 2.0;
+    const auto at = [&](double x, double y) {
+        return turned(page.truth.toPage.map(QPointF(x, y)));
+    };
+    return CellEdges{at(inside.left(), midY).x() + 2, at(midX, inside.top()).y() + 2,
+                     at(inside.right() + 1, midY).x() - 2, at(midX, inside.bottom() + 1).y() - 2};
+}
+
+namespace {
+
+std::optional<GridPlace> PlaceOf(const FieldTruth& truth, CellRole role) {
+    const TitleBlockTruth& block = truth.block;
+    for (const BlockText& text : block.texts) {
+        if (text.role != role) continue;
+        for (int r = 0; r < block.rows; ++r) {
+            for (int c = 0; c < block.columns; ++c) {
+                if (block.Cell(r, c) == text.inside) return GridPlace{r, c};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<GridPlace> TitlePlace(const FieldTruth& truth) {
+    return PlaceOf(truth, CellRole::Title);
+}
+
+std::optional<GridPlace> NumberPlace(const FieldTruth& truth) {
+    return PlaceOf(truth, CellRole::Number);
 }
 
 }  // namespace testkit

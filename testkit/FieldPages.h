@@ -4,13 +4,18 @@
 // Every kind of page the analysis meets in the field has its own generator: clean pages, pages
 // skewed by 0.1 to 5 degrees either way, thin frames and 1-pixel rules (some with a pixel of
 // jitter), signature strokes and red seals across the title block, rules in light colours, marks
-// outside the frame, scans (grey paper, noise, blur, JPEG), and title blocks in the frame's
-// bottom-right corner or along its right edge. Sizes, resolutions, line widths, table layouts and
-// what crosses them are all random; nothing is fitted to the sample set.
+// outside the frame, scans (grey paper, noise, blur, JPEG), title blocks in the frame's
+// bottom-right corner or along its right edge; vector exports whose thin rules come out as grey
+// pixel pairs, pages saved at a lower resolution than they were drawn at, colour plots with grey
+// inner rules beside shaded label cells, ruled approval and as-built stamps over the title block,
+// scanner streaks through the whole sheet, sheets turned by a quarter or a half turn, and small
+// dense A4 detail sheets. Sizes, resolutions, line widths, fonts, table layouts and what crosses
+// them are all random; nothing is fitted to the sample set.
 //
 // Coordinates: the page is first drawn straight (frame and block in `FieldTruth` are in those
-// pixels, y down), then possibly turned and spoiled; `MapToPage` takes a straight pixel to the
-// page's pixels.
+// pixels, y down), then possibly turned a little, spoiled or resampled, and last turned by
+// quarter turns; `MapToPage` takes a straight pixel to the page's pixels before the quarter
+// turns, that is on the page made upright again.
 #pragma once
 
 #include "testkit/FieldTitleBlocks.h"
@@ -37,6 +42,13 @@ enum class FieldKind {
     Scanned,       // grey paper, uneven light, blur, noise, JPEG; often a little skewed
     CornerBlock,   // the title block in the frame's bottom-right corner
     EdgeStrip,     // the title block along the frame's right edge
+    AntiAliased,   // a vector export: thin rules smoothed into pairs of grey pixels, 100-200 dpi
+    Resampled,     // drawn at 150-300 dpi, saved at half to a third of it: rules grey 130-230
+    GreyRules,     // a colour plot: the block's inner rules grey, its label cells shaded
+    RuledStamps,   // approval and as-built stamps (small ruled tables) over the title block
+    Streaks,       // dark scanner streaks running through margin, frame and table alike
+    Turned,        // turned by 90, 180 or 270 degrees: scanned sideways or upside down
+    SmallDense,    // an A4 portrait detail sheet at 300 dpi: small block, thin rules, dense drawing
 };
 
 // Every kind, in the order above.
@@ -51,6 +63,9 @@ struct FieldTruth {
     double leanDegrees = 0;
     // From straight pixel centres to page pixel coordinates (continuous; pixel i covers i..i+1).
     QTransform toPage;
+    // The sheet was turned clockwise by this many quarter turns last of all (1: a landscape sheet
+    // scanned as portrait, 2: upside down); turning it back makes `toPage` hold again.
+    int quarterTurns = 0;
     QRect frame;  // outer edges of the frame (of the table on a table page), straight pixels
     int frameThickness = 0;
     TitleBlockTruth block;  // frame pages only
@@ -70,17 +85,26 @@ struct FieldPageOptions {
 // Draws the page of `kind` that `seed` selects; the same kind and seed give the same page.
 FieldPage DrawFieldPage(FieldKind kind, std::uint32_t seed, const FieldPageOptions& options = {});
 
-// Where the straight pixel (x, y) lies on the page, in page pixel coordinates.
+// Where the straight pixel (x, y) lies on the upright page, in page pixel coordinates.
 QPointF MapToPage(const FieldTruth& truth, QPointF straightPixel);
 
 // The edges a cell grid should give for the title block's cell at row, column (from 0) on the
-// page as the analysis ends with it: turned by `turnDegrees` with imaging::RotateCanvas (0 when
-// the page stays as it is). Left and top lie 2 pixels inside the cell, right and bottom 1 pixel,
-// where BuildCellGrid puts them. nullopt for a cell the block does not have.
+// page as the analysis ends with it: made upright (its quarter turns undone), then turned by
+// `turnDegrees` with imaging::RotateCanvas (0 when the page stays as it is). Left and top lie 2
+// pixels inside the cell, right and bottom 1 pixel, where BuildCellGrid puts them. nullopt for a
+// cell the block does not have.
 struct CellEdges {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 std::optional<CellEdges> ExpectedCell(const FieldPage& page, double turnDegrees, int row,
                                       int column);
+
+// The grid row and column (from 0) of the block's title and number cells: the first grid place
+// that holds the cell where the title (the number) was written; nullopt when the block has none.
+struct GridPlace {
+    int row = 0, column = 0;
+};
+std::optional<GridPlace> TitlePlace(const FieldTruth& truth);
+std::optional<GridPlace> NumberPlace(const FieldTruth& truth);
 
 }  // namespace testkit

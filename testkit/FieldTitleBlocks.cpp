@@ -85,6 +85,8 @@ class Builder {
 
   private:
     int Px(double mm) const { return RoundToInt(mm * u_); }
+    // Millimetres of a block, less on a compact one.
+    double Mm(double mm) const { return rules_.compact ? 0.7 * mm : mm; }
     int InnerLeft() const { return frame_.left() + tf_; }
     int InnerRight() const { return frame_.right() - tf_; }
     int BottomEdgeTop() const { return frame_.bottom() - tf_ + 1; }
@@ -147,7 +149,7 @@ class Builder {
             first = last + 1;
         }
         const int width = part.right - part.left + 1;
-        const int minimum = Px(kMinCellMm) + rules_.rule;
+        const int minimum = Px(Mm(kMinCellMm)) + rules_.rule;
         std::vector<int> shared;
         for (size_t r = 0; r < part.rows.size(); ++r) {
             std::vector<int>& dividers = part.rows[r].dividers;
@@ -177,7 +179,7 @@ class Builder {
 
     void BottomTable() {
         const int n = Chance(random_, 0.5) ? 2 : Chance(random_, 0.7) ? 3 : 4;
-        StackRows(RowHeights(n, 6, 11, Chance(random_, 0.5)));
+        StackRows(RowHeights(n, Mm(6), Mm(11), Chance(random_, 0.5)));
         std::vector<double> shares;
         std::vector<int> roles;  // 0 logo, 1 main, 2 title, 3 side
         if (Chance(random_, 0.7)) {
@@ -199,8 +201,8 @@ class Builder {
         MakeParts(InnerLeft(), shares);
         for (size_t k = 0; k < parts_.size(); ++k) {
             Part& part = parts_[k];
-            const int cells =
-                std::max(2, RoundToInt((part.right - part.left) / u_ / Uniform(random_, 18, 30)));
+            const int cells = std::max(
+                2, RoundToInt((part.right - part.left) / u_ / Mm(Uniform(random_, 18, 30))));
             switch (roles[k]) {
                 case 0:
                     DivideRows(part, 1, 1, false);
@@ -225,9 +227,9 @@ class Builder {
 
     void CornerBlock() {
         const int inner = InnerRight() - InnerLeft() + 1;
-        const int width = std::min(Px(Uniform(random_, 130, 185)), inner * 6 / 10);
+        const int width = std::min(Px(Mm(Uniform(random_, 130, 185))), inner * 6 / 10);
         const int n = UniformInt(random_, 3, 7);
-        StackRows(RowHeights(n, 6, 9, Chance(random_, 0.7)));
+        StackRows(RowHeights(n, Mm(6), Mm(9), Chance(random_, 0.7)));
         blockLeft_ = InnerRight() + 1 - width;
         std::vector<double> shares = {Uniform(random_, 0.35, 0.5)};
         const bool middle = Chance(random_, 0.5);
@@ -341,26 +343,26 @@ class Builder {
 
     template <typename InsideOf>
     void WriteTexts(size_t count, InsideOf insideOf) {
-        const int minWidth = Px(kMinTextCellMm);
+        const int minWidth = Px(Mm(kMinTextCellMm));
         // The title goes into the widest cell, the number into the lowest cell on the right.
         size_t title = count, number = count;
         for (size_t i = 0; i < count; ++i) {
             const QRect r = insideOf(i);
-            if (r.width() < minWidth || r.height() < Px(4)) continue;
+            if (r.width() < minWidth || r.height() < Px(Mm(4))) continue;
             if (title == count ||
                 r.width() * r.height() > insideOf(title).width() * insideOf(title).height())
                 title = i;
         }
         for (size_t i = 0; i < count; ++i) {
             const QRect r = insideOf(i);
-            if (i == title || r.width() < Px(20) || r.height() < Px(4)) continue;
+            if (i == title || r.width() < Px(Mm(20)) || r.height() < Px(Mm(4))) continue;
             if (number == count || r.bottom() > insideOf(number).bottom() ||
                 (r.bottom() == insideOf(number).bottom() && r.right() > insideOf(number).right()))
                 number = i;
         }
         for (size_t i = 0; i < count; ++i) {
             const QRect r = insideOf(i);
-            if (r.width() < minWidth || r.height() < Px(4)) continue;
+            if (r.width() < minWidth || r.height() < Px(Mm(4))) continue;
             if (i == title) {
                 truth_.texts.push_back(
                     {r, QString::fromUtf16(kTitles[UniformInt(random_, 0, 9)]), CellRole::Title});

@@ -62,8 +62,9 @@ struct TitleBlockTruth {
 };
 
 struct BlockRules {
-    int rule = 3;     // pixels: rules and dividers inside the block
-    int topRule = 4;  // pixels: the block's top rule (and the left border of a corner block)
+    int rule = 3;          // pixels: rules and dividers inside the block
+    int topRule = 4;       // pixels: the block's top rule (and the left border of a corner block)
+    bool compact = false;  // a small sheet's block: lower rows, narrower cells
 };
 
 // Lays out a block of the given kind inside `frame` (outer edges; `frameThickness` its edges) at

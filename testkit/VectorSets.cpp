@@ -231,7 +231,8 @@ bool WriteVectorSet(const QString& path, const std::vector<VectorSheet>& sheets,
             const QSizeF mm = PaperMm(sheet.paper);
             const QPageSize size(mm, QPageSize::Millimeter);
             return QPageLayout(size,
-                               sheet.storedTurned ? QPageLayout::Portrait : QPageLayout::Landscape,
+                               sheet.storedTurned || sheet.plottedSideways ? QPageLayout::Portrait
+                                                                           : QPageLayout::Landscape,
                                QMarginsF(0, 0, 0, 0));
         };
         writer.setPageLayout(layoutOf(sheets.front()));
@@ -247,7 +248,7 @@ bool WriteVectorSet(const QString& path, const std::vector<VectorSheet>& sheets,
                 writer.newPage();
             }
             painter.save();
-            if (sheet.storedTurned) {
+            if (sheet.storedTurned || sheet.plottedSideways) {
                 // Drawn as shown: the stored page is the shown one turned back a quarter.
                 const int shownWidth = SizeInUnits(sheet.paper).width();
                 painter.setTransform(QTransform(0, -1, 1, 0, 0, shownWidth));

@@ -36,6 +36,9 @@ struct VectorSheet {
     // circles and dimension figures, a quarter of each.
     int detailMarks = 0;
     bool storedTurned = false;
+    // Plotted sideways: stored on a portrait page like a stored-turned sheet, but with no /Rotate
+    // to show it upright, so that it shows turned a quarter anticlockwise.
+    bool plottedSideways = false;
     double leanDegrees = 0;  // the whole sheet drawn turned (clockwise), as a slanted scan is
     bool inForm = false;     // the page's content wrapped in one form XObject, as some plotters do
     QString title;  // frame sheets: the title (row 1 column 9) and the number (row 2 column 10)

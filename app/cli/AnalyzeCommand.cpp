@@ -97,6 +97,9 @@ std::string JsonReport(const QString& file, const PageAnalysis& report, bool des
     }
     if (deskew)
         out += std::string(", \"rotated\": ") + (report.layout.straightened ? "true" : "false");
+    if (report.uprightTurnDegrees != 0)
+        out += ", \"uprightTurn\": " + std::to_string(report.uprightTurnDegrees);
+    if (!report.orientationKnown) out += ", \"orientation\": \"unknown\"";
     out += ", \"layout\": " + JsonLayout(report.layout);
     return out + "}";
 }
@@ -104,11 +107,16 @@ std::string JsonReport(const QString& file, const PageAnalysis& report, bool des
 void PrintSummary(const QString& path, const PageAnalysis& report) {
     const analysis::PageLayout& layout = report.layout;
     const double lean = analysis::LeanOf(layout.frame);
-    std::printf("%s: %d x %d, %s (%d), top edge %.3f degrees%s\n", qPrintable(path),
-                report.size.width(), report.size.height(),
-                analysis::DrawingClassName(layout.drawingClass),
-                static_cast<int>(layout.drawingClass), lean == 0 ? 0 : lean,
-                layout.straightened ? ", straightened" : "");
+    std::printf(
+        "%s: %d x %d, %s (%d), top edge %.3f degrees%s%s\n", qPrintable(path),
+        report.size.width(), report.size.height(), analysis::DrawingClassName(layout.drawingClass),
+        static_cast<int>(layout.drawingClass), lean == 0 ? 0 : lean,
+        layout.straightened ? ", straightened" : "",
+        !report.orientationKnown ? ", orientation cannot be told"
+        : report.uprightTurnDegrees != 0
+            ? qPrintable(
+                  QStringLiteral(", turned upright by %1 degrees").arg(report.uprightTurnDegrees))
+            : "");
     const CornerPoints& c = layout.frame;
     std::printf(
         "  corners: top-left (%d, %d), bottom-right (%d, %d), bottom-left (%d, %d), "

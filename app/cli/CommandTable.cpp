@@ -137,7 +137,8 @@ const std::vector<CommandSpec>& CommandTable() {
           {QStringLiteral("report"), QStringLiteral("FILE"),
            QStringLiteral("write one JSON object per pass and line into FILE as the passes "
                           "finish: file, position (in the whole drawing list, from 1), outcome "
-                          "(done, skipped, measured), reason, output, class, lean, seconds, and "
+                          "(done, skipped, measured), reason, output, class, uprightTurn "
+                          "(degrees the page was turned to stand upright), lean, seconds, and "
                           "warnings when there are any; with --resume the lines are added to "
                           "FILE's")}},
                      "process"),

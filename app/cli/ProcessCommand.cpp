@@ -153,6 +153,7 @@ class ReportFile final {
             ", \"reason\": " + orNull(report.reason.Empty(), report.reason.Text()) +
             ", \"output\": " + orNull(report.output.isEmpty(), report.output) +
             ", \"class\": " + std::to_string(static_cast<int>(report.layout.drawingClass)) +
+            ", \"uprightTurn\": " + std::to_string(report.uprightTurnDegrees) +
             ", \"lean\": " + JsonNumber(report.layout.lean == 0 ? 0 : report.layout.lean) +
             ", \"seconds\": " + JsonNumber(report.seconds.total);
         if (!report.warnings.empty()) {

@@ -6,10 +6,17 @@
 // Aims: binarisation at most 2 x the plain pass and under 0.1 x the PNG decode; the whole analysis
 // of the page (detection with its binarisation, then the grid) under 0.25 x the PNG decode, in
 // either mode; the robust analysis of a pathological page at most 2 x its decode.
+//
+// A pass loads its page with LoadImageFile, which works out the darkness of the pixels while it
+// decodes the rows, and the analysis takes that over instead of reading the page again. So the
+// robust analysis of a loaded page is measured too, as the time the load takes beyond a plain
+// decode plus the analysis after it, next to the decode: that is what a pass pays for it.
 #include "analysis/BinaryMatrix.h"
 #include "analysis/CellGrid.h"
 #include "analysis/FrameDetection.h"
 #include "analysis/PageAnalysis.h"
+#include "analysis/PageOrientation.h"
+#include "analysis/PageStructure.h"
 #include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
 #include "samples/SampleSet.h"
@@ -38,14 +45,21 @@ QImage FramePage() {
     return {};
 }
 
-// Detection and, on a frame page, the cell grid, as the pipeline runs them.
+// Detection, in robust mode the page's orientation, and on a frame page the cell grid, as the
+// pipeline runs them (the page is upright: no turn follows).
 void Analyse(analysis::AnalysisMode mode, const imaging::Canvas& canvas,
              analysis::BinaryMatrix& matrix, analysis::CornerPoints& corners,
              analysis::TitleBlock& block) {
     corners.Clear();
     std::optional<analysis::LongLines> lines;
-    if (analysis::DetectPage(mode, canvas, kMargin, matrix, corners, {}, &lines) ==
-        analysis::DrawingClass::FrameClass)
+    const analysis::DrawingClass found =
+        analysis::DetectPage(mode, canvas, kMargin, matrix, corners, {}, &lines);
+    if (mode == analysis::AnalysisMode::Robust && !matrix.Empty()) {
+        analysis::FindPageOrientation(
+            matrix,
+            lines ? *lines : analysis::FindLongLines(matrix, analysis::MinLineLength(matrix)));
+    }
+    if (found == analysis::DrawingClass::FrameClass)
         block = analysis::MeasureTitleBlock(mode, matrix, corners, nullptr,
                                             lines ? &*lines : nullptr);
 }
@@ -174,6 +188,29 @@ int main(int argc, char** argv) {
                   QStringLiteral("%1 x %2 cells").arg(robustGrid.Rows()).arg(robustGrid.Columns()));
     std::printf("robust analysis: %.3f x the PNG decode (aim <= 0.25), %.2f x the exact mode\n",
                 robustMode / decode, robustMode / exactMode);
+
+    // As a pass has it: the page loaded from its PNG, with its darkness, then analysed.
+    imaging::Canvas loaded;
+    const double load = bench::BestMs(kRuns, [&] { imaging::LoadImageFile(loaded, png); });
+    analysis::CornerPoints loadedCorners;
+    analysis::TitleBlock loadedGrid;
+    const double afterLoad = bench::BestMs(
+        kRuns,
+        [&] { Analyse(analysis::AnalysisMode::Robust, loaded, matrix, loadedCorners, loadedGrid); },
+        [&] { imaging::LoadImageFile(loaded, png); });
+    const bool sameGrid = loadedGrid == robustGrid;
+    std::printf("\nthe page as a pass loads it (LoadImageFile with the darkness of its pixels)\n");
+    bench::Report("load: PNG decode with the darkness", load,
+                  QStringLiteral("%1 ms more than the plain decode").arg(load - decode, 0, 'f', 1));
+    bench::Report("robust mode after the load", afterLoad,
+                  QStringLiteral("%1 x %2 cells%3")
+                      .arg(loadedGrid.Rows())
+                      .arg(loadedGrid.Columns())
+                      .arg(sameGrid ? QString() : QStringLiteral(", NOT the same grid")));
+    std::printf(
+        "robust analysis of a loaded page (load beyond the decode, plus the analysis): %.3f x the "
+        "PNG decode (aim <= 0.25)\n",
+        (std::max(0.0, load - decode) + afterLoad) / decode);
 
     std::printf("\nrobust analysis of pathological pages, next to their PNG decode (aim <= 2)\n");
     for (const Pathological& p : PathologicalPages()) {

@@ -1,29 +1,51 @@
-// How many field pages the exact and the robust analysis handle as drawn.
+// How many field pages the exact and the robust analysis handle as drawn, and how many pages a
+// whole pass reports done although the cells it carried are wrong.
 //
-// Every page of every kind goes through the analysis as the pipeline takes it: detection; on a
-// frame or table page the lean of corners 0 and 3, and when 0.1 <= |lean| < 5 the page turned
-// level and detected again; on a frame page the cell grid. A page is handled as drawn when
-//   - the class is the one drawn,
+// Every page of every kind goes through the analysis as the pipeline takes it: detection; in
+// robust mode the page turned upright by the quarter turns its orientation asks for (a page whose
+// orientation cannot be told is not handled); on a frame or table page the lean of corners 0 and
+// 3, and when 0.1 <= |lean| < 5 the page turned level and detected again; on a frame page the
+// cell grid. A page is handled as drawn when
+//   - the class is the one drawn, found on the page turned upright as it was drawn,
 //   - the lean left after straightening (the page's true lean less the turn applied) is at most
 //     0.05 degrees,
 //   - on a frame page the grid has the title block's rows and columns, the cells the block has
 //     and no others, and every cell edge within 3 pixels of where it was drawn.
 //
+// Then each page runs through a whole pass (RunPass) as a clerk's batch runs it: the frame swap
+// with the sample set's standard frame measured, applyStandardFrame and autoSave on, the region
+// entries naming the cells where the page's title and number were written, robust analysis. A
+// pass reported done carries wrong cells when
+//   - the page was drawn as a table page and composed as a frame page, or the other way round,
+//   - it was not turned upright as it was drawn,
+//   - on a frame page the title or the number cell it looked up covers less than 70 % of the
+//     cell drawn there (intersection over union), on the page as the pass left it.
+// That count, the pages a clerk would ship wrong, is the headline.
+//
 // usage: bench_fieldeval [--pages N] [--seed S] [--kind NAME] [--max-dpi D] [--threads T]
-//                        [--failures] [--save DIR]
-// --failures lists every page that a mode did not handle, with the reason; --save writes those
-// pages as PNG files into DIR.
+//                        [--failures] [--save DIR] [--no-pass]
+// --failures lists every page that a mode did not handle and every page done with wrong cells,
+// with the reason; --save writes the pages robust mode did not handle as PNG files into DIR;
+// --no-pass leaves out the passes.
 #include "analysis/PageAnalysis.h"
+#include "analysis/PageOrientation.h"
+#include "analysis/PageStructure.h"
 #include "imaging/Canvas.h"
 #include "imaging/ImageFile.h"
+#include "imaging/QuarterTurn.h"
 #include "imaging/Rotation.h"
 #include "processing/Straightening.h"
+#include "processing/DrawingFolder.h"
+#include "processing/Pass.h"
+#include "samples/SampleSet.h"
 #include "testkit/FieldPages.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <cmath>
@@ -38,14 +60,24 @@ using analysis::AnalysisMode;
 using testkit::FieldKind;
 
 constexpr int kMargin = 5;
-constexpr double kMaxLeanLeft = 0.05;  // degrees
-constexpr double kCellTolerance = 3;   // pixels
+constexpr double kMaxLeanLeft = 0.05;       // degrees
+constexpr double kCellTolerance = 3;        // pixels
+constexpr double kMinCarriedOverlap = 0.7;  // intersection over union of a carried cell
+const QString kStandardFrame = QStringLiteral("竣工图框.png");
 
 struct Outcome {
     bool handled = false;
     QString reason;
     double ms = 0;
 };
+
+// The inner edges of the block's cell at (row, column), counted from 1.
+std::optional<analysis::Cell> CellAt(const analysis::TitleBlock& block, int row, int column) {
+    const std::optional<analysis::TitleBlockCell> at = block.At({row, column});
+    if (!at) return std::nullopt;
+    const QRect& inside = at->inside;
+    return analysis::Cell{inside.left(), inside.top(), inside.right(), inside.bottom()};
+}
 
 QString CheckGrid(const analysis::TitleBlock& grid, const testkit::FieldPage& page, double turn) {
     const testkit::TitleBlockTruth& block = page.truth.block;
@@ -58,7 +90,7 @@ QString CheckGrid(const analysis::TitleBlock& grid, const testkit::FieldPage& pa
     for (int r = 0; r < block.rows; ++r) {
         for (int c = 0; c < block.columns; ++c) {
             const std::optional<testkit::CellEdges> drawn = testkit::ExpectedCell(page, turn, r, c);
-            const std::optional<analysis::TitleBlockCell> at = grid.At({r + 1, c + 1});
+            const std::optional<analysis::Cell> at = CellAt(grid, r + 1, c + 1);
             const bool found = at.has_value();
             if (found != drawn.has_value())
                 return QStringLiteral("cell %1,%2 %3")
@@ -66,10 +98,7 @@ QString CheckGrid(const analysis::TitleBlock& grid, const testkit::FieldPage& pa
                     .arg(c + 1)
                     .arg(found ? QStringLiteral("not drawn") : QStringLiteral("missing"));
             if (!found) continue;
-            const QRect& inside = at->inside;
-            const struct {
-                int left, top, right, bottom;
-            } cell{inside.left(), inside.top(), inside.right(), inside.bottom()};
+            const analysis::Cell& cell = *at;
             const double off =
                 std::max({std::abs(cell.left - drawn->left), std::abs(cell.right - drawn->right),
                           std::abs(cell.top - drawn->top), std::abs(cell.bottom - drawn->bottom)});
@@ -110,8 +139,30 @@ Outcome Evaluate(const testkit::FieldPage& page, AnalysisMode mode) {
     analysis::BinaryMatrix matrix;
     analysis::CornerPoints corners;
     std::optional<analysis::LongLines> lines;
-    const analysis::DrawingClass found = Detect(mode, canvas, matrix, corners, lines);
+    analysis::DrawingClass found = Detect(mode, canvas, matrix, corners, lines);
     const int drawn = page.truth.drawingClass;
+    int upright = 0;  // quarter turns applied to set the page upright
+    if (mode == AnalysisMode::Robust && !matrix.Empty()) {
+        const analysis::PageOrientation orientation = analysis::FindPageOrientation(
+            matrix,
+            lines ? *lines : analysis::FindLongLines(matrix, analysis::MinLineLength(matrix)));
+        if (!orientation.known) {
+            outcome.reason = QStringLiteral("orientation unknown");
+            outcome.ms = timer.nsecsElapsed() / 1e6;
+            return outcome;
+        }
+        if (orientation.quarterTurns != 0) {
+            upright = orientation.quarterTurns;
+            imaging::TurnCanvasByQuarters(canvas, upright, scratch);
+            corners.Clear();
+            found = Detect(mode, canvas, matrix, corners, lines);
+        }
+    }
+    if ((upright + page.truth.quarterTurns) % 4 != 0) {
+        outcome.reason = QStringLiteral("not turned upright (turned %1°)").arg(90 * upright);
+        outcome.ms = timer.nsecsElapsed() / 1e6;
+        return outcome;
+    }
     if (static_cast<int>(found) != drawn) {
         outcome.reason = QStringLiteral("class %1").arg(static_cast<int>(found));
         outcome.ms = timer.nsecsElapsed() / 1e6;
@@ -144,10 +195,117 @@ Outcome Evaluate(const testkit::FieldPage& page, AnalysisMode mode) {
     return outcome;
 }
 
+// What a whole pass made of the page.
+struct PassVerdict {
+    bool done = false;
+    bool wrong = false;  // done with wrong cells
+    QString reason;      // what was wrong, or why the pass did not finish the page
+};
+
+// The standard frame of the sample set, written into `folder` and measured by a pass.
+std::optional<processing::StandardFrameSnapshot> MeasureStandardFrame(const QString& folder) {
+    for (const samples::SamplePage& sample : samples::DescribeSampleSet().pages) {
+        if (sample.kind != samples::PageKind::StandardFrame) continue;
+        if (!imaging::SaveImageFile(samples::DrawSamplePage(sample),
+                                    QDir(folder).filePath(kStandardFrame)))
+            return std::nullopt;
+        processing::PassInput input;
+        input.folder = folder;
+        input.file = kStandardFrame;
+        input.standard.frame.fileName = kStandardFrame;
+        processing::PassWorkspace workspace;
+        const processing::PassReport report = processing::RunPass(input, workspace);
+        if (report.outcome != processing::PassOutcome::Measured) return std::nullopt;
+        processing::StandardFrameSnapshot standard;
+        standard.frame.fileName = kStandardFrame;
+        standard.frame.regions = report.layout.regions;
+        standard.frame.measured = true;
+        return standard;
+    }
+    return std::nullopt;
+}
+
+double Overlap(const analysis::Cell& a, const testkit::CellEdges& b) {
+    const double w = std::min<double>(a.right, b.right) - std::max<double>(a.left, b.left);
+    const double h = std::min<double>(a.bottom, b.bottom) - std::max<double>(a.top, b.top);
+    if (w <= 0 || h <= 0) return 0;
+    const double both = w * h;
+    const double areaA = double(a.right - a.left) * (a.bottom - a.top);
+    const double areaB = (b.right - b.left) * (b.bottom - b.top);
+    return both / (areaA + areaB - both);
+}
+
+// Runs the frame swap over the page as a batch would and judges what it reported done.
+PassVerdict EvaluatePass(const testkit::FieldPage& page, const QString& folder, const QString& name,
+                         const processing::StandardFrameSnapshot& standard,
+                         processing::PassWorkspace& workspace) {
+    PassVerdict verdict;
+    const QString path = QDir(folder).filePath(name);
+    if (!imaging::SaveImageFile(page.image, path)) {
+        verdict.reason = QStringLiteral("page not written");
+        return verdict;
+    }
+    processing::PassInput input;
+    input.folder = folder;
+    input.file = name;
+    input.standard = standard;
+    input.options.autoSave = true;
+    input.options.applyStandardFrame = true;
+    const std::optional<testkit::GridPlace> title = testkit::TitlePlace(page.truth);
+    const std::optional<testkit::GridPlace> number = testkit::NumberPlace(page.truth);
+    if (title && number) {
+        input.options.drawingFrameRegions = {{title->row + 1, title->column + 1},
+                                             {number->row + 1, number->column + 1}};
+    }
+    const processing::PassReport report = processing::RunPass(input, workspace);
+    QFile::remove(path);
+    if (!report.output.isEmpty()) QFile::remove(report.output);
+    verdict.done = report.outcome == processing::PassOutcome::Done;
+    if (!verdict.done) {
+        verdict.reason = report.reason.Text();
+        return verdict;
+    }
+    const int drawn = page.truth.drawingClass;
+    const auto wrong = [&](const QString& why) {
+        verdict.wrong = true;
+        verdict.reason = why;
+        return verdict;
+    };
+    const analysis::PageLayout& layout = report.layout;
+    if (static_cast<int>(layout.drawingClass) != drawn)
+        return wrong(QStringLiteral("done as class %1").arg(static_cast<int>(layout.drawingClass)));
+    const int turned = report.uprightTurnDegrees / 90;
+    if ((turned + page.truth.quarterTurns) % 4 != 0)
+        return wrong(QStringLiteral("turned %1°, drawn turned %2°")
+                         .arg(report.uprightTurnDegrees)
+                         .arg(90 * page.truth.quarterTurns));
+    if (drawn != 8) return verdict;
+    if (!title || !number) return wrong(QStringLiteral("no title or number drawn"));
+    const double straightened = layout.straightened ? layout.lean : 0;
+    const std::pair<const char*, testkit::GridPlace> carried[] = {{"title", *title},
+                                                                  {"number", *number}};
+    for (const auto& [what, place] : carried) {
+        const analysis::Cell cell =
+            CellAt(layout.titleBlock, place.row + 1, place.column + 1).value_or(analysis::Cell{});
+        const std::optional<testkit::CellEdges> drawnCell =
+            testkit::ExpectedCell(page, straightened, place.row, place.column);
+        const double overlap = drawnCell ? Overlap(cell, *drawnCell) : 0;
+        if (overlap < kMinCarriedOverlap)
+            return wrong(QStringLiteral("%1 cell %2,%3 overlaps the drawn one %4 %")
+                             .arg(QLatin1String(what))
+                             .arg(place.row + 1)
+                             .arg(place.column + 1)
+                             .arg(100 * overlap, 0, 'f', 0));
+    }
+    return verdict;
+}
+
 struct Tally {
     int pages = 0;
     int handled[2] = {0, 0};
     double ms[2] = {0, 0};
+    int done = 0;       // pages a pass reported done
+    int doneWrong = 0;  // of those, done with wrong cells
 };
 
 QString Percent(int part, int whole) {
@@ -172,7 +330,7 @@ int main(int argc, char** argv) {
     int pages = 30, threads = 2;
     std::uint32_t firstSeed = 1;
     testkit::FieldPageOptions options;
-    bool failures = false;
+    bool failures = false, passes = true;
     QString saveDir, onlyKind;
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
@@ -193,6 +351,8 @@ int main(int argc, char** argv) {
         } else if (a == QLatin1String("--save") && hasValue) {
             saveDir = args[++i];
             failures = true;
+        } else if (a == QLatin1String("--no-pass")) {
+            passes = false;
         } else {
             return Usage();
         }
@@ -220,16 +380,30 @@ int main(int argc, char** argv) {
             jobs.push_back({kind, firstSeed + static_cast<std::uint32_t>(i)});
     }
     std::vector<Tally> tallies(kinds.size());
+    QTemporaryDir passFolder;
+    std::optional<processing::StandardFrameSnapshot> standard;
+    if (passes) {
+        standard = MeasureStandardFrame(passFolder.path());
+        if (!standard || !processing::EnsureOutputFolder(passFolder.path())) {
+            std::fprintf(stderr, "the sample set's standard frame could not be measured\n");
+            return 1;
+        }
+    }
     std::mutex lock;
     std::atomic<size_t> next{0};
     const AnalysisMode modes[2] = {AnalysisMode::Exact, AnalysisMode::Robust};
     auto work = [&] {
+        processing::PassWorkspace workspace;
         for (size_t j = next++; j < jobs.size(); j = next++) {
             const Job& job = jobs[j];
             const testkit::FieldPage page = testkit::DrawFieldPage(job.kind, job.seed, options);
             Outcome outcomes[2];
             for (int m = 0; m < 2; ++m)
                 outcomes[m] = Evaluate(page, modes[m]);
+            PassVerdict verdict;
+            if (passes)
+                verdict = EvaluatePass(page, passFolder.path(),
+                                       QStringLiteral("page-%1.png").arg(j), *standard, workspace);
             const std::lock_guard<std::mutex> guard(lock);
             const size_t k = std::find(kinds.begin(), kinds.end(), job.kind) - kinds.begin();
             Tally& tally = tallies[k];
@@ -242,6 +416,12 @@ int main(int argc, char** argv) {
                                 testkit::FieldKindName(job.kind), job.seed,
                                 qPrintable(outcomes[m].reason), qPrintable(page.truth.description));
             }
+            tally.done += verdict.done ? 1 : 0;
+            tally.doneWrong += verdict.wrong ? 1 : 0;
+            if (failures && verdict.wrong)
+                std::printf("pass   %-14s seed %-4u done with wrong cells: %s  [%s]\n",
+                            testkit::FieldKindName(job.kind), job.seed, qPrintable(verdict.reason),
+                            qPrintable(page.truth.description));
             if (!saveDir.isEmpty() && !outcomes[1].handled)
                 imaging::SaveImageFile(
                     page.image, QDir(saveDir).filePath(
@@ -258,29 +438,38 @@ int main(int argc, char** argv) {
     for (std::thread& t : pool)
         t.join();
 
-    std::printf("\n%-16s %6s  %-16s %-16s %10s %10s\n", "kind", "pages", "exact", "robust",
-                "exact ms", "robust ms");
+    std::printf("\n%-16s %6s  %-16s %-16s %10s %10s %6s %12s\n", "kind", "pages", "exact", "robust",
+                "exact ms", "robust ms", "done", "done wrong");
     Tally total;
+    const auto line = [&](const char* name, const Tally& t) {
+        std::printf("%-16s %6d  %-16s %-16s %10.0f %10.0f %6s %12s\n", name, t.pages,
+                    qPrintable(Percent(t.handled[0], t.pages)),
+                    qPrintable(Percent(t.handled[1], t.pages)), t.ms[0] / std::max(t.pages, 1),
+                    t.ms[1] / std::max(t.pages, 1),
+                    passes ? qPrintable(QString::number(t.done)) : "-",
+                    passes ? qPrintable(QString::number(t.doneWrong)) : "-");
+    };
     for (size_t k = 0; k < kinds.size(); ++k) {
         const Tally& t = tallies[k];
-        std::printf("%-16s %6d  %-16s %-16s %10.0f %10.0f\n", testkit::FieldKindName(kinds[k]),
-                    t.pages, qPrintable(Percent(t.handled[0], t.pages)),
-                    qPrintable(Percent(t.handled[1], t.pages)), t.ms[0] / std::max(t.pages, 1),
-                    t.ms[1] / std::max(t.pages, 1));
+        line(testkit::FieldKindName(kinds[k]), t);
         total.pages += t.pages;
+        total.done += t.done;
+        total.doneWrong += t.doneWrong;
         for (int m = 0; m < 2; ++m) {
             total.handled[m] += t.handled[m];
             total.ms[m] += t.ms[m];
         }
     }
-    std::printf("%-16s %6d  %-16s %-16s %10.0f %10.0f\n", "total", total.pages,
-                qPrintable(Percent(total.handled[0], total.pages)),
-                qPrintable(Percent(total.handled[1], total.pages)),
-                total.ms[0] / std::max(total.pages, 1), total.ms[1] / std::max(total.pages, 1));
+    line("total", total);
     std::printf(
-        "\nhandled as drawn: the class drawn; lean left after straightening <= %.2f "
+        "\nhandled as drawn: the class drawn, upright; lean left after straightening <= %.2f "
         "degrees; on frame pages the title block's grid with every cell within %.0f "
         "pixels. Aim: robust >= 95 %% in total.\n",
         kMaxLeanLeft, kCellTolerance);
+    if (passes)
+        std::printf(
+            "done wrong: pages a whole frame-swap pass (robust analysis, standard frame applied, "
+            "saving on) reported done although they were composed from the wrong cells, turned "
+            "wrong or taken for the wrong class. Aim: 0.\n");
     return 0;
 }

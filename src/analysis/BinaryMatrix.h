@@ -73,7 +73,8 @@ class BinaryMatrix final {
 bool IsDark(QRgb pixel);
 
 // Rebuilds the matrix from the canvas's pixels (read in place, rows split over two threads on a
-// large page): the matrix takes the canvas's size and nothing of the previous page survives. An
+// large page), or takes over the darkness the loader worked out for them (Canvas::TakeDarkMap):
+// the matrix takes the canvas's size and nothing of the previous page survives. An
 // empty canvas gives an empty matrix, on which the first read throws. `yield`, when given, is
 // called once before the long pass so that the window can process pending events.
 void BuildBinaryMatrix(const imaging::Canvas& canvas, BinaryMatrix& matrix,

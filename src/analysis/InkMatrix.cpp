@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -46,6 +47,14 @@ constexpr int kMaxBridge = 300;     // pixels of seal over a line that are the l
 constexpr int kSealJoin = 12;       // pixels between red marks of one seal
 constexpr int kBridgeHold = 6;      // pixels a line runs on past either end of a bridge
 constexpr int kMeetReach = 4;       // pixels past a bridge in which a line across may lie
+constexpr int kShadeContrast = 64;  // grey levels: a flat tint lighter than this is no ink
+constexpr int kRidgeNear = 2;       // pixels to either side a thin line's pixel is compared with
+constexpr int kRidgeFar = 3;
+constexpr int kRidgeStep = 12;           // grey levels of contrast it has more than both of them
+constexpr int kFlatReach = 3;            // pixels either way a tint's sample looks for its like
+constexpr int kFlatSpread = 10;          // grey levels of contrast within which those are alike
+constexpr double kShadedShare = 0.0005;  // of the samples, flat tints that make a page shaded
+constexpr int kMinShadedSamples = 20;
 
 // Marks of the ink matrix while it is built: seal red, and then seal.
 constexpr std::uint8_t kRed = 2, kSeal = 3;
@@ -151,6 +160,33 @@ void BinariseRange(const QRgb* in, std::uint8_t* out, int from, int to, QRgb pap
     }
 }
 
+// Row y of a shaded page: ink where the contrast with the page's paper reaches kShadeContrast,
+// or reaches the survey's threshold on a thin line: a pixel with more contrast than the pixels
+// two or three away on both sides, across or along the row (a rule of grey pixel pairs is, a
+// flat tint and the soft edge of a stroke are not).
+void BinariseShadedRow(const QImage& image, const PaperSurvey& survey, int y, std::uint8_t* out) {
+    const int w = image.width(), h = image.height();
+    const auto contrast = [&](int x, int yy) {
+        if (x < 0 || yy < 0 || x >= w || yy >= h) return 0;
+        return Contrast(survey.paper, reinterpret_cast<const QRgb*>(image.constScanLine(yy))[x]);
+    };
+    const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+        const int c = Contrast(survey.paper, in[x]);
+        if (c >= kShadeContrast) {
+            out[x] = 1;
+            continue;
+        }
+        out[x] = 0;
+        if (c < survey.threshold) continue;
+        for (int d = kRidgeNear; d <= kRidgeFar && out[x] == 0; ++d) {
+            const int across = std::max(contrast(x - d, y), contrast(x + d, y));
+            const int along = std::max(contrast(x, y - d), contrast(x, y + d));
+            if (c >= across + kRidgeStep || c >= along + kRidgeStep) out[x] = 1;
+        }
+    }
+}
+
 void BinariseRows(const QImage& image, const PaperSurvey& survey, const PaperLevels& levels,
                   BinaryMatrix& ink, int fromRow, int toRow) {
     const int width = ink.Width();
@@ -158,6 +194,10 @@ void BinariseRows(const QImage& image, const PaperSurvey& survey, const PaperLev
     for (int y = fromRow; y < toRow; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         std::uint8_t* out = ink.MutableRow(y);
+        if (survey.shaded && !survey.redInk) {
+            BinariseShadedRow(image, survey, y, out);
+            continue;
+        }
         for (int bx = 0; bx * kBlock < width; ++bx) {
             // The paper's colour here: the page's paper scaled to this block's level.
             const double scale = double(levels.At(bx * kBlock, y)) / global;
@@ -430,7 +470,36 @@ PaperSurvey SurveyPaper(const QImage& source) {
     survey.threshold = std::clamp(static_cast<int>(std::lround(3.5 * survey.noise + 14)),
                                   kMinThreshold, kMaxThreshold);
 
-    int inkSamples = 0, coloured = 0, disagreeing = 0, red = 0;
+    int inkSamples = 0, coloured = 0, disagreeing = 0, red = 0, flat = 0;
+    // A tint: a sample of light ink whose neighbours a few pixels away on all four sides are
+    // the same tint (a thin rule or the soft edge of a stroke has paper or darker ink there).
+    const auto flatTint = [&](int x, int y) {
+        const QRgb p = reinterpret_cast<const QRgb*>(page.constScanLine(y))[x];
+        const int c = Contrast(survey.paper, p);
+        if (c < survey.threshold || c >= kShadeContrast) return false;
+        if (x < kFlatReach || y < kFlatReach || x + kFlatReach >= page.width() ||
+            y + kFlatReach >= page.height())
+            return false;
+        const QRgb around[] = {
+            reinterpret_cast<const QRgb*>(page.constScanLine(y))[x - kFlatReach],
+            reinterpret_cast<const QRgb*>(page.constScanLine(y))[x + kFlatReach],
+            reinterpret_cast<const QRgb*>(page.constScanLine(y - kFlatReach))[x],
+            reinterpret_cast<const QRgb*>(page.constScanLine(y + kFlatReach))[x]};
+        for (QRgb q : around) {
+            if (std::abs(Contrast(survey.paper, q) - c) > kFlatSpread) return false;
+        }
+        return true;
+    };
+    // The samples in row order: only those of a tint's contrast are looked at around.
+    {
+        size_t i = 0;
+        for (int y = step / 2; y < page.height(); y += step) {
+            for (int x = step / 2; x < page.width(); x += step, ++i) {
+                const int c = Contrast(survey.paper, samples[i]);
+                if (c >= survey.threshold && c < kShadeContrast) flat += flatTint(x, y) ? 1 : 0;
+            }
+        }
+    }
     for (QRgb p : samples) {
         const bool ink = Contrast(survey.paper, p) >= survey.threshold;
         const bool dark = Luminance(p) < 128;
@@ -448,6 +517,8 @@ PaperSurvey SurveyPaper(const QImage& source) {
     survey.redInk = red >= kMinRedSamples && red <= kMaxRedShare * all;
     survey.blackOnWhite = Luminance(survey.paper) >= kWhitePaper && survey.noise <= kCleanNoise &&
                           coloured <= std::max(30.0, kColouredInk * inkSamples) && !survey.redInk;
+    survey.shaded = survey.noise <= kCleanNoise && survey.threshold < kShadeContrast &&
+                    flat >= std::max<double>(kMinShadedSamples, kShadedShare * all);
     return survey;
 }
 
@@ -473,6 +544,45 @@ void BuildInkMatrix(const QImage& source, const PaperSurvey& survey, BinaryMatri
     if (!done) BinariseRows(page, survey, levels, ink, 0, height);
     if (survey.redInk) BridgeSeals(ink, FindSeals(ink));
     if (survey.noise > kCleanNoise) DropLonePixels(ink);
+}
+
+long long CountFaintInk(const QImage& source, const PaperSurvey& survey, const BinaryMatrix& dark,
+                        const QRect& window, int rowStep) {
+    rowStep = std::max(rowStep, 1);
+    QImage converted;
+    const QImage& page = Readable(source, converted);
+    const QRect r = window.intersected(
+        QRect(0, 0, std::min(page.width(), dark.Width()), std::min(page.height(), dark.Height())));
+    if (r.isEmpty()) return 0;
+    std::vector<std::uint8_t> contrast(static_cast<size_t>(page.width()));
+    long long faint = 0;
+    const int last = dark.Width() - 1;
+    for (int y = r.top(); y <= r.bottom(); y += rowStep) {
+        BinariseRange(reinterpret_cast<const QRgb*>(page.constScanLine(y)), contrast.data(),
+                      r.left(), r.right() + 1, survey.paper, survey.threshold);
+        const std::uint8_t* row = dark.Row(y);
+        const std::uint8_t* above = y > 0 ? dark.Row(y - 1) : row;
+        const std::uint8_t* below = y + 1 < dark.Height() ? dark.Row(y + 1) : row;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            // Most of the window is paper or dark ink that both see: eight pixels at a time.
+            if (x + 8 <= r.right() + 1) {
+                std::uint64_t ink, seen;
+                std::memcpy(&ink, contrast.data() + x, sizeof ink);
+                std::memcpy(&seen, row + x, sizeof seen);
+                if ((ink & ~seen) == 0) {
+                    x += 7;
+                    continue;
+                }
+            }
+            if (contrast[x] == 0 || row[x] != 0) continue;
+            const int x0 = std::max(x - 1, 0), x1 = std::min(x + 1, last);
+            bool nearDark = false;
+            for (int i = x0; i <= x1 && !nearDark; ++i)
+                nearDark = above[i] != 0 || row[i] != 0 || below[i] != 0;
+            faint += nearDark ? 0 : 1;
+        }
+    }
+    return faint;
 }
 
 }  // namespace analysis

@@ -13,6 +13,10 @@
 // that a run of seal red lies between ink on both sides along a row or a column, that run is
 // ink again. Red text and red lines stay ink.
 //
+// On clean paper with flat light tints (the shaded label cells of a colour plot) the tints are
+// paper: contrast is taken from the page's paper everywhere, and only more of it than the
+// tints show makes ink (grey rules beside the tints have that).
+//
 // Units: grey levels 0-255, pixels. Reentrant.
 #pragma once
 
@@ -37,6 +41,10 @@ struct PaperSurvey {
     // Most of the page is paper of one light level: false for a page of noise or all ink, on
     // which contrast means nothing.
     bool paperFound = true;
+    // Clean paper with flat light tints (shaded cells of a colour plot): a tint is paper, not
+    // ink, so the ink matrix takes contrast from the page's paper everywhere and asks for more
+    // of it (kShadeContrast), which grey rules beside the tints have and the tints have not.
+    bool shaded = false;
 };
 
 // Learns the paper from about 120 000 pixels of `page` (Format_RGB32 or ARGB32; other formats
@@ -45,5 +53,13 @@ PaperSurvey SurveyPaper(const QImage& page);
 
 // Rebuilds `ink` from the page: 1 where the pixel is ink by the survey, 0 elsewhere.
 void BuildInkMatrix(const QImage& page, const PaperSurvey& survey, BinaryMatrix& ink);
+
+// Ink too light for the luminance threshold in `window` of the page: pixels that are ink by
+// their contrast with the survey's paper but light in `dark` (the luminance matrix of the page),
+// with no dark pixel among their eight neighbours (the soft edge of a dark stroke has one). The
+// grey pixel pairs of a thin smoothed rule, a resampled rule, a grey rule, all count. Every
+// `rowStep`-th row of the window is looked at.
+long long CountFaintInk(const QImage& page, const PaperSurvey& survey, const BinaryMatrix& dark,
+                        const QRect& window, int rowStep = 1);
 
 }  // namespace analysis

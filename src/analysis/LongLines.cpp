@@ -349,6 +349,51 @@ std::vector<Line> TraceCandidates(const BinaryMatrix& ink, bool horizontal,
 
 }  // namespace
 
+namespace {
+
+// One clockwise quarter turn of a page `height` pixels high.
+Line TurnOnce(const Line& line, int height) {
+    Line turned = line;
+    turned.horizontal = !line.horizontal;
+    turned.b = -line.b;
+    if (line.horizontal) {
+        // y = a + b x becomes x' = (height - 1 - a) - b y' over the same stretch.
+        turned.a = height - 1 - line.a;
+    } else {
+        // x = a + b y, with y = height - 1 - x', becomes y' = a + b (height - 1) - b x'.
+        turned.a = line.a + line.b * (height - 1);
+        turned.from = height - 1 - line.to;
+        turned.to = height - 1 - line.from;
+    }
+    return turned;
+}
+
+}  // namespace
+
+Line TurnLine(const Line& line, int width, int height, int quarterTurns) {
+    Line turned = line;
+    for (int i = 0; i < ((quarterTurns % 4) + 4) % 4; ++i) {
+        turned = TurnOnce(turned, height);
+        std::swap(width, height);
+    }
+    return turned;
+}
+
+LongLines TurnLines(const LongLines& lines, int width, int height, int quarterTurns) {
+    LongLines turned = lines;
+    for (int i = 0; i < ((quarterTurns % 4) + 4) % 4; ++i) {
+        LongLines next;
+        next.slope = turned.slope;
+        for (const Line& v : turned.vertical)
+            next.horizontal.push_back(TurnOnce(v, height));
+        for (const Line& h : turned.horizontal)
+            next.vertical.push_back(TurnOnce(h, height));
+        turned = std::move(next);
+        std::swap(width, height);
+    }
+    return turned;
+}
+
 QPointF Line::At(double along) const {
     return horizontal ? QPointF(along, Across(along)) : QPointF(Across(along), along);
 }

@@ -54,6 +54,11 @@ LongLines FindLongLines(const BinaryMatrix& ink, int minLength);
 std::optional<Line> TraceLine(const BinaryMatrix& ink, bool horizontal, double a, double b,
                               int reach, int from, int to, int maxGap, int minLength);
 
+// The line as it stands after its width x height page is turned clockwise by `quarterTurns`
+// quarter turns: (x, y) goes to (height - 1 - y, x) at each.
+Line TurnLine(const Line& line, int width, int height, int quarterTurns);
+LongLines TurnLines(const LongLines& lines, int width, int height, int quarterTurns);
+
 // Every stretch of the traced line (as TraceLine, but all of them, left to right or top down).
 std::vector<Line> TraceLineStretches(const BinaryMatrix& ink, bool horizontal, double a, double b,
                                      int reach, int from, int to, int maxGap, int minLength);

@@ -22,6 +22,7 @@ constexpr double kMaxLeanMismatch = 0.03;  // degrees the corners' lean may miss
 constexpr double kCornerPixels = 1.5;      // pixels of rounding the corners' lean may show
 constexpr int kMinPageSide = 100;          // pixels: a narrower page holds no frame or table
 constexpr int kGridTolerance = 2;          // pixels an exact cell may lie from the measured one
+constexpr double kFaintShare = 0.25;  // of the block's longer side: faint ink that may be a rule
 
 void CopyCorners(const CornerPoints& from, CornerPoints& to) {
     to = from;
@@ -43,6 +44,39 @@ bool Confirms(DrawingClass exact, const CornerPoints& exactCorners, const PageSt
     if (width <= 0) return false;
     const double allowed = std::min(kMaxLeanMismatch, std::atan(kCornerPixels / width) * 180 / kPi);
     return std::abs(LeanOf(exactCorners) - std::atan(-found.slope) * 180 / kPi) <= allowed;
+}
+
+// Whether the luminance matrix may miss lines of the page: it shows no frame or table, or the
+// title block it shows holds ink too light for it, as much as a rule across the block would.
+bool LooksFaint(const QImage& page, const PaperSurvey& survey, const BinaryMatrix& dark,
+                const PageStructure& found) {
+    if (found.drawingClass == DrawingClass::NotClassified) return true;
+    if (found.drawingClass != DrawingClass::FrameClass) return false;
+    const QRect block = BlockBounds(found);
+    return CountFaintInk(page, survey, dark, block) >=
+           kFaintShare * std::max(block.width(), block.height());
+}
+
+// Whether `rich` (found in `ink`) shows the page better than `poor` (found in `dark`): a frame
+// or a table where the other has none, a frame where the other has a table, or on the same
+// frame a title block whose grid has other cells and at least as many.
+bool Richer(const PageStructure& rich, const PageStructure& poor, const BinaryMatrix& ink,
+            const BinaryMatrix& dark) {
+    const auto rank = [](const PageStructure& s) {
+        return s.drawingClass == DrawingClass::FrameClass   ? 2
+               : s.drawingClass == DrawingClass::TableClass ? 1
+                                                            : 0;
+    };
+    if (rank(rich) != rank(poor)) return rank(rich) > rank(poor);
+    if (rich.drawingClass != DrawingClass::FrameClass) return false;
+    CellGrid inInk, inDark;
+    BuildTitleBlockGrid(ink, rich.outline, rich.block, inInk);
+    BuildTitleBlockGrid(dark, poor.outline, poor.block, inDark);
+    const auto cells = [](const CellGrid& g) {
+        return std::count_if(g.cells.begin(), g.cells.end(),
+                             [](const Cell& c) { return c.left > 0; });
+    };
+    return !GridsAgree(inInk, inDark, kGridTolerance) && cells(inInk) >= cells(inDark);
 }
 
 DrawingClass DetectRobust(const imaging::Canvas& page, int margin, BinaryMatrix& matrix,
@@ -67,15 +101,33 @@ DrawingClass DetectRobust(const imaging::Canvas& page, int margin, BinaryMatrix&
         CopyCorners(exactCorners, corners);
         return exact;
     }
-    const bool useInk = survey.lightInk || !survey.blackOnWhite;
+    // The lines are looked for in the ink matrix where the luminance threshold cannot see them
+    // all (light colours, grey paper), else in the luminance matrix; and there too when that
+    // shows no frame or table, or a title block with ink too light for it.
+    bool useInk = survey.lightInk || !survey.blackOnWhite;
     BinaryMatrix ink;
     if (useInk) BuildInkMatrix(page.Raster(), survey, ink);
-    const BinaryMatrix& lines = useInk ? ink : matrix;
-    LongLines longLines = FindLongLines(lines, MinLineLength(lines));
-    const PageStructure found = AnalysePageStructure(lines, longLines);
+    LongLines longLines = FindLongLines(useInk ? ink : matrix, MinLineLength(matrix));
+    PageStructure found = AnalysePageStructure(useInk ? ink : matrix, longLines);
+    if (!useInk && LooksFaint(page.Raster(), survey, matrix, found)) {
+        BuildInkMatrix(page.Raster(), survey, ink);
+        LongLines inkLines = FindLongLines(ink, MinLineLength(ink));
+        const PageStructure inkFound = AnalysePageStructure(ink, inkLines);
+        if (Richer(inkFound, found, ink, matrix)) {
+            useInk = true;
+            found = inkFound;
+            longLines = std::move(inkLines);
+        } else {
+            ink = BinaryMatrix();
+        }
+    }
+    // On black ink on white paper the luminance matrix is given back (it is what the exact
+    // analysis saw), unless the title block's cells come out otherwise in the ink matrix: then
+    // lines too light for the threshold decided them.
+    const bool giveInk = useInk && (!survey.blackOnWhite || Richer(found, found, ink, matrix));
     // The lines go with the matrix they were found in, when it is the one given back.
-    const auto keepLines = [&](bool linesInMatrix) {
-        if (linesInMatrix) matrixLines = std::move(longLines);
+    const auto keepLines = [&] {
+        if (useInk == giveInk) matrixLines = std::move(longLines);
     };
 
     CornerPoints foundCorners;
@@ -83,16 +135,10 @@ DrawingClass DetectRobust(const imaging::Canvas& page, int margin, BinaryMatrix&
         StoreCorners(found.outline, found.slope, foundCorners);
     const bool standing = found.drawingClass == DrawingClass::NotClassified ||
                           Confirms(exact, exactCorners, found, foundCorners);
-    if (standing) {
-        CopyCorners(exactCorners, corners);
-        if (!survey.blackOnWhite) matrix = std::move(ink);
-        keepLines(useInk == !survey.blackOnWhite);
-        return exact;
-    }
-    CopyCorners(foundCorners, corners);
-    if (useInk) matrix = std::move(ink);
-    keepLines(true);
-    return found.drawingClass;
+    CopyCorners(standing ? exactCorners : foundCorners, corners);
+    if (giveInk) matrix = std::move(ink);
+    keepLines();
+    return standing ? exact : found.drawingClass;
 }
 
 void MeasureRobust(const BinaryMatrix& matrix, const CornerPoints& corners, CellGrid& grid,

@@ -7,14 +7,20 @@ namespace analysis {
 
 namespace {
 
-constexpr double kEdgeShare = 0.3;       // an outline's edge runs at least this share of the page
-constexpr double kFrameShare = 0.5;      // a frame covers at least half the page each way
-constexpr double kCornerBlockGap = 0.1;  // a corner block starts this share right of the left edge
-constexpr double kStripStart = 0.55;     // a strip along the right edge lies right of this share
-constexpr double kStripWidth = 0.45;     // and is at most this share wide
-constexpr int kMaxEdgeCandidates = 40;   // longest lines of each direction tried as edges
-constexpr int kTraceReach = 6;           // pixels either side of a corner's edge the trace looks
+constexpr double kEdgeShare = 0.3;        // an outline's edge runs at least this share of the page
+constexpr double kFrameShare = 0.5;       // a frame covers at least half the page each way
+constexpr double kCornerBlockGap = 0.1;   // a corner block starts this share right of the left edge
+constexpr double kStripStart = 0.55;      // a strip along the right edge lies right of this share
+constexpr double kStripWidth = 0.45;      // and is at most this share wide
+constexpr double kMinStripWidth = 0.03;   // and at least this share (not the gap of a double edge)
+constexpr double kMinTableDepth = 0.015;  // of the outline's height: a bottom table's least depth
+constexpr double kMinTableDepthPixels = 8;
+constexpr int kMaxEdgeCandidates = 40;  // longest lines of each direction tried as edges
+constexpr int kTraceReach = 6;          // pixels either side of a corner's edge the trace looks
 constexpr int kMaxGap = 3;
+constexpr int kStreakReach = 20;      // pixels under the frame a border is followed to see if
+constexpr double kStreakShare = 0.8;  // it runs on that much of them (a scanner streak)
+constexpr int kStreakOverrun = 6;     // pixels a line may run past the frame's edge
 
 // A line's side: its outer boundary away from the outline's inside (-1 towards smaller
 // coordinates, +1 towards larger).
@@ -177,13 +183,64 @@ bool RowsInUpperHalf(const LongLines& lines, const Outline& o) {
 
 }  // namespace
 
-TitleBlockPlace FindTitleBlock(const BinaryMatrix& ink, const LongLines& lines, const Outline& o) {
+namespace {
+
+// Traces a line given in the coordinates of the page looked at: the matrix as it is, or the
+// matrix turned clockwise by quarter turns (the line is taken back to the matrix, traced there,
+// and what was found turned again).
+struct LineTracer {
+    const BinaryMatrix& ink;
+    int quarterTurns = 0;
+
+    std::optional<Line> Trace(bool horizontal, double a, double b, int reach, int from, int to,
+                              int maxGap, int minLength) const {
+        if (quarterTurns % 4 == 0)
+            return TraceLine(ink, horizontal, a, b, reach, from, to, maxGap, minLength);
+        const int w = ink.Width(), h = ink.Height();
+        const bool sideways = quarterTurns % 2 != 0;
+        Line probe;
+        probe.horizontal = horizontal;
+        probe.a = a;
+        probe.b = b;
+        probe.from = from;
+        probe.to = to;
+        const Line back = TurnLine(probe, sideways ? h : w, sideways ? w : h, 4 - quarterTurns % 4);
+        const std::optional<Line> found = TraceLine(ink, back.horizontal, back.a, back.b, reach,
+                                                    back.from, back.to, maxGap, minLength);
+        if (!found) return std::nullopt;
+        return TurnLine(*found, w, h, quarterTurns);
+    }
+};
+
+// The corner block's left border: a vertical line from the rule's left end down to `bottom`.
+std::optional<Line> CornerBorder(const LineTracer& tracer, const Line& rule, const Line& bottomEdge,
+                                 double slope, double bottom) {
+    const double y = rule.Across(rule.from);
+    const double x = rule.from + 2;
+    const int reach = static_cast<int>(std::ceil(rule.thickness)) + 4;
+    const double slack = Slack(rule, bottomEdge);
+    std::optional<Line> border = tracer.Trace(
+        false, x + slope * y, -slope, reach, static_cast<int>(y - slack),
+        static_cast<int>(bottom + slack), kMaxGap, static_cast<int>(0.7 * (bottom - y)));
+    if (!border || border->from > y + slack || border->to < bottom - slack) return std::nullopt;
+    // A scanner streak runs on through the margin under the frame; the border stops at its edge.
+    const int below = static_cast<int>(bottom + bottomEdge.thickness) + 3;
+    if (tracer.Trace(false, border->a, border->b, reach, below, below + kStreakReach, kMaxGap,
+                     static_cast<int>(kStreakShare * kStreakReach)))
+        return std::nullopt;
+    return border;
+}
+
+TitleBlockPlace FindBlock(const LineTracer& tracer, const LongLines& lines, const Outline& o) {
     TitleBlockPlace place;
     // A table along the bottom: its top rule is the highest edge-to-edge rule of the lower half.
     const Line* tableTop = nullptr;
     for (const Line& h : lines.horizontal) {
         const double y = h.Across(Middle(h));
         if (!Inside(h, o, y) || y <= MidHeight(o, Middle(h)) || !EdgeToEdge(h, o, y)) continue;
+        // A rule just over the bottom edge is that edge doubled, not a table.
+        const double depth = o.bottom.Across(Middle(h)) - y;
+        if (depth < std::max(kMinTableDepthPixels, kMinTableDepth * o.Height())) continue;
         if (!tableTop || y < tableTop->Across(Middle(*tableTop))) tableTop = &h;
     }
     if (tableTop) {
@@ -200,10 +257,14 @@ TitleBlockPlace FindTitleBlock(const BinaryMatrix& ink, const LongLines& lines, 
         const double x = v.Across(Middle(v));
         const double left = LeftAt(o, Middle(v)), right = RightAt(o, Middle(v));
         if (x < left + kStripStart * o.Width() || x > right - o.right.thickness - 2) continue;
-        if (right - x > kStripWidth * o.Width()) continue;
+        if (right - x > kStripWidth * o.Width() || right - x < kMinStripWidth * o.Width()) continue;
         const double top = o.top.Across(x), bottom = o.bottom.Across(x);
-        if (v.from > top + Slack(v, o.top) + o.top.thickness ||
-            v.to < bottom - Slack(v, o.bottom) - o.bottom.thickness)
+        const double slackTop = Slack(v, o.top) + o.top.thickness;
+        const double slackBottom = Slack(v, o.bottom) + o.bottom.thickness;
+        if (v.from > top + slackTop || v.to < bottom - slackBottom) continue;
+        // Running on past the frame's edges into the margins, it is a scanner streak.
+        if (v.from < top - slackTop - kStreakOverrun ||
+            v.to > bottom + slackBottom + kStreakOverrun)
             continue;
         if (!strip || x < strip->Across(Middle(*strip))) strip = &v;
     }
@@ -229,15 +290,8 @@ TitleBlockPlace FindTitleBlock(const BinaryMatrix& ink, const LongLines& lines, 
     });
     const double slope = OutlineSlope(o);
     for (const Line* h : rules) {
-        const double y = h->Across(h->from);
         const double bottom = o.bottom.Across(h->from) - o.bottom.thickness / 2;
-        const double x = h->from + 2;
-        const int reach = static_cast<int>(std::ceil(h->thickness)) + 4;
-        const double slack = Slack(*h, o.bottom);
-        const std::optional<Line> border = TraceLine(
-            ink, false, x + slope * y, -slope, reach, static_cast<int>(y - slack),
-            static_cast<int>(bottom + slack), kMaxGap, static_cast<int>(0.7 * (bottom - y)));
-        if (border && border->from <= y + slack && border->to >= bottom - slack) {
+        if (const std::optional<Line> border = CornerBorder(tracer, *h, o.bottom, slope, bottom)) {
             place.layout = TitleBlockLayout::CornerBlock;
             place.top = *h;
             place.left = *border;
@@ -248,9 +302,8 @@ TitleBlockPlace FindTitleBlock(const BinaryMatrix& ink, const LongLines& lines, 
     return place;
 }
 
-PageStructure AnalysePageStructure(const BinaryMatrix& ink, const LongLines& lines) {
+PageStructure Analyse(const LineTracer& tracer, const LongLines& lines, int width, int height) {
     PageStructure structure;
-    const int width = ink.Width(), height = ink.Height();
     const std::vector<Outline> rectangles = Rectangles(lines, width, height);
     if (rectangles.empty()) return structure;
     for (const Outline& o : rectangles) {
@@ -258,11 +311,12 @@ PageStructure AnalysePageStructure(const BinaryMatrix& ink, const LongLines& lin
         if (!large) break;
         if (RowsInUpperHalf(lines, o)) {
             structure.drawingClass = DrawingClass::TableClass;
+            structure.ruledTable = true;
             structure.outline = o;
             structure.slope = OutlineSlope(o);
             return structure;
         }
-        const TitleBlockPlace place = FindTitleBlock(ink, lines, o);
+        const TitleBlockPlace place = FindBlock(tracer, lines, o);
         if (place.layout != TitleBlockLayout::None) {
             structure.drawingClass = DrawingClass::FrameClass;
             structure.outline = o;
@@ -275,6 +329,41 @@ PageStructure AnalysePageStructure(const BinaryMatrix& ink, const LongLines& lin
     structure.outline = rectangles.front();
     structure.slope = OutlineSlope(rectangles.front());
     return structure;
+}
+
+}  // namespace
+
+TitleBlockPlace FindTitleBlock(const BinaryMatrix& ink, const LongLines& lines, const Outline& o) {
+    return FindBlock(LineTracer{ink, 0}, lines, o);
+}
+
+PageStructure AnalysePageStructure(const BinaryMatrix& ink, const LongLines& lines) {
+    return Analyse(LineTracer{ink, 0}, lines, ink.Width(), ink.Height());
+}
+
+PageStructure AnalyseTurnedStructure(const BinaryMatrix& ink, const LongLines& turnedLines,
+                                     int quarterTurns) {
+    const bool sideways = quarterTurns % 2 != 0;
+    return Analyse(LineTracer{ink, quarterTurns}, turnedLines,
+                   sideways ? ink.Height() : ink.Width(), sideways ? ink.Width() : ink.Height());
+}
+
+QRect BlockBounds(const PageStructure& s) {
+    if (s.block.layout == TitleBlockLayout::None) return {};
+    const Outline& o = s.outline;
+    const double left = std::min(o.topLeft.x(), o.bottomLeft.x());
+    const double right = std::max(o.topRight.x(), o.bottomRight.x());
+    const double top = std::min(o.topLeft.y(), o.topRight.y());
+    const double bottom = std::max(o.bottomLeft.y(), o.bottomRight.y());
+    const Line& rule = s.block.top;
+    const Line& border = s.block.left;
+    QRectF r(QPointF(left, top), QPointF(right, bottom));
+    if (s.block.layout != TitleBlockLayout::EdgeStrip)
+        r.setTop(std::min(rule.Across(rule.from), rule.Across(rule.to)) - rule.thickness / 2);
+    if (s.block.layout != TitleBlockLayout::BottomTable)
+        r.setLeft(std::min(border.Across(border.from), border.Across(border.to)) -
+                  border.thickness / 2);
+    return r.toAlignedRect();
 }
 
 }  // namespace analysis

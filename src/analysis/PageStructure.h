@@ -21,6 +21,8 @@
 #include "analysis/FrameDetection.h"
 #include "analysis/LongLines.h"
 
+#include <QRect>
+
 #include <optional>
 
 namespace analysis {
@@ -50,6 +52,9 @@ struct PageStructure {
     Outline outline;
     TitleBlockPlace block;  // on a frame page
     double slope = 0;       // the outline's: its horizontal edges run y = a + slope x
+    // A table class page whose outline holds rules from edge to edge in its upper half (rather
+    // than the largest rectangle of a page where no frame holds a title block).
+    bool ruledTable = false;
 };
 
 // The shortest line the page analysis looks at, for a matrix of this size.
@@ -58,6 +63,12 @@ int MinLineLength(const BinaryMatrix& matrix);
 // Finds the outline and the title block of the page from its long lines.
 PageStructure AnalysePageStructure(const BinaryMatrix& ink, const LongLines& lines);
 
+// The same for the page turned clockwise by `quarterTurns` quarter turns (0 to 3), without turning
+// the matrix: `turnedLines` are the page's lines turned so (TurnLines), the result is in the
+// turned page's coordinates.
+PageStructure AnalyseTurnedStructure(const BinaryMatrix& ink, const LongLines& turnedLines,
+                                     int quarterTurns);
+
 // The outline whose edges run through the stored corners (corner pixels pushed 2 out in x
 // and 1 in y), traced on the matrix; nullopt when an edge is not there.
 std::optional<Outline> OutlineFromCorners(const BinaryMatrix& ink, const CornerPoints& corners);
@@ -65,6 +76,10 @@ std::optional<Outline> OutlineFromCorners(const BinaryMatrix& ink, const CornerP
 // Where the title block lies inside `outline`.
 TitleBlockPlace FindTitleBlock(const BinaryMatrix& ink, const LongLines& lines,
                                const Outline& outline);
+
+// The title block's bounding rectangle (of its outer edges, the outline's edges it shares
+// included); empty when the structure holds no block.
+QRect BlockBounds(const PageStructure& structure);
 
 // The slope of the outline's edges (weighted by their lengths; vertical edges count mirrored).
 double OutlineSlope(const Outline& outline);

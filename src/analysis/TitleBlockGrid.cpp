@@ -31,6 +31,13 @@ constexpr double kSureShare = 0.2;      // of the block's width: a piece this lo
 constexpr double kRowRunShare = 0.05;   // of the block's width: a run that may start a rule
 constexpr double kCleanShare = 0.6;     // of a rule's length with paper next to it
 constexpr int kMinOverrun = 3;          // rows past a rule that make a divider a crossing stroke
+constexpr int kStreakReach = 20;        // pixels past the frame's edge a streak is looked for
+constexpr int kStreakGap = 2;           // pixels off the edge where the looking starts
+constexpr int kStreakSlack = 2;         // pixels either side of the line that count as its own
+constexpr double kStreakShare = 0.6;    // of the steps inked: the line runs on
+constexpr int kMinStreakRoom = 5;       // steps the page must leave to tell
+constexpr int kMaxRounds = 4;           // times rules are checked against the dividers
+constexpr int kOutsideStem = 12;        // rows a line runs on out of the block to be foreign
 constexpr double kOverrunShare = 0.25;  // and the share of the next band's height they must reach
 
 struct Interval {
@@ -88,6 +95,11 @@ class BlockFrame {
         const int x = level_ ? static_cast<int>(ox_) + u : X(u, v);
         const int y = level_ ? static_cast<int>(oy_) + v : Y(u, v);
         return x >= 0 && y >= 0 && x < ink_.Width() && y < ink_.Height() && ink_.Row(y)[x] != 0;
+    }
+    bool OnPage(int u, int v) const {
+        const int x = level_ ? static_cast<int>(ox_) + u : X(u, v);
+        const int y = level_ ? static_cast<int>(oy_) + v : Y(u, v);
+        return x >= 0 && y >= 0 && x < ink_.Width() && y < ink_.Height();
     }
 
   private:
@@ -152,6 +164,21 @@ bool MeetsVertical(const BlockFrame& frame, int u, int top, int bottom, int abov
         return true;
     };
     return reaches(top - 1, above, -1) || reaches(bottom + 1, below, 1);
+}
+
+// Whether a rule (rows top..bottom) meets a line at `u` that goes on only up or only down from
+// it: the corner of a box.
+bool InnerCorner(const BlockFrame& frame, int u, int top, int bottom) {
+    const auto goesOn = [&](int from, int step) {
+        for (int rows = 0, v = from; rows < kMinStem; ++rows, v += step) {
+            bool any = false;
+            for (int du = -kEndReach; du <= kEndReach && !any; ++du)
+                any = frame.InkAt(u + du, v);
+            if (!any) return false;
+        }
+        return true;
+    };
+    return goesOn(top - 1, -1) != goesOn(bottom + 1, 1);
 }
 
 // The piece cut back at either end to where `ends(u)` holds (a stroke running on from a rule's
@@ -346,6 +373,7 @@ struct BandCells {
     int top, bottom;  // rows (v) inside the band
     int ruleBelow;    // index of the rule under the band
     std::vector<Core> dividers;
+    std::vector<Core> foreign;  // lines through the band that belong to something else
 };
 
 double CoveredShare(const Rule& rule, int from, int to) {
@@ -368,6 +396,79 @@ struct Block {
     int u0, u1;             // columns from just left of the left boundary to right of the right
     Core left, right;       // the boundaries as the outline has them
 };
+
+// A streak of a dirty scanner glass runs on through margin, frame and table alike; the block's
+// own lines stop at the frame's edges. A streak is straight on the scan, so on a page straightened
+// since it leans a little against the block: it is followed step by step, a line of ink no wider
+// than it was, drifting at most half a pixel a step.
+//
+// `inked(along, across)` gives whether the position is on the page and whether it is ink. The
+// line starts at `along`, centred at `centre` and `width` wide, and is followed by `step` until
+// kStreakReach steps past `edge` (the outer side of the frame's edge plus a gap). Whether it runs
+// on over most of those steps; nullopt when the page leaves too little room past the edge.
+template <typename Inked>
+std::optional<bool> RunsOn(int along, int step, int edge, double centre, int width, Inked inked) {
+    int looked = 0, inkedSteps = 0, misses = 0;
+    for (; step > 0 ? along < edge + kStreakReach : along > edge - kStreakReach; along += step) {
+        const int near = static_cast<int>(std::lround(centre));
+        int first = 0, last = -1;
+        bool onPage = false;
+        for (int across = near - width / 2 - kStreakSlack;
+             across <= near + width / 2 + kStreakSlack; ++across) {
+            const auto [page, ink] = inked(along, across);
+            onPage = onPage || page;
+            if (!ink) continue;
+            if (last < first) first = across;
+            last = across;
+        }
+        if (!onPage) break;
+        const bool ink = last >= first;
+        // Only a piece as narrow as the line moves it (not a rule it crosses).
+        if (ink && last - first + 1 <= width + 2)
+            centre += std::clamp((first + last) / 2.0 - centre, -0.5, 0.5);
+        const bool past = step > 0 ? along >= edge : along <= edge;
+        misses = ink ? 0 : misses + 1;
+        if (past) {
+            ++looked;
+            inkedSteps += ink ? 1 : 0;
+        } else if (misses > kStreakReach) {
+            return false;  // the line ended inside the frame
+        }
+    }
+    if (looked < kMinStreakRoom) return std::nullopt;
+    return inkedSteps >= kStreakShare * looked;
+}
+
+// A divider (columns from..to of the band from `top` to `bottom`) that runs on past the frame's
+// bottom edge and past the block's top into what lies above it, either where the page leaves
+// room to tell: a signature stroke may cross one edge, a streak crosses them all.
+bool StreakDivider(const BlockFrame& frame, const Block& block, const Core& d, int top,
+                   int bottom) {
+    const auto down = [&](int v, int u) {
+        return std::pair{frame.OnPage(u, v), frame.InkAt(u, v)};
+    };
+    const int below = static_cast<int>(std::ceil(block.vB + block.tB / 2)) + kStreakGap;
+    const int above = static_cast<int>(std::floor(-block.tT / 2)) - kStreakGap;
+    const std::optional<bool> down_ = RunsOn(bottom, 1, below, d.Centre(), d.Width(), down);
+    const std::optional<bool> up = RunsOn(top, -1, above, d.Centre(), d.Width(), down);
+    return (down_ || up) && down_.value_or(true) && up.value_or(true);
+}
+
+// A rule (rows top..bottom, inked from `from` to `to`) that runs on past the frame's right edge
+// and past the block's left boundary, either where the page leaves room to tell.
+bool StreakRule(const BlockFrame& frame, const Block& block, int top, int bottom, int from,
+                int to) {
+    const auto along = [&](int u, int v) {
+        return std::pair{frame.OnPage(u, v), frame.InkAt(u, v)};
+    };
+    const double centre = (top + bottom) / 2.0;
+    const int width = bottom - top + 1;
+    const int right = static_cast<int>(std::ceil(block.uR + block.tR / 2)) + kStreakGap;
+    const int left = static_cast<int>(std::floor(-block.tL / 2)) - kStreakGap;
+    const std::optional<bool> onRight = RunsOn(to, 1, right, centre, width, along);
+    const std::optional<bool> onLeft = RunsOn(from, -1, left, centre, width, along);
+    return (onRight || onLeft) && onRight.value_or(true) && onLeft.value_or(true);
+}
 
 bool EndsAtDivider(int end, const std::vector<Core>& dividers, const Block& block) {
     if (end <= block.uA + kEdgeSlack || end >= block.uB - kEdgeSlack) return true;
@@ -392,18 +493,25 @@ std::vector<BandCells> Bands(const BlockFrame& frame, const Block& block,
         MedianThickness(rules, static_cast<int>(std::min(block.tL, block.tR)));
     std::vector<BandCells> bands;
     for (size_t i = 0; i + 1 < rules.size(); ++i) {
-        BandCells band{rules[i].bottom + 3, rules[i + 1].top - 2, static_cast<int>(i + 1), {}};
+        BandCells band{rules[i].bottom + 3, rules[i + 1].top - 2, static_cast<int>(i + 1), {}, {}};
         if (band.bottom < band.top) continue;
         // The boundaries as the band shows them, or as the outline has them.
         Core l = block.left, r = block.right;
         for (const Core& core : FindDividers(frame, band.top, band.bottom, block.u0, block.u1)) {
+            if (StreakDivider(frame, block, core, band.top, band.bottom)) {
+                band.foreign.push_back(core);
+                continue;
+            }
             if (std::abs(core.Centre() - block.left.Centre()) <= block.tL / 2 + 3) {
                 l = core;
             } else if (std::abs(core.Centre() - block.right.Centre()) <= block.tR / 2 + 3) {
                 r = core;
-            } else if (core.Centre() > block.left.to + 3 && core.Centre() < block.right.from - 3 &&
-                       core.Width() <= ruleThickness + kDividerExcess) {
-                band.dividers.push_back(core);
+            } else if (core.Centre() > block.left.to + 3 && core.Centre() < block.right.from - 3) {
+                // A line through the band thicker than the table's is something else's.
+                if (core.Width() <= ruleThickness + kDividerExcess)
+                    band.dividers.push_back(core);
+                else
+                    band.foreign.push_back(core);
             }
         }
         band.dividers.insert(band.dividers.begin(), l);
@@ -422,8 +530,19 @@ std::vector<BandCells> Bands(const BlockFrame& frame, const Block& block,
     // Rows of ink beyond the rule at one end, in the divider's own columns: a steep stroke that
     // crosses the band and the rule goes on for a while, a divider stops there or runs through
     // the whole band (a stroke that only meets the divider at the rule soon leaves its columns).
+    // Out of the block (past its top rule, or its bottom edge) a table's line does not go on at
+    // all: one that does is a stamp's side. So is one that runs through the whole next band where
+    // a stamp's side was found there: a stamp's box crosses the table's rules, the table's own
+    // lines meet them.
+    const auto foreignIn = [](const BandCells* band, const Core& d) {
+        if (!band) return false;
+        for (const Core& e : band->foreign) {
+            if (e.from <= d.to + 1 && e.to >= d.from - 1) return true;
+        }
+        return false;
+    };
     const auto overruns = [&](const Core& d, int from, int step, const BandCells* band) {
-        const int limit = band ? band->bottom - band->top + 1 : kMinStem;
+        const int limit = band ? band->bottom - band->top + 1 : kOutsideStem;
         int rows = 0;
         for (int v = from; rows < limit; v += step, ++rows) {
             bool any = false;
@@ -431,8 +550,10 @@ std::vector<BandCells> Bands(const BlockFrame& frame, const Block& block,
                 any = frame.InkAt(u, v);
             if (!any) break;
         }
-        return rows >= std::max<double>(kMinOverrun, kOverrunShare * limit) &&
-               rows < kDividerShare * limit;
+        // A stroke crossing the edge leaves the divider's columns soon; a stamp's side does not.
+        if (!band) return rows >= limit;
+        if (rows >= kDividerShare * limit) return foreignIn(band, d);
+        return rows >= std::max<double>(kMinOverrun, kOverrunShare * limit);
     };
     const auto continues = [](const BandCells* band, const Core& d) {
         if (!band) return false;
@@ -450,15 +571,16 @@ std::vector<BandCells> Bands(const BlockFrame& frame, const Block& block,
             for (size_t d = 1; d + 1 < dividers.size();) {
                 const Rule& ruleAbove = rules[bands[b].ruleBelow - 1];
                 const Rule& ruleBelow = rules[bands[b].ruleBelow];
-                const bool top = (crosses(ruleAbove, dividers[d]) &&
-                                  !overruns(dividers[d], ruleAbove.top - 1, -1, above)) ||
-                                 continues(above, dividers[d]);
-                const bool bottom = (crosses(ruleBelow, dividers[d]) &&
-                                     !overruns(dividers[d], ruleBelow.bottom + 1, 1, below)) ||
+                const bool overTop = overruns(dividers[d], ruleAbove.top - 1, -1, above);
+                const bool overBottom = overruns(dividers[d], ruleBelow.bottom + 1, 1, below);
+                const bool top =
+                    (crosses(ruleAbove, dividers[d]) && !overTop) || continues(above, dividers[d]);
+                const bool bottom = (crosses(ruleBelow, dividers[d]) && !overBottom) ||
                                     continues(below, dividers[d]);
                 if (top && bottom) {
                     ++d;
                 } else {
+                    if (overTop || overBottom) bands[b].foreign.push_back(dividers[d]);
                     dividers.erase(dividers.begin() + static_cast<long>(d));
                     changed = true;
                 }
@@ -479,7 +601,15 @@ struct Rows {
 Rows Measure(const BlockFrame& frame, const Block& block) {
     const int v0 = static_cast<int>(std::floor(-block.tT / 2 - 3));
     const int v1 = static_cast<int>(std::ceil(block.vB + block.tB / 2 + 3));
-    const std::vector<Group> groups = FindGroups(frame, v0, v1, block.uA, block.uB);
+    std::vector<Group> groups = FindGroups(frame, v0, v1, block.uA, block.uB);
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [&](const Group& g) {
+                                    const Rule rows = RuleOf(g, g.pieces);
+                                    return rows.top >= 0 && !g.pieces.empty() &&
+                                           StreakRule(frame, block, rows.top, rows.bottom,
+                                                      g.pieces.front().from, g.pieces.back().to);
+                                }),
+                 groups.end());
     const double width = block.uB - block.uA + 1;
     std::vector<Rule> rules;
     struct Doubt {
@@ -516,6 +646,11 @@ Rows Measure(const BlockFrame& frame, const Block& block) {
             if (!ended) continue;
             const bool fromEdge = ended->from <= block.uA + kEdgeSlack;
             const bool toEdge = ended->to >= block.uB - kEdgeSlack;
+            // A corner inside the block is a box's of its own (a stamp's): the table's rules
+            // meet its lines in a T or cross them.
+            if ((!fromEdge && InnerCorner(frame, ended->from, rows.top, rows.bottom)) ||
+                (!toEdge && InnerCorner(frame, ended->to, rows.top, rows.bottom)))
+                continue;
             if ((fromEdge && toEdge) || ended->Length() >= kSureShare * width)
                 sure.push_back(*ended);
             else
@@ -557,10 +692,40 @@ Rows Measure(const BlockFrame& frame, const Block& block) {
         }
         if (!pieces.empty()) more.push_back(RuleOf(*doubt.group, pieces));
     }
-    if (more.empty()) return {std::move(rules), std::move(bands)};
-    for (Rule& rule : more)
-        AddRule(rules, std::move(rule));
-    bands = Bands(frame, block, rules);
+    if (!more.empty()) {
+        for (Rule& rule : more)
+            AddRule(rules, std::move(rule));
+        bands = Bands(frame, block, rules);
+    }
+    // A rule between the block's edges ends on dividers of the bands it divides; what ends in
+    // the open once the dividers are known (the rows of a stamp whose sides were no dividers)
+    // goes, and the bands are made again without it.
+    for (int round = 0; round < kMaxRounds; ++round) {
+        bool changed = false;
+        for (size_t i = 1; i + 1 < rules.size();) {
+            std::vector<Core> dividers;
+            for (const BandCells& band : bands) {
+                if (band.ruleBelow == static_cast<int>(i) ||
+                    band.ruleBelow == static_cast<int>(i) + 1)
+                    dividers.insert(dividers.end(), band.dividers.begin(), band.dividers.end());
+            }
+            std::vector<Interval>& pieces = rules[i].pieces;
+            const auto open = [&](const Interval& p) {
+                return !EndsAtDivider(p.from, dividers, block) ||
+                       !EndsAtDivider(p.to, dividers, block);
+            };
+            const size_t before = pieces.size();
+            pieces.erase(std::remove_if(pieces.begin(), pieces.end(), open), pieces.end());
+            changed = changed || pieces.size() != before;
+            if (pieces.empty()) {
+                rules.erase(rules.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        }
+        if (!changed) break;
+        bands = Bands(frame, block, rules);
+    }
     return {std::move(rules), std::move(bands)};
 }
 

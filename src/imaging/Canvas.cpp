@@ -50,6 +50,8 @@ Canvas::Canvas() {
 }
 
 void Canvas::SetSize(int width, int height) {
+    darkMapValid_ = false;
+
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == Width() && height == Height()) return;
@@ -68,12 +70,16 @@ void Canvas::SetSize(int width, int height) {
 }
 
 void Canvas::Clear() {
+    darkMapValid_ = false;
+
     NewWhitePage(image_, Width(), Height());
     currentX_ = 0;
     currentY_ = 0;
 }
 
 void Canvas::SetPicture(const QImage& picture) {
+    darkMapValid_ = false;
+
     picture_ = picture;
     if (picture.isNull()) {
         image_ = QImage();
@@ -91,6 +97,8 @@ void Canvas::SetPicture(const QImage& picture) {
 }
 
 void Canvas::CopyPixelsFrom(const QImage& picture) {
+    darkMapValid_ = false;
+
     picture_ = picture;
     if (picture.isNull() || picture.format() != QImage::Format_RGB32) {
         SetPicture(picture);
@@ -121,6 +129,9 @@ void Canvas::ResetDrawingState() {
 }
 
 void Canvas::TakePictureFrom(Canvas& other) {
+    darkMapValid_ = false;
+    other.darkMapValid_ = false;
+
     const int width = Width(), height = Height();
     std::swap(image_, other.image_);
     // Keeping the taken raster as the picture too would share it, and the next drawing on the
@@ -132,6 +143,8 @@ void Canvas::TakePictureFrom(Canvas& other) {
 }
 
 void Canvas::DrawBox(int x1, int y1, int x2, int y2, QRgb colour) {
+    darkMapValid_ = false;
+
     if (image_.isNull()) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
@@ -175,6 +188,8 @@ void Canvas::UpdateFont() {
 }
 
 void Canvas::DrawText(const QString& text) {
+    darkMapValid_ = false;
+
     const QFontMetricsF metrics(font_);
     const QStringList lines = text.split(QLatin1Char('\n'));
     if (!image_.isNull()) {
@@ -222,6 +237,7 @@ double Canvas::TextHeight(const QString& text) const {
 
 void Canvas::DrawPicture(const QImage& sourceImage, int dx, int dy, int dw, int dh, int sx, int sy,
                           int sw, int sh) {
+    darkMapValid_ = false;
     if (image_.isNull() || sourceImage.isNull() || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
     if (marks_) {
         CanvasMark mark;
@@ -287,6 +303,24 @@ void Canvas::DrawPicture(const QImage& sourceImage, int dx, int dy, int dw, int 
             out[dx + x] = pixel | 0xFF000000u;
         }
     }
+}
+
+bool Canvas::TakeDarkMap(std::vector<std::uint8_t>& map) const {
+    if (!darkMapValid_) return false;
+    map.swap(darkMap_);
+    darkMapValid_ = false;
+    return true;
+}
+
+std::vector<std::uint8_t> Canvas::TakeSpareDarkMap() {
+    darkMapValid_ = false;
+    return std::move(darkMap_);
+}
+
+void Canvas::SetDarkMap(std::vector<std::uint8_t>&& map) {
+    darkMap_ = std::move(map);
+    darkMapValid_ = darkMap_.size() == static_cast<size_t>(image_.width()) * image_.height() &&
+                    !image_.isNull();
 }
 
 void Canvas::Refresh() {

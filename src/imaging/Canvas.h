@@ -22,7 +22,9 @@
 #include <QRgb>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace imaging {
 
@@ -116,15 +118,33 @@ class Canvas final {
     void SetRefreshCallback(std::function<void()> callback) { refresh_ = std::move(callback); }
 
     // Direct access for readers of the pixels (analysis) and for code that fills a page in place
-    // (image decoding, rotation). Keep the format Format_RGB32.
+    // (image decoding, rotation). Keep the format Format_RGB32. Writing access drops the dark map.
     const QImage& Raster() const { return image_; }
-    QImage& MutableRaster() { return image_; }
+    QImage& MutableRaster() {
+        darkMapValid_ = false;
+        return image_;
+    }
+
+    // The darkness of every pixel (imaging/Darkness.h: one byte a pixel, 1 dark, rows top down),
+    // when the loader worked it out while it decoded the page; any change of the pixels drops
+    // it. A canvas keeps one map and a spare buffer, so that a page of the same size needs no
+    // new memory for it.
+    bool HasDarkMap() const { return darkMapValid_; }
+    // Hands the map over, exchanging it for `map` (the caller's old buffer, kept as the spare).
+    // False, and `map` unchanged, when the canvas has no map of its pixels.
+    bool TakeDarkMap(std::vector<std::uint8_t>& map) const;
+    // For the loader: the spare buffer to fill, and the map filled for the pixels just loaded.
+    std::vector<std::uint8_t> TakeSpareDarkMap();
+    void SetDarkMap(std::vector<std::uint8_t>&& map);
 
   private:
     void UpdateFont();
 
     QImage image_;
     QImage picture_;
+    // Taken by a const reader (the analysis reads a page it does not change), hence mutable.
+    mutable std::vector<std::uint8_t> darkMap_;
+    mutable bool darkMapValid_ = false;
     FillStyle fillStyle_ = FillStyle::Transparent;
     QRgb fillColor_ = 0xFFFFFFFFu;
     QRgb foreColor_ = 0xFF000000u;

@@ -136,14 +136,17 @@ ImageFormat FormatForPath(const QString& path) {
     return ImageFormat::None;
 }
 
-FileStatus ReadImageFile(const QString& path, QImage& image) {
+namespace {
+
+FileStatus ReadImage(const QString& path, QImage& image, std::vector<std::uint8_t>* dark) {
     QFile file(path);
     FileError error = FileError::UnknownFormat;
     if (!file.open(QIODevice::ReadOnly)) {
         error = ClassifyReadFailure(path);
     } else if (const char* format = FormatOf(file.peek(8))) {
         if (std::strcmp(format, "png") == 0) {
-            error = ReadPng(file, image);
+            error = ReadPng(file, image, dark);
+            dark = nullptr;  // filled, or cleared, by the PNG reader
         } else if (std::strcmp(format, "bmp") == 0) {
             error = ReadBmp(file, image);
         } else {
@@ -151,13 +154,23 @@ FileStatus ReadImageFile(const QString& path, QImage& image) {
         }
     }
     if (error != FileError::None) image = QImage();
+    if (dark) dark->clear();  // no other reader works the darkness out
     return error;
 }
 
+}  // namespace
+
+FileStatus ReadImageFile(const QString& path, QImage& image) {
+    return ReadImage(path, image, nullptr);
+}
+
 FileStatus LoadImageFile(Canvas& canvas, const QString& path) {
-    // Decode into the canvas's own raster so that a page of the same size reuses its buffer.
+    // Decode into the canvas's own raster so that a page of the same size reuses its buffer,
+    // and work out the darkness of its pixels on the way where the format allows it.
+    std::vector<std::uint8_t> dark = canvas.TakeSpareDarkMap();
     QImage& raster = canvas.MutableRaster();
-    const FileStatus status = ReadImageFile(path, raster);
+    const FileStatus status = ReadImage(path, raster, &dark);
+    canvas.SetDarkMap(std::move(dark));
     canvas.SetCurrentX(0);
     canvas.SetCurrentY(0);
     return status;

@@ -26,7 +26,8 @@ enum class ImageFormat { None, Jpeg, Gif, Tiff, Png, Bmp };
 // The encoder table: the format for a target path by its last four characters.
 ImageFormat FormatForPath(const QString& path);
 
-// Loads the image file onto the canvas at its pixel size. True when the file was decoded. On any
+// Loads the image file onto the canvas at its pixel size, and for a PNG file the darkness of its
+// pixels with it (Canvas::HasDarkMap). True when the file was decoded. On any
 // failure (missing, unreadable, truncated or corrupt file, another format, or an image above the
 // size bound of PageBuffer.h) the canvas ends 0 x 0 and cleared, and the status says why.
 FileStatus LoadImageFile(Canvas& canvas, const QString& path);

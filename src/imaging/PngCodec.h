@@ -12,6 +12,9 @@
 
 #include <QImage>
 
+#include <cstdint>
+#include <vector>
+
 class QIODevice;
 
 namespace imaging {
@@ -20,8 +23,10 @@ namespace imaging {
 bool LooksLikePng(const QByteArray& head);
 
 // Decodes a PNG from the device into `image` (reused when it has the right size and is not
-// shared). On any error the image is null and the result says why.
-FileError ReadPng(QIODevice& device, QImage& image);
+// shared). On any error the image is null and the result says why. `dark`, when given, receives
+// the darkness of every pixel (imaging/Darkness.h), worked out row by row as the rows are
+// decoded; it is left empty for the few files read otherwise (interlaced, or with transparency).
+FileError ReadPng(QIODevice& device, QImage& image, std::vector<std::uint8_t>* dark = nullptr);
 
 // Encodes the image as PNG onto the device. False on any error.
 bool WritePng(const QImage& image, QIODevice& device);

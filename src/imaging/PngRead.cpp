@@ -1,11 +1,16 @@
 // PNG decoding through libpng.
 #include "imaging/PngCodec.h"
 
+#include "imaging/Darkness.h"
 #include "imaging/PageBuffer.h"
 
 #include <QIODevice>
 
 #include <png.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <csetjmp>
 #include <cstring>
@@ -110,15 +115,58 @@ bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
     return true;
 }
 
+// Row by row, each row's darkness worked out while it is at hand (`dark`: width bytes a row).
+bool ReadRowsWithDarkness(png_structp png, png_infop info, png_bytepp rows, const Header* header,
+                          png_bytep dark) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    const int width = static_cast<int>(header->width);
+    for (png_uint_32 y = 0; y < header->height; ++y) {
+        png_read_row(png, rows[y], nullptr);
+        DarkRow(reinterpret_cast<const QRgb*>(rows[y]), dark + static_cast<size_t>(y) * width,
+                width);
+    }
+    png_read_end(png, info);
+    return true;
+}
+
 bool ReadIndexedRows(png_structp png, png_infop info, png_bytepp rows, const Header* header,
-                     png_bytep rowBuffer) {
+                     png_bytep rowBuffer, png_bytep dark) {
     if (setjmp(png_jmpbuf(png))) return false;
     const png_uint_32 width = header->width;
+    // The darkness of each index, for pages whose darkness is asked for.
+    png_byte darkOf[256];
+    int lightIndex = -1;  // the index of white paper, when there is one
+    for (int i = 0; i < 256; ++i) {
+        darkOf[i] = IsDarkPixel(header->colourOf[i]) ? 1 : 0;
+        if (lightIndex < 0 && header->colourOf[i] == qRgb(255, 255, 255)) lightIndex = i;
+    }
     for (png_uint_32 y = 0; y < header->height; ++y) {
         png_read_row(png, rowBuffer, nullptr);
         auto* out = reinterpret_cast<QRgb*>(rows[y]);
         for (png_uint_32 x = 0; x < width; ++x)
             out[x] = header->colourOf[rowBuffer[x]];
+        if (dark) {
+            png_bytep d = dark + static_cast<size_t>(y) * width;
+            png_uint_32 x = 0;
+#if defined(__SSE2__)
+            // Runs of paper (one light index) are most of a drawing page: sixteen at a time.
+            if (lightIndex >= 0) {
+                const __m128i light = _mm_set1_epi8(static_cast<char>(lightIndex));
+                for (; x + 16 <= width; x += 16) {
+                    const __m128i v =
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowBuffer + x));
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, light)) == 0xFFFF) {
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_setzero_si128());
+                        continue;
+                    }
+                    for (png_uint_32 i = x; i < x + 16; ++i)
+                        d[i] = darkOf[rowBuffer[i]];
+                }
+            }
+#endif
+            for (; x < width; ++x)
+                d[x] = darkOf[rowBuffer[x]];
+        }
     }
     png_read_end(png, info);
     return true;
@@ -159,7 +207,10 @@ bool LooksLikePng(const QByteArray& head) {
            png_sig_cmp(reinterpret_cast<png_const_bytep>(head.constData()), 0, 8) == 0;
 }
 
-FileError ReadPng(QIODevice& device, QImage& image) {
+FileError ReadPng(QIODevice& device, QImage& image, std::vector<std::uint8_t>* dark) {
+    // `dark` keeps its buffer (and size) until it is known whether it is filled: a map of the
+    // same size is written over, not cleared first.
+    bool darkFilled = false;
     const QByteArray data = device.readAll();
     MemoryReader reader{reinterpret_cast<const unsigned char*>(data.constData()),
                         static_cast<size_t>(data.size()), 0};
@@ -184,6 +235,7 @@ FileError ReadPng(QIODevice& device, QImage& image) {
 #endif
 
     auto header = std::make_unique<Header>();
+    bool interlaced = false;
     FileError error = FileError::None;
     if (!ReadHeader(png, info, header.get())) {
         // libpng refuses sides above the page bound as it refuses damage: tell them apart.
@@ -209,10 +261,19 @@ FileError ReadPng(QIODevice& device, QImage& image) {
         std::vector<png_bytep> rows(static_cast<size_t>(height));
         for (int y = 0; y < height; ++y)
             rows[y] = image.scanLine(y);
+        // The darkness goes along with the rows, except where transparency is composited after
+        // all rows are in, or the rows come in seven passes.
+        interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+        const bool withDarkness = dark && !header->hasAlpha && !interlaced;
+        if (withDarkness) dark->resize(static_cast<size_t>(width) * height);
+        darkFilled = withDarkness;
         bool ok;
         if (header->oneByteIndex) {
             std::vector<png_byte> rowBuffer(static_cast<size_t>(width));
-            ok = ReadIndexedRows(png, info, rows.data(), header.get(), rowBuffer.data());
+            ok = ReadIndexedRows(png, info, rows.data(), header.get(), rowBuffer.data(),
+                                 withDarkness ? dark->data() : nullptr);
+        } else if (withDarkness) {
+            ok = ReadRowsWithDarkness(png, info, rows.data(), header.get(), dark->data());
         } else {
             ok = ReadRows(png, info, rows.data());
         }
@@ -221,6 +282,7 @@ FileError ReadPng(QIODevice& device, QImage& image) {
     }
     png_destroy_read_struct(&png, &info, nullptr);
     if (error != FileError::None) image = QImage();
+    if (dark && (error != FileError::None || !darkFilled)) dark->clear();
     return error;
 }
 

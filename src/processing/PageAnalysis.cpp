@@ -13,6 +13,8 @@ PageAnalysis Analyse(PassContext& pass, bool straighten) {
     PageAnalysis analysis;
     analysis::PageLayout& layout = pass.layout;
     layout.drawingClass = pass.Detect();
+    analysis.orientationKnown = pass.TurnUpright(layout.drawingClass);
+    analysis.uprightTurnDegrees = pass.report.uprightTurnDegrees;
     layout.lean = analysis::LeanOf(layout.frame);
     if (straighten && (layout.IsFramePage() || layout.IsTablePage())) {
         // Shared, not copied: the turn writes the level page into a buffer of its own.

@@ -18,12 +18,18 @@ struct PageAnalysis {
     // The page as it came, when it was straightened (its pixels, turned smoothly, are the best a
     // reader of its cells can have); empty otherwise.
     QImage asLoaded;
+    // Degrees the page was turned by (clockwise) to stand upright before it was analysed; false
+    // `orientationKnown` for a page whose orientation cannot be told (a pass skips it; its layout
+    // here is that of the page as it came).
+    int uprightTurnDegrees = 0;
+    bool orientationKnown = true;
 
     // The degrees the page was turned by before its layout was made.
     double TurnedBy() const { return layout.straightened ? layout.lean : 0; }
 };
 
-// Loads the page file into the workspace, detects its frame or table, straightens a frame- or
+// Loads the page file into the workspace, detects its frame or table, turns it upright by quarter
+// turns where the robust analysis finds it scanned sideways or upside down, straightens a frame- or
 // table-class page that leans 0.1 to under 5 degrees when `straighten` is set (and detects again:
 // the class found first stands), and measures the title block under a frame, exactly as a pass
 // does, with the analysis the options ask for (exactAnalysis). The workspace's page and matrix

@@ -228,6 +228,10 @@ PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace) {
     workspace.page.SetFontName(kTextFont);
     workspace.scratch.SetFontName(kTextFont);
     analysis::DrawingClass drawingClass = pass.Detect();
+    if (loaded && !pass.TurnUpright(drawingClass)) {
+        report.seconds.total = Seconds(timer);
+        return std::move(report);
+    }
     report.layout.drawingClass = drawingClass;
     report.layout.lean = analysis::LeanOf(report.layout.frame);
     if (!loaded) report.reason = Because(ReasonCode::PageUnreadable, loaded.Error());

@@ -31,6 +31,11 @@ class PassContext final {
     // Detection on the page as it is now: the layout's frame and the matrix; NotClassified when
     // it fails.
     analysis::DrawingClass Detect();
+    // In the robust analysis, sets a page scanned sideways or upside down upright by whole quarter
+    // turns (the report says by how much) and detects again, `drawingClass` becoming the upright
+    // page's. False when the page's orientation cannot be told (or there was no memory to turn
+    // it): the page is then skipped with the reason.
+    bool TurnUpright(analysis::DrawingClass& drawingClass);
     // Turns the page level when its top edge leans 0.1 to under 5 degrees, and detects again: the
     // class found first stands, the matrix and the frame become the level page's. True when the
     // page was turned.

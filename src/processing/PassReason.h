@@ -15,6 +15,7 @@ enum class ReasonCode {
     DetectionOff,               // class detection is off: the page is only shown
     PageUnreadable,             // the page file could not be read (fileError says why)
     NotClassified,              // no frame or table found
+    OrientationUnknown,         // the page may be turned, and which way cannot be told
     NotFrameClass,              // the mode works on frame-class pages only
     GridNotMeasured,            // no table found under the frame
     CellNotFound,               // a region entry names a cell the table does not have (cell)

@@ -62,6 +62,9 @@ struct PassReport {
     // on the standard frame, the regions it measured there).
     bool analysed = false;  // detection ran (class detection is on)
     analysis::PageLayout layout;
+    // Degrees (0, 90, 180 or 270, clockwise) the page was turned by to stand upright before it
+    // was analysed: a sheet scanned sideways or upside down.
+    int uprightTurnDegrees = 0;
     bool titleBlockMeasured = false;  // the title block was measured (it may be empty)
     // A pass over the standard frame measures it: Measured when every region was found (they are
     // in the layout's regions), else skipped with the failure as its reason.

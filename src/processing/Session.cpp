@@ -292,6 +292,7 @@ void Session::Finish(PassReport& report, bool shown) {
                                     .arg(remeasuring_, report.reason.TextChinese()));
         remeasuring_.clear();
     }
+    report.statusText += UprightTurnText(report.uprightTurnDegrees);
     report.statusText += ReadTextsText(report.number, report.title);
     if (batchRunning_) CountForBatch(report);
     if (!shown) return;

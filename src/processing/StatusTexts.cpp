@@ -83,6 +83,11 @@ QString PassStatusText(const QString& reportText, const PassReason& reason,
     return text;
 }
 
+QString UprightTurnText(int degrees) {
+    if (degrees == 0) return {};
+    return QStringLiteral("  已转正 ") + QString::number(degrees) + QStringLiteral("°");
+}
+
 QString ReadTextsText(const std::optional<reading::Reading>& number,
                       const std::optional<reading::Reading>& title) {
     QString text;

@@ -31,6 +31,10 @@ QString AnalysisTimeText(float seconds);
 QString PassStatusText(const QString& reportText, const PassReason& reason,
                        const std::vector<PassReason>& warnings);
 
+// "  已转正 90°": the page was turned upright by that many degrees (clockwise) before it was
+// analysed; empty for a page that was upright.
+QString UprightTurnText(int degrees);
+
 // What was read on the page, for the status line: "  图号：J-03  图名：一层平面图"; empty when
 // nothing was read.
 QString ReadTextsText(const std::optional<reading::Reading>& number,

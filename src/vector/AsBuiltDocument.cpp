@@ -267,7 +267,7 @@ bool AsBuiltDocument::Impl::Compose(const PageRecord& record, PlannedPage& plann
     if (!hasFrame) return false;
     const PageSpace space = ReadPageSpace(sourcePages.at(static_cast<size_t>(record.page - 1)));
     const QTransform toTurned =
-        space.UserToCanvas(record.canvas) * CanvasTurn(record.canvas, record.turnDegrees);
+        space.UserToCanvas(record.canvas) * PassTurn(record);
     const double sx = framePoints.width() / framePixels.width();
     const double sy = framePoints.height() / framePixels.height();
     const QTransform frameToPage(sx, 0, 0, -sy, 0, framePoints.height());
@@ -343,14 +343,15 @@ bool AsBuiltDocument::Impl::EditInPlace(const PageRecord& record, PlannedPage& p
     if (shown.isEmpty() || record.canvas.isEmpty()) return false;
     const double kx = record.canvas.width() / shown.width();
     const double ky = record.canvas.height() / shown.height();
-    const QSize turned = record.turnDegrees != 0 ? record.turnedCanvas : record.canvas;
-    planned.size = record.turnDegrees != 0 ? QSizeF(turned.width() / kx, turned.height() / ky)
-                                           : shown;
+    const bool turned = record.turnDegrees != 0 || record.uprightQuarterTurns % 4 != 0;
+    planned.size = turned ? QSizeF(record.turnedCanvas.width() / kx,
+                                   record.turnedCanvas.height() / ky)
+                          : shown;
     const QTransform toPage(1 / kx, 0, 0, -1 / ky, 0, planned.size.height());
     const QTransform toLayer = QTransform::fromScale(1 / kx, 1 / ky);
     PieceView view;
     view.toTarget =
-        space.UserToCanvas(record.canvas) * CanvasTurn(record.canvas, record.turnDegrees) * toPage;
+        space.UserToCanvas(record.canvas) * PassTurn(record) * toPage;
     view.clip = QRectF(QPointF(0, 0), planned.size);
     for (const imaging::CanvasMark& mark : record.marks) {
         // A pasted picture covers what it is pasted over, as a white-out does.
@@ -460,7 +461,7 @@ bool AsBuiltDocument::AddPage(const PageRecord& record, const QString& bookmark,
             };
             collector.emplace(d.scanner,
                               space.UserToCanvas(record.canvas) *
-                                  CanvasTurn(record.canvas, record.turnDegrees),
+                                  PassTurn(record),
                               std::vector<QRectF>{cell(record.titleCell), cell(record.numberCell)});
             d.collector = &*collector;
         }

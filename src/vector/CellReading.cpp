@@ -51,7 +51,7 @@ struct CellReader::Parts {
 
         // Text drawn as strokes: the cell rendered closely, on the page as it stands in the set.
         const QRectF onRendering =
-            CanvasTurn(record.canvas, record.turnDegrees).inverted().mapRect(QRectF(cell));
+            PassTurn(record).inverted().mapRect(QRectF(cell));
         const double scale = static_cast<double>(kReadingZoom) / zoom;
         const QRect area = QRectF(onRendering.x() * scale, onRendering.y() * scale,
                                   onRendering.width() * scale, onRendering.height() * scale)

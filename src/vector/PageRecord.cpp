@@ -1,6 +1,7 @@
 #include "vector/PageRecord.h"
 
 #include "analysis/CellGrid.h"
+#include "vector/PageSpace.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -10,7 +11,7 @@ namespace vector {
 namespace {
 
 constexpr quint32 kRecordMagic = 0x4D565052;  // the first word of a serialised record
-constexpr quint16 kRecordVersion = 1;
+constexpr quint16 kRecordVersion = 2;
 
 void Write(QDataStream& out, const processing::PassReason& reason) {
     out << static_cast<qint32>(reason.code) << static_cast<qint32>(reason.fileError)
@@ -78,6 +79,18 @@ std::optional<QRect> CellOf(const analysis::TitleBlock& block, analysis::CellRef
     return cell->inside.adjusted(3, 2, -3, -2);
 }
 
+QTransform PassTurn(const PageRecord& record) {
+    const int quarters = ((record.uprightQuarterTurns % 4) + 4) % 4;
+    const double w = record.canvas.width(), h = record.canvas.height();
+    // Clockwise on the screen (y down): a quarter turn takes the top-left corner to the top-right.
+    QTransform upright;
+    if (quarters == 1) upright = QTransform(0, 1, -1, 0, h, 0);
+    if (quarters == 2) upright = QTransform(-1, 0, 0, -1, w, h);
+    if (quarters == 3) upright = QTransform(0, -1, 1, 0, 0, w);
+    const QSize standing = quarters % 2 == 1 ? record.canvas.transposed() : record.canvas;
+    return upright * CanvasTurn(standing, record.turnDegrees);
+}
+
 PageRecord RecordOf(const processing::PassReport& report, processing::ProcessingMode mode,
                     QSize canvas, QSize turnedCanvas) {
     PageRecord record;
@@ -89,6 +102,7 @@ PageRecord RecordOf(const processing::PassReport& report, processing::Processing
     record.lean = report.layout.lean;
     record.canvas = canvas;
     record.turnedCanvas = turnedCanvas;
+    record.uprightQuarterTurns = report.uprightTurnDegrees / 90;
     // The pass turns the page by the lean it first found, and only then.
     record.turnDegrees = report.layout.straightened ? report.layout.lean : 0;
     record.marks = report.marks;
@@ -117,7 +131,8 @@ QByteArray Serialise(const PageRecord& record) {
     for (const processing::PassReason& warning : record.warnings)
         Write(out, warning);
     out << static_cast<qint32>(record.drawingClass) << record.lean
-        << static_cast<qint32>(record.placement) << record.canvas << record.turnDegrees
+        << static_cast<qint32>(record.placement) << record.canvas
+        << static_cast<qint32>(record.uprightQuarterTurns) << record.turnDegrees
         << record.turnedCanvas;
     for (const QRect& region : record.regions)
         out << region;
@@ -140,7 +155,7 @@ bool Deserialise(const QByteArray& bytes, PageRecord& record) {
     quint16 version = 0;
     in >> magic >> version;
     if (magic != kRecordMagic || version != kRecordVersion) return false;
-    qint32 page = 0, outcome = 0, drawingClass = 0, placement = 0, pageNumber = 0;
+    qint32 page = 0, outcome = 0, drawingClass = 0, placement = 0, pageNumber = 0, quarters = 0;
     quint32 count = 0;
     in >> page >> record.file >> outcome;
     Read(in, record.reason);
@@ -149,8 +164,9 @@ bool Deserialise(const QByteArray& bytes, PageRecord& record) {
     record.warnings.resize(count);
     for (processing::PassReason& warning : record.warnings)
         Read(in, warning);
-    in >> drawingClass >> record.lean >> placement >> record.canvas >> record.turnDegrees >>
-        record.turnedCanvas;
+    in >> drawingClass >> record.lean >> placement >> record.canvas >> quarters >>
+        record.turnDegrees >> record.turnedCanvas;
+    record.uprightQuarterTurns = quarters;
     for (QRect& region : record.regions)
         in >> region;
     in >> count;

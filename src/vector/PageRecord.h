@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QRect>
 #include <QSize>
+#include <QTransform>
 #include <QString>
 
 #include <array>
@@ -48,9 +49,12 @@ struct PageRecord {
     double lean = 0;
     PagePlacement placement = PagePlacement::Unchanged;
 
-    QSize canvas;             // the rendering
-    double turnDegrees = 0;   // the pass turned the page level by this angle (0: not turned)
-    QSize turnedCanvas;       // the page as the pass left it
+    QSize canvas;  // the rendering
+    // The pass first set the page upright by this many clockwise quarter turns (a sheet plotted
+    // sideways), then turned it level by `turnDegrees` (0: not turned).
+    int uprightQuarterTurns = 0;
+    double turnDegrees = 0;
+    QSize turnedCanvas;  // the page as the pass left it
     // Composed pages: the drawing area, the title and the number as fitted to their ink.
     std::array<QRect, 3> regions{};
     imaging::CanvasMarks marks;  // drawn on the page after its analysis
@@ -62,6 +66,9 @@ struct PageRecord {
 
     double renderSeconds = 0, passSeconds = 0, readSeconds = 0;
 };
+
+// Where the pass took the rendering's pixels: from the rendering to the page as the pass left it.
+QTransform PassTurn(const PageRecord& record);
 
 // The record of a pass over the page rendered at `canvas` pixels; `turnedCanvas` is the size
 // the pass left the page at, `mode` the mode it ran in.

@@ -162,14 +162,13 @@ TEST_F(AnalyzeCommand, ExactAndRobustAgreeOnCleanPagesAndPartOnAStronglySkewedOn
     ASSERT_TRUE(imaging::LoadImageFile(page, Path("frame.png")));
     imaging::RotateCanvas(page, 3.0, turned);
     ASSERT_TRUE(imaging::SaveImageFile(turned.Image(), Path("steep.png")));
-    const QJsonObject robust = Parse(
-        RunCli({QStringLiteral("analyze"), QStringLiteral("--json"), QStringLiteral("--deskew"),
-                Path("steep.png")})
-            .out.trimmed());
-    const QJsonObject exact = Parse(
-        RunCli({QStringLiteral("analyze"), QStringLiteral("--json"), QStringLiteral("--deskew"),
-                QStringLiteral("--exact"), Path("steep.png")})
-            .out.trimmed());
+    const QJsonObject robust = Parse(RunCli({QStringLiteral("analyze"), QStringLiteral("--json"),
+                                             QStringLiteral("--deskew"), Path("steep.png")})
+                                         .out.trimmed());
+    const QJsonObject exact =
+        Parse(RunCli({QStringLiteral("analyze"), QStringLiteral("--json"),
+                      QStringLiteral("--deskew"), QStringLiteral("--exact"), Path("steep.png")})
+                  .out.trimmed());
     EXPECT_EQ(robust.value(QStringLiteral("class")).toInt(), 8);
     EXPECT_TRUE(robust.value(QStringLiteral("rotated")).toBool());
     EXPECT_LE(std::abs(robust.value(QStringLiteral("angle")).toDouble()), 0.05);
@@ -181,8 +180,8 @@ TEST(AnalyzeCommandReading, ReadAddsTheNumberAndTitleOfEachPage) {
     QString error;
     ASSERT_TRUE(samples::MakeSampleSet(dir.path(), &error)) << error.toStdString();
     const QString page = QDir(dir.path()).filePath(QStringLiteral("S-02 基础平面布置图.png"));
-    const testsupport::CliResult run =
-        RunCli({QStringLiteral("analyze"), QStringLiteral("--json"), QStringLiteral("--read"), page});
+    const testsupport::CliResult run = RunCli(
+        {QStringLiteral("analyze"), QStringLiteral("--json"), QStringLiteral("--read"), page});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonObject object = QJsonDocument::fromJson(run.out.trimmed().toUtf8()).object();
     EXPECT_EQ(object.value(QStringLiteral("number")).toString(), QStringLiteral("S-02"));

@@ -1,6 +1,9 @@
 // The binary matrix: binarisation of the canvas, the line scanners and the tracers.
 #include "analysis/BinaryMatrix.h"
 #include "imaging/Canvas.h"
+#include "imaging/ImageFile.h"
+
+#include <QTemporaryDir>
 
 #include "PageFixtures.h"
 
@@ -112,6 +115,54 @@ TEST(BuildBinaryMatrix, KeepsNothingOfThePreviousPage) {
     analysis::BuildBinaryMatrix(canvas, matrix);
     EXPECT_TRUE(matrix.Empty());
     EXPECT_THROW(matrix.At(0, 0), MatrixReadError);
+}
+
+// A page loaded from a PNG file brings the darkness of its pixels with it, worked out as the rows
+// were decoded: the matrix taken over from it is the matrix its pixels give, whatever the PNG's
+// colour type (the narrowest the writer picks: grey, palette, or RGB with many colours), for the
+// tie colours too; the map goes with the first matrix and with any change of the page.
+TEST(BuildBinaryMatrix, APageLoadedFromPngGivesTheMatrixItsPixelsGive) {
+    QImage colours(40, 30, QImage::Format_RGB32);
+    colours.fill(Qt::white);
+    for (int i = 0; i < static_cast<int>(std::size(kColours)); ++i)
+        colours.setPixel(3 + i, 5, kColours[i].colour);
+    QImage many = colours;
+    for (int y = 10; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x)
+            many.setPixel(x, y, qRgb((x * 7 + y) % 256, (x * 13) % 256, (y * 11 + x) % 256));
+    }
+    QImage grey(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x)
+            grey.setPixel(x, y, qRgb(120 + x, 120 + x, 120 + x));
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::pair<const char*, QImage> pages[] = {
+        {"palette", colours}, {"rgb", many}, {"grey", grey}};
+    for (const auto& [name, page] : pages) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QStringLiteral("page.png"));
+        ASSERT_TRUE(imaging::SaveImageFile(page, path));
+        imaging::Canvas loaded, drawn;
+        ASSERT_TRUE(imaging::LoadImageFile(loaded, path));
+        EXPECT_TRUE(loaded.HasDarkMap());
+        drawn.SetPicture(page);
+        BinaryMatrix fromMap, fromPixels;
+        analysis::BuildBinaryMatrix(loaded, fromMap);
+        analysis::BuildBinaryMatrix(drawn, fromPixels);
+        EXPECT_FALSE(loaded.HasDarkMap());
+        ASSERT_EQ(fromMap.Width(), fromPixels.Width());
+        ASSERT_EQ(fromMap.Height(), fromPixels.Height());
+        for (int y = 0; y < fromMap.Height(); ++y) {
+            for (int x = 0; x < fromMap.Width(); ++x)
+                ASSERT_EQ(fromMap.At(x, y), fromPixels.At(x, y)) << x << "," << y;
+        }
+        // Drawn on after loading, the page has no map: the matrix comes from its pixels.
+        ASSERT_TRUE(imaging::LoadImageFile(loaded, path));
+        fixtures::FillBox(loaded, 0, 0, 39, 0);
+        EXPECT_FALSE(loaded.HasDarkMap());
+    }
 }
 
 // A matrix 130 wide and 1000 high with dark runs on the given rows, each from x = 10.

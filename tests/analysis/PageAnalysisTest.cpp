@@ -1,4 +1,5 @@
-// The page analysis in both modes, taken through the steps the pipeline takes: detection; on a
+// The page analysis in both modes, taken through the steps the pipeline takes: detection; in
+// robust mode a page scanned sideways or upside down turned upright and detected again; on a
 // frame or table page leaning 0.1 to under 5 degrees, the turn and a second detection; on a
 // frame page the cell grid.
 //   - Robust mode handles a page of every field kind as it was drawn.
@@ -7,11 +8,15 @@
 //   - Exact mode is FindFrameCorners and BuildCellGrid.
 //   - Robust mode never throws, whatever the page, and is reentrant.
 #include "analysis/PageAnalysis.h"
+#include "analysis/PageOrientation.h"
+#include "analysis/PageStructure.h"
 #include "imaging/Canvas.h"
+#include "imaging/QuarterTurn.h"
 #include "imaging/Rotation.h"
 #include "processing/Straightening.h"
 #include "testkit/FieldPages.h"
 #include "samples/SampleSet.h"
+#include "testkit/FieldPages.h"
 
 #include "PageFixtures.h"
 
@@ -37,14 +42,32 @@ struct Outcome {
     analysis::CornerPoints corners;
     analysis::BinaryMatrix matrix;
     analysis::TitleBlock block;
-    double turn = 0;  // degrees the page was turned before the second detection
+    double turn = 0;       // degrees the page was turned before the second detection
+    int quarterTurns = 0;  // clockwise quarter turns that set it upright
+    bool orientationKnown = true;
 };
 
 Outcome Analyse(AnalysisMode mode, const QImage& image) {
     imaging::Canvas canvas, scratch;
     canvas.SetPicture(image);
     Outcome out;
-    out.drawingClass = analysis::DetectPage(mode, canvas, kMargin, out.matrix, out.corners);
+    std::optional<analysis::LongLines> lines;
+    out.drawingClass =
+        analysis::DetectPage(mode, canvas, kMargin, out.matrix, out.corners, {}, &lines);
+    if (mode == AnalysisMode::Robust && !out.matrix.Empty()) {
+        const analysis::PageOrientation orientation = analysis::FindPageOrientation(
+            out.matrix,
+            lines ? *lines
+                  : analysis::FindLongLines(out.matrix, analysis::MinLineLength(out.matrix)));
+        out.orientationKnown = orientation.known;
+        if (!orientation.known) return out;
+        if (orientation.quarterTurns != 0) {
+            out.quarterTurns = orientation.quarterTurns;
+            imaging::TurnCanvasByQuarters(canvas, orientation.quarterTurns, scratch);
+            out.corners.Clear();
+            out.drawingClass = analysis::DetectPage(mode, canvas, kMargin, out.matrix, out.corners);
+        }
+    }
     if (out.drawingClass != DrawingClass::FrameClass &&
         out.drawingClass != DrawingClass::TableClass)
         return out;
@@ -74,6 +97,7 @@ void ExpectSameOutcome(const Outcome& exact, const Outcome& robust) {
     EXPECT_EQ(robust.drawingClass, exact.drawingClass);
     EXPECT_EQ(robust.corners, exact.corners);
     EXPECT_EQ(robust.turn, exact.turn);
+    EXPECT_EQ(robust.quarterTurns, 0);
     EXPECT_TRUE(SameMatrix(robust.matrix, exact.matrix));
     EXPECT_EQ(robust.block, exact.block);
 }
@@ -81,6 +105,9 @@ void ExpectSameOutcome(const Outcome& exact, const Outcome& robust) {
 // Whether the analysis found what the generator drew; the reason when not.
 std::string Mismatch(const testkit::FieldPage& page, const Outcome& out) {
     const testkit::FieldTruth& truth = page.truth;
+    if (!out.orientationKnown) return "orientation unknown";
+    if ((out.quarterTurns + truth.quarterTurns) % 4 != 0)
+        return "turned by " + std::to_string(out.quarterTurns) + " quarter turns";
     if (static_cast<int>(out.drawingClass) != truth.drawingClass)
         return "class " + std::to_string(static_cast<int>(out.drawingClass));
     const double leanLeft = truth.leanDegrees - out.turn;
@@ -125,23 +152,51 @@ TEST_P(FieldKindTest, RobustModeFindsTheClassLeanAndCellsDrawn) {
     EXPECT_EQ(Mismatch(page, Analyse(AnalysisMode::Robust, page.image)), "");
 }
 
+// The kinds the robust analysis was first made for; the later ones have their faults below.
 std::vector<KindCase> KindCases() {
     std::vector<KindCase> cases;
     for (FieldKind kind : testkit::AllFieldKinds()) {
+        if (kind >= FieldKind::AntiAliased) continue;
         for (std::uint32_t seed : {1u, 2u})
             cases.push_back({kind, seed});
     }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(FieldPages, FieldKindTest, ::testing::ValuesIn(KindCases()),
-                         [](const ::testing::TestParamInfo<KindCase>& info) {
-                             std::string name = testkit::FieldKindName(info.param.kind);
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return name + "_" + std::to_string(info.param.seed);
-                         });
+std::string CaseName(const ::testing::TestParamInfo<KindCase>& info) {
+    std::string name = testkit::FieldKindName(info.param.kind);
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name + "_" + std::to_string(info.param.seed);
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldPages, FieldKindTest, ::testing::ValuesIn(KindCases()), CaseName);
+
+// A page of each kind the field showed the analysis failing on, with that fault in it: the exact
+// analysis (the luminance threshold, every line of ink a rule) misses the page as drawn, the
+// robust one finds it. Grey pixel pairs of smoothed thin rules; rules grey from resampling;
+// grey inner rules beside shaded label cells; ruled stamps over the block (their sides no
+// dividers, their rows no rules); scanner streaks through margin, frame and table; a sheet
+// scanned upside down or sideways; a small dense A4 detail sheet at 300 dpi.
+class FieldFaultTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(FieldFaultTest, TheExactAnalysisFailsTheRobustOneFindsThePageAsDrawn) {
+    const testkit::FieldPage page =
+        testkit::DrawFieldPage(GetParam().kind, GetParam().seed, kSmallPages);
+    SCOPED_TRACE(page.truth.description.toStdString());
+    EXPECT_NE(Mismatch(page, Analyse(AnalysisMode::Exact, page.image)), "");
+    EXPECT_EQ(Mismatch(page, Analyse(AnalysisMode::Robust, page.image)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FieldPages, FieldFaultTest,
+    ::testing::Values(KindCase{FieldKind::AntiAliased, 1}, KindCase{FieldKind::Resampled, 2},
+                      KindCase{FieldKind::GreyRules, 2}, KindCase{FieldKind::GreyRules, 4},
+                      KindCase{FieldKind::RuledStamps, 8}, KindCase{FieldKind::Streaks, 2},
+                      KindCase{FieldKind::Streaks, 3}, KindCase{FieldKind::Turned, 1},
+                      KindCase{FieldKind::Turned, 2}, KindCase{FieldKind::SmallDense, 1}),
+    CaseName);
 
 TEST(PageAnalysisModes, SampleSetGivesTheExactResultInBothModes) {
     const samples::SampleSet set = samples::DescribeSampleSet();

@@ -138,7 +138,7 @@ TEST_F(ProcessCommandTest, ReportFileHasOneObjectPerPassInListOrder) {
         const QJsonObject object = QJsonDocument::fromJson(lines[i]).object();
         EXPECT_EQ(object.keys(),
                   (QStringList{"class", "file", "lean", "outcome", "output", "position", "reason",
-                               "seconds"}));
+                               "seconds", "uprightTurn"}));
         EXPECT_EQ(object.value(QStringLiteral("file")).toString(), drawings_[i]);
         const bool standard = drawings_[i] == kStandardFrame;
         EXPECT_EQ(object.value(QStringLiteral("outcome")).toString(),

@@ -5,11 +5,13 @@
 #include "SessionFixtures.h"
 #include "analysis/FrameDetection.h"
 #include "imaging/ImageFile.h"
+#include "imaging/QuarterTurn.h"
 #include "imaging/Rotation.h"
 #include "processing/Straightening.h"
 #include "processing/DrawingFolder.h"
 #include "processing/StatusTexts.h"
 #include "support/TestSupport.h"
+#include "testkit/FieldPages.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -261,6 +263,59 @@ TEST_F(SessionTest, FramePageThatIsNotComposedIsSkippedWithWhy) {
     EXPECT_TRUE(fixtures::FilesIn(processing::OutputFolderOf(Folder())).isEmpty());
 }
 
+// A sheet scanned sideways or upside down is set upright before anything else, the status line
+// and the report say by how much, and the result is written upright; a table turned sideways,
+// whose way up nothing tells, is skipped with that reason and nothing is written.
+TEST_F(SessionTest, ATurnedSheetIsSetUprightAndOneThatCannotBeToldIsSkipped) {
+    const testkit::FieldPageOptions small{100};
+    const testkit::FieldPage frame = testkit::DrawFieldPage(testkit::FieldKind::Clean, 3, small);
+    const testkit::FieldPage table =
+        testkit::DrawFieldPage(testkit::FieldKind::TablePage, 1, small);
+    struct Case {
+        const char* name;
+        const testkit::FieldPage* page;
+        int turnedBy;     // clockwise quarter turns the sheet was turned by
+        int uprightTurn;  // degrees the pass turns it by, clockwise; -1: it cannot tell
+    };
+    const Case cases[] = {{"upright.png", &frame, 0, 0},
+                          {"quarter.png", &frame, 1, 270},
+                          {"half.png", &frame, 2, 180},
+                          {"three quarters.png", &frame, 3, 90},
+                          {"table sideways.png", &table, 1, -1}};
+    for (const Case& c : cases)
+        Write(QString::fromUtf8(c.name), imaging::TurnedByQuarters(c.page->image, c.turnedBy));
+    Session& session = Open();
+    session.Options().mode = ProcessingMode::PageNumbers;
+    session.Options().autoSave = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        SelectByName(name);
+        session.ProcessSelectedFile();
+        ASSERT_FALSE(view_.reports.empty());
+        const processing::PassReport& report = view_.reports.back();
+        ASSERT_EQ(report.file, name);
+        const QString result = processing::ResultPath(Folder(), name);
+        if (c.uprightTurn < 0) {
+            EXPECT_EQ(report.outcome, processing::PassOutcome::Skipped);
+            EXPECT_EQ(report.reason.code, processing::ReasonCode::OrientationUnknown);
+            EXPECT_TRUE(view_.statusTexts.last().endsWith(report.reason.TextChinese()));
+            EXPECT_FALSE(QFile::exists(result));
+            continue;
+        }
+        EXPECT_EQ(report.outcome, processing::PassOutcome::Done);
+        EXPECT_EQ(report.uprightTurnDegrees, c.uprightTurn);
+        EXPECT_EQ(report.layout.drawingClass, analysis::DrawingClass::FrameClass);
+        EXPECT_EQ(
+            view_.statusTexts.last().contains(QStringLiteral("  已转正 %1°").arg(c.uprightTurn)),
+            c.uprightTurn != 0);
+        // Written upright: the size the sheet was drawn at.
+        QImage written;
+        ASSERT_TRUE(imaging::ReadImageFile(result, written));
+        EXPECT_EQ(written.height(), frame.image.height());
+    }
+}
+
 TEST_F(SessionTest, PageNumberAreaIsClearedAtEachOfTheFourPositions) {
     QImage black(1000, 600, QImage::Format_RGB32);
     black.fill(0xFF000000u);
@@ -354,8 +409,9 @@ TEST_F(SessionTest, AResultThatCannotBeWrittenIsSkippedAndNotCounted) {
     session.Options().autoSave = true;
     session.SetSelectedIndex(0);
     session.ProcessSelectedFile();
-    EXPECT_TRUE(view_.statusTexts.last().startsWith(
-        processing::SkipReportText(0, QStringLiteral("a.png")) + QStringLiteral("  结果无法写入：")));
+    EXPECT_TRUE(
+        view_.statusTexts.last().startsWith(processing::SkipReportText(0, QStringLiteral("a.png")) +
+                                            QStringLiteral("  结果无法写入：")));
     session.Select(1);
     EXPECT_EQ(view_.statusTexts.last(), processing::DoneReportText(1, QStringLiteral("b.png")));
 

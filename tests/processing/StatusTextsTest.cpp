@@ -33,6 +33,9 @@ TEST(StatusTexts, ReportsAndBatchMessages) {
     EXPECT_EQ(processing::SkipReportText(0, name),
               QStringLiteral("0  〓〓〓跳过S-01 总平面图.png〓〓〓"));
     EXPECT_EQ(processing::BatchTotalText(12), QStringLiteral("共完成 12 个文件处理"));
+    EXPECT_EQ(processing::UprightTurnText(90), QStringLiteral("  已转正 90°"));
+    EXPECT_EQ(processing::UprightTurnText(270), QStringLiteral("  已转正 270°"));
+    EXPECT_EQ(processing::UprightTurnText(0), QString());
     EXPECT_EQ(processing::BatchDoneMessage(5),
               QStringLiteral("已经成功完成 5 个图片操作，已保存在“OK”子目录中！\r\n\r\n"
                              "本软件不能做到100%准确，还请仔细查看确认才好！\r\n"

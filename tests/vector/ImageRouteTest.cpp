@@ -74,6 +74,8 @@ TEST(ImageRoute, AsBuiltPagesShowWhatTheImageRouteShowsWhereItShows) {
         sheets.push_back(sheet);
     }
     sheets[3].leanDegrees = -0.6;
+    // Plotted sideways: both routes set it upright by a quarter turn before anything else.
+    sheets[1].plottedSideways = true;
     const QString pdf = dir.filePath(QStringLiteral("set.pdf"));
     ASSERT_TRUE(testkit::WriteVectorSet(pdf, sheets));
     const QString frame = vectortest::WriteStandardFramePng(dir.path());
