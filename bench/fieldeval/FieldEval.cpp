@@ -25,7 +25,8 @@
 // usage: bench_fieldeval [--pages N] [--seed S] [--kind NAME] [--max-dpi D] [--threads T]
 //                        [--failures] [--save DIR] [--no-pass]
 // --failures lists every page that a mode did not handle and every page done with wrong cells,
-// with the reason; --save writes the pages robust mode did not handle as PNG files into DIR;
+// with the reason; --save writes the pages robust mode did not handle, and those a pass did wrong
+// or a check of its cells skipped, as PNG files into DIR;
 // --no-pass leaves out the passes.
 #include "analysis/PageAnalysis.h"
 #include "analysis/PageOrientation.h"
@@ -198,7 +199,10 @@ Outcome Evaluate(const testkit::FieldPage& page, AnalysisMode mode) {
 // What a whole pass made of the page.
 struct PassVerdict {
     bool done = false;
-    bool wrong = false;  // done with wrong cells
+    // Done with wrong cells; or, for a page a check of the carried cells skipped, rightly so.
+    bool wrong = false;
+    bool checked = false;  // skipped by a check of the carried cells
+    processing::ReasonCode code = processing::ReasonCode::None;
     QString reason;      // what was wrong, or why the pass did not finish the page
 };
 
@@ -235,7 +239,51 @@ double Overlap(const analysis::Cell& a, const testkit::CellEdges& b) {
     return both / (areaA + areaB - both);
 }
 
-// Runs the frame swap over the page as a batch would and judges what it reported done.
+// The reasons of the checks of the carried cells.
+bool IsCellCheck(processing::ReasonCode code) {
+    using processing::ReasonCode;
+    return code == ReasonCode::TitleCellNotTitle || code == ReasonCode::NumberCellNotNumber ||
+           code == ReasonCode::TitleLabelOfOther || code == ReasonCode::NumberLabelOfOther ||
+           code == ReasonCode::TitleCellBlank || code == ReasonCode::NumberCellBlank;
+}
+
+// What is wrong with what the pass took the page for and the cells it took as its title and
+// number; empty when they are the drawn ones.
+QString CarriedFault(const testkit::FieldPage& page, const processing::PassReport& report,
+                     const std::optional<testkit::GridPlace>& title,
+                     const std::optional<testkit::GridPlace>& number) {
+    const int drawn = page.truth.drawingClass;
+    const analysis::PageLayout& layout = report.layout;
+    if (static_cast<int>(layout.drawingClass) != drawn)
+        return QStringLiteral("taken as class %1").arg(static_cast<int>(layout.drawingClass));
+    const int turned = report.uprightTurnDegrees / 90;
+    if ((turned + page.truth.quarterTurns) % 4 != 0)
+        return QStringLiteral("turned %1°, drawn turned %2°")
+            .arg(report.uprightTurnDegrees)
+            .arg(90 * page.truth.quarterTurns);
+    if (drawn != 8) return {};
+    if (!title || !number) return QStringLiteral("no title or number drawn");
+    const double straightened = layout.straightened ? layout.lean : 0;
+    const std::pair<const char*, testkit::GridPlace> carried[] = {{"title", *title},
+                                                                  {"number", *number}};
+    for (const auto& [what, place] : carried) {
+        const analysis::Cell cell =
+            CellAt(layout.titleBlock, place.row + 1, place.column + 1).value_or(analysis::Cell{});
+        const std::optional<testkit::CellEdges> drawnCell =
+            testkit::ExpectedCell(page, straightened, place.row, place.column);
+        const double overlap = drawnCell ? Overlap(cell, *drawnCell) : 0;
+        if (overlap < kMinCarriedOverlap)
+            return QStringLiteral("%1 cell %2,%3 overlaps the drawn one %4 %")
+                .arg(QLatin1String(what))
+                .arg(place.row + 1)
+                .arg(place.column + 1)
+                .arg(100 * overlap, 0, 'f', 0);
+    }
+    return {};
+}
+
+// Runs the frame swap over the page as a batch would and judges what it reported done, and
+// what the checks of the carried cells skipped.
 PassVerdict EvaluatePass(const testkit::FieldPage& page, const QString& folder, const QString& name,
                          const processing::StandardFrameSnapshot& standard,
                          processing::PassWorkspace& workspace) {
@@ -261,41 +309,15 @@ PassVerdict EvaluatePass(const testkit::FieldPage& page, const QString& folder, 
     QFile::remove(path);
     if (!report.output.isEmpty()) QFile::remove(report.output);
     verdict.done = report.outcome == processing::PassOutcome::Done;
-    if (!verdict.done) {
-        verdict.reason = report.reason.Text();
-        return verdict;
-    }
-    const int drawn = page.truth.drawingClass;
-    const auto wrong = [&](const QString& why) {
-        verdict.wrong = true;
-        verdict.reason = why;
-        return verdict;
-    };
-    const analysis::PageLayout& layout = report.layout;
-    if (static_cast<int>(layout.drawingClass) != drawn)
-        return wrong(QStringLiteral("done as class %1").arg(static_cast<int>(layout.drawingClass)));
-    const int turned = report.uprightTurnDegrees / 90;
-    if ((turned + page.truth.quarterTurns) % 4 != 0)
-        return wrong(QStringLiteral("turned %1°, drawn turned %2°")
-                         .arg(report.uprightTurnDegrees)
-                         .arg(90 * page.truth.quarterTurns));
-    if (drawn != 8) return verdict;
-    if (!title || !number) return wrong(QStringLiteral("no title or number drawn"));
-    const double straightened = layout.straightened ? layout.lean : 0;
-    const std::pair<const char*, testkit::GridPlace> carried[] = {{"title", *title},
-                                                                  {"number", *number}};
-    for (const auto& [what, place] : carried) {
-        const analysis::Cell cell =
-            CellAt(layout.titleBlock, place.row + 1, place.column + 1).value_or(analysis::Cell{});
-        const std::optional<testkit::CellEdges> drawnCell =
-            testkit::ExpectedCell(page, straightened, place.row, place.column);
-        const double overlap = drawnCell ? Overlap(cell, *drawnCell) : 0;
-        if (overlap < kMinCarriedOverlap)
-            return wrong(QStringLiteral("%1 cell %2,%3 overlaps the drawn one %4 %")
-                             .arg(QLatin1String(what))
-                             .arg(place.row + 1)
-                             .arg(place.column + 1)
-                             .arg(100 * overlap, 0, 'f', 0));
+    verdict.checked = IsCellCheck(report.reason.code);
+    const QString fault = CarriedFault(page, report, title, number);
+    if (verdict.done) {
+        verdict.wrong = !fault.isEmpty();
+        verdict.reason = fault;
+    } else {
+        verdict.wrong = verdict.checked && !fault.isEmpty();
+        verdict.reason = report.reason.Text() + (fault.isEmpty() ? QString() : QStringLiteral(" (") + fault + QStringLiteral(")"));
+        verdict.code = report.reason.code;
     }
     return verdict;
 }
@@ -306,6 +328,8 @@ struct Tally {
     double ms[2] = {0, 0};
     int done = 0;       // pages a pass reported done
     int doneWrong = 0;  // of those, done with wrong cells
+    int caught = 0;     // skipped by a check of the carried cells, which were wrong
+    int falseAlarm = 0; // skipped by a check of the carried cells, which were right
 };
 
 QString Percent(int part, int whole) {
@@ -417,12 +441,17 @@ int main(int argc, char** argv) {
                                 qPrintable(outcomes[m].reason), qPrintable(page.truth.description));
             }
             tally.done += verdict.done ? 1 : 0;
-            tally.doneWrong += verdict.wrong ? 1 : 0;
-            if (failures && verdict.wrong)
-                std::printf("pass   %-14s seed %-4u done with wrong cells: %s  [%s]\n",
-                            testkit::FieldKindName(job.kind), job.seed, qPrintable(verdict.reason),
-                            qPrintable(page.truth.description));
-            if (!saveDir.isEmpty() && !outcomes[1].handled)
+            tally.doneWrong += verdict.done && verdict.wrong ? 1 : 0;
+            tally.caught += verdict.checked && verdict.wrong ? 1 : 0;
+            tally.falseAlarm += verdict.checked && !verdict.wrong ? 1 : 0;
+            if (failures && (verdict.wrong || verdict.checked))
+                std::printf("pass   %-14s seed %-4u %s: %s  [%s]\n",
+                            testkit::FieldKindName(job.kind), job.seed,
+                            verdict.done      ? "done with wrong cells"
+                            : verdict.wrong   ? "skipped, wrong cells caught"
+                                              : "skipped, right cells (false alarm)",
+                            qPrintable(verdict.reason), qPrintable(page.truth.description));
+            if (!saveDir.isEmpty() && (!outcomes[1].handled || verdict.wrong || verdict.checked))
                 imaging::SaveImageFile(
                     page.image, QDir(saveDir).filePath(
                                     QStringLiteral("%1-%2.png")
@@ -438,16 +467,18 @@ int main(int argc, char** argv) {
     for (std::thread& t : pool)
         t.join();
 
-    std::printf("\n%-16s %6s  %-16s %-16s %10s %10s %6s %12s\n", "kind", "pages", "exact", "robust",
-                "exact ms", "robust ms", "done", "done wrong");
+    std::printf("\n%-16s %6s  %-16s %-16s %10s %10s %6s %11s %7s %7s\n", "kind", "pages", "exact",
+                "robust", "exact ms", "robust ms", "done", "done wrong", "caught", "false");
     Tally total;
     const auto line = [&](const char* name, const Tally& t) {
-        std::printf("%-16s %6d  %-16s %-16s %10.0f %10.0f %6s %12s\n", name, t.pages,
+        std::printf("%-16s %6d  %-16s %-16s %10.0f %10.0f %6s %11s %7s %7s\n", name, t.pages,
                     qPrintable(Percent(t.handled[0], t.pages)),
                     qPrintable(Percent(t.handled[1], t.pages)), t.ms[0] / std::max(t.pages, 1),
                     t.ms[1] / std::max(t.pages, 1),
                     passes ? qPrintable(QString::number(t.done)) : "-",
-                    passes ? qPrintable(QString::number(t.doneWrong)) : "-");
+                    passes ? qPrintable(QString::number(t.doneWrong)) : "-",
+                    passes ? qPrintable(QString::number(t.caught)) : "-",
+                    passes ? qPrintable(QString::number(t.falseAlarm)) : "-");
     };
     for (size_t k = 0; k < kinds.size(); ++k) {
         const Tally& t = tallies[k];
@@ -455,6 +486,8 @@ int main(int argc, char** argv) {
         total.pages += t.pages;
         total.done += t.done;
         total.doneWrong += t.doneWrong;
+        total.caught += t.caught;
+        total.falseAlarm += t.falseAlarm;
         for (int m = 0; m < 2; ++m) {
             total.handled[m] += t.handled[m];
             total.ms[m] += t.ms[m];
@@ -470,6 +503,7 @@ int main(int argc, char** argv) {
         std::printf(
             "done wrong: pages a whole frame-swap pass (robust analysis, standard frame applied, "
             "saving on) reported done although they were composed from the wrong cells, turned "
-            "wrong or taken for the wrong class. Aim: 0.\n");
+            "wrong or taken for the wrong class. Aim: 0.\ncaught / false: pages the checks of the "
+            "carried cells skipped whose cells were wrong / right.\n");
     return 0;
 }

@@ -65,6 +65,16 @@ constexpr Texts kTexts[] = {
      "the written drawing number reads %1, as another page's of the batch does",
      u"核对：写入的图号 %1 与本批其他图纸重复"},
     {ReasonCode::AlreadyDone, "already done", u"已完成"},
+    {ReasonCode::TitleCellNotTitle, "the title cell does not hold a title: %1",
+     u"图名区域内容不像图名：%1"},
+    {ReasonCode::NumberCellNotNumber, "the number cell does not hold a drawing number: %1",
+     u"图号区域内容不像图号：%1"},
+    {ReasonCode::TitleCellBlank, "the title cell is empty", u"图名区域内没有文字"},
+    {ReasonCode::NumberCellBlank, "the number cell is empty", u"图号区域内没有文字"},
+    {ReasonCode::TitleLabelOfOther, "the label beside the title cell reads %1",
+     u"图名区域旁的标签是“%1”"},
+    {ReasonCode::NumberLabelOfOther, "the label beside the number cell reads %1",
+     u"图号区域旁的标签是“%1”"},
 };
 
 const Texts& TextsOf(ReasonCode code) {

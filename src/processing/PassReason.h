@@ -42,6 +42,12 @@ enum class ReasonCode {
     WrittenNumberUnreadable,    // the written number could not be read back
     WrittenNumberRepeated,      // read back, the written number (detail) is another page's too
     AlreadyDone,                // a resumed batch: a finished pass left the page's result in OK
+    TitleCellNotTitle,          // the title cell holds something else (detail: the text read)
+    NumberCellNotNumber,        // the number cell holds something else (detail: the text read)
+    TitleCellBlank,             // the title cell holds no ink, and no label beside names it
+    NumberCellBlank,            // the number cell holds no ink, and no label beside names it
+    TitleLabelOfOther,          // the label beside the title cell names another field (detail)
+    NumberLabelOfOther,         // the label beside the number cell names another field (detail)
 };
 
 struct PassReason {

@@ -50,6 +50,7 @@ enum class ShownCanvas { Working, Composition };
 struct PassTimings {
     double load = 0;      // seconds reading the page
     double analysis = 0;  // detecting, straightening, measuring the table
+    double reading = 0;   // reading the title and number cells (and checking what they hold)
     double edit = 0;      // the mode's edits and the composition
     double save = 0;      // writing results
     double total = 0;

@@ -5,9 +5,13 @@
 #include "analysis/SourceRegions.h"
 #include "analysis/TableTitleBlock.h"
 #include "imaging/ImageFile.h"
+#include "processing/CarriedCells.h"
 #include "processing/DrawingFolder.h"
 #include "processing/PassContext.h"
 #include "reading/NumberCheck.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstdlib>
@@ -93,6 +97,26 @@ void CheckWrittenNumber(PassContext& pass) {
         case reading::NumberVerdict::InitialOnly:
             break;
     }
+}
+
+// Whether the cells a composition carries are checked before it is made: in the robust analysis
+// (the exact one composes as it always has), when the page will be composed, and when the reader
+// has its models.
+bool ChecksCarriedCells(PassContext& pass) {
+    const StandardFrame& standard = pass.input.standard.frame;
+    return pass.Mode() == analysis::AnalysisMode::Robust && !standard.fileName.isEmpty() &&
+           standard.measured && pass.options.applyStandardFrame &&
+           pass.workspace.Reader().Ready();
+}
+
+// The label cell to the left of `ref`, read; nullopt where the table has none.
+std::optional<reading::Reading> ReadLabelBeside(PassContext& pass, CellRef ref) {
+    if (ref.column <= 1) return std::nullopt;
+    const std::optional<analysis::TitleBlockCell> label = pass.LookUp({ref.row, ref.column - 1});
+    if (!label) return std::nullopt;
+    return pass.workspace.Reader().Read(pass.workspace.page.Raster(),
+                                        label->inside.adjusted(3, 2, -3, -2),
+                                        reading::TextKind::Title);
 }
 
 void SwapTablePage(PassContext& pass) {
@@ -202,12 +226,36 @@ void SwapFramePage(PassContext& pass) {
         return pass.Skip(Because(ReasonCode::RegionsOutOfOrder));
 
     // Read before the edits below: they may rewrite the number's initial.
-    if (pass.input.readText || pass.input.verifyNumber) {
+    const bool checked = ChecksCarriedCells(pass);
+    if (pass.input.readText || pass.input.verifyNumber || checked) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto readingTook = qScopeGuard([&] {
+            report.seconds.reading += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        });
         reading::TextReader& reader = pass.workspace.Reader();
         const QImage& page = pass.workspace.page.Raster();
-        report.number = reader.Read(page, *regions.number, reading::TextKind::Number);
-        if (pass.input.readText)
-            report.title = reader.Read(page, *regions.title, reading::TextKind::Title);
+        CarriedReadings read;
+        read.number = reader.Read(page, *regions.number, reading::TextKind::Number);
+        if (pass.input.readText || checked)
+            read.title = reader.Read(page, *regions.title, reading::TextKind::Title);
+        if (pass.input.readText || pass.input.verifyNumber) report.number = read.number;
+        if (pass.input.readText) report.title = read.title;
+        if (checked) {
+            if (read.title.text.isEmpty()) read.titleInked = HoldsInk(page, *regions.title);
+            if (read.number.text.isEmpty()) read.numberInked = HoldsInk(page, *regions.number);
+            const LabelsToRead labels = LabelsNeeded(read);
+            if (labels.title) read.titleLabel = ReadLabelBeside(pass, titleRef);
+            if (labels.number) read.numberLabel = ReadLabelBeside(pass, numberRef);
+            const PassReason doubt = JudgeCarriedCells(read);
+            if (!doubt.Empty()) {
+                // The cells as the entries name them, where the clerk can see what was read.
+                report.highlights.drawingArea = SpanOf(*regions.drawingArea);
+                report.highlights.title = SpanOf(*regions.title);
+                report.highlights.number = SpanOf(*regions.number);
+                return pass.Skip(doubt);
+            }
+        }
     }
 
     const analysis::SourceRegionOptions fit{options.deleteTopRightTable,

@@ -26,7 +26,12 @@ QString Quoted(const QString& what, const QString& text) {
 }  // namespace
 
 QString ScaleOrDate(const QString& raw) {
-    const QString text = FoldWidths(raw).remove(u' ');
+    QString text = FoldWidths(raw).remove(u' ');
+    // Figures the title model reads as letters: "1:15O0" is a scale.
+    for (QChar& c : text) {
+        if (c == u'O' || c == u'o') c = u'0';
+        if (c == u'l' || c == u'I') c = u'1';
+    }
     static const QRegularExpression kScale(
         QStringLiteral("^(比例)?[:：]?1[:：/][0-9]{1,5}(\\.[0-9]+)?$"));
     if (kScale.match(text).hasMatch()) return QStringLiteral("比例");
@@ -45,11 +50,20 @@ bool LooksLikePersonName(const QString& text) {
            !text.contains(u'层') && !text.contains(u'楼');
 }
 
+bool LooksLikeStampText(const QString& text) {
+    static const char16_t* const kStampWords[] = {u"审查", u"合格", u"竣工图章", u"专用章",
+                                                  u"出图章", u"注册", u"执业"};
+    for (const char16_t* word : kStampWords)
+        if (text.contains(QString::fromUtf16(word))) return true;
+    return false;
+}
+
 CellCheck CheckTitleCell(const QString& title) {
     const QString what = QStringLiteral("图名区域内容不像图名");
     if (title.isEmpty()) return {CellVerdict::Doubtful, QStringLiteral("图名区域内读不出文字")};
     if (!TableLabel(title).isEmpty() || !ScaleOrDate(title).isEmpty() ||
-        ParseDrawingNumber(FoldWidths(title).remove(u' ').toUpper()) || LooksLikePersonName(title))
+        ParseDrawingNumber(FoldWidths(title).remove(u' ').toUpper()) || LooksLikePersonName(title) ||
+        LooksLikeStampText(title))
         return {CellVerdict::Wrong, Quoted(what, title)};
     bool figuresOnly = true;
     for (const QChar c : title)

@@ -9,6 +9,9 @@ namespace {
 
 constexpr double kRuleRowShare = 0.6;
 constexpr double kRuleColumnShare = 0.8;
+// A line down the middle of the box, through nearly its whole height: a scanner's streak or a
+// stamp's side crossing the cell. No stroke of a character runs from the cell's top to its bottom.
+constexpr double kStreakShare = 0.92;
 constexpr double kLineShare = 0.4;  // of the tallest band: smaller bands are parts of a line
 
 // The longest run of `dark` cells in a line of `count` cells, and where it starts.
@@ -31,7 +34,8 @@ namespace {
 
 // The cell's paper and ink: the grey most of it has, and the darkest grey of any amount.
 constexpr double kPaperShare = 0.80;  // the paper is at least this light share of the cell...
-constexpr double kInkShare = 0.005;   // ...and the ink at least this dark share
+constexpr double kInkShare = 0.005;   // ...and the ink at least this dark share, or this many
+constexpr int kInkPixels = 200;       // pixels in a large cell (a strip's tall title cell)
 constexpr int kLeastContrast = 48;    // grey levels between ink and paper: less is no ink
 // A pixel is ink up to this share of the way from the ink's grey to the paper's; a pixel darker
 // than a neighbour on each side (or as dark as one of them, darker than the other) is the middle
@@ -67,7 +71,8 @@ CellPixels CellPixelsOf(const QImage& page, const QRect& box) {
     }
     const qint64 pixels = qint64(w) * h;
     int ink = 0, paper = 255;
-    for (qint64 seen = 0; ink < 255 && (seen += histogram[ink]) < kInkShare * pixels;)
+    const double inkPixels = std::min(kInkShare * pixels, double(kInkPixels));
+    for (qint64 seen = 0; ink < 255 && (seen += histogram[ink]) < inkPixels;)
         ++ink;
     for (qint64 seen = 0; paper > 0 && (seen += histogram[paper]) < (1 - kPaperShare) * pixels;)
         --paper;
@@ -146,9 +151,9 @@ CellPixels CellPixelsOf(const QImage& page, const QRect& box) {
         }
     }
     for (int x = 0; x < w; ++x) {
-        if (x >= w / 8 && x < w - w / 8) continue;
+        const bool nearEdge = x < w / 8 || x >= w - w / 8;
         const auto [start, length] = LongestRun(h, [&](int y) { return dark(x, y); });
-        if (length >= kRuleColumnShare * h) {
+        if (length >= (nearEdge ? kRuleColumnShare : kStreakShare) * h) {
             for (int y = start; y < start + length; ++y) {
                 whiten(x, y);
                 for (const int fringe : {x - 1, x + 1})

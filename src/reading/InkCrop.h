@@ -11,7 +11,8 @@
 // less than 48 grey levels apart holds no ink. A run of
 // dark pixels along a row of the top or bottom quarter covering 60 % of the width, or along a
 // column of the left or right eighth covering 80 % of the height, is a rule (a cell's edge, or a
-// 1-pixel rule the box caught) and turns white: text never runs that long in a cell. The ink
+// 1-pixel rule the box caught) and turns white: text never runs that long in a cell; so does a
+// column anywhere covering 92 % of the height (a scanner's streak or a stamp's side). The ink
 // left is cut into lines at rows without ink; a band less than 40 % of the tallest one's height
 // (a dot, an accent, a stroke of "三" standing alone) joins its nearer neighbour. Units: pixels of
 // the rectangle, origin top-left, y down.

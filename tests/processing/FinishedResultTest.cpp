@@ -156,8 +156,9 @@ TEST_F(FinishedResultTest, OnlyAResultAFinishedPassRecordedWithTheseInputsIsDone
             // Run again, and recorded: a second resume takes it as done.
             EXPECT_EQ(again.outcome, PassOutcome::Done);
             if (resumed.options.pageOffset == 0 &&
-                resumed.options.mode == processing::ProcessingMode::PageNumbers)
+                resumed.options.mode == processing::ProcessingMode::PageNumbers) {
                 EXPECT_EQ(Bytes(Result()), written);
+            }
             EXPECT_TRUE(processing::HasFinishedResult(resumed));
         }
         for (const QString& name : {kPage, kStandardFrame})

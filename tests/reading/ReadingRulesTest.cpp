@@ -233,6 +233,7 @@ TEST(CellContent, TitleCells) {
         {"建筑设计总说明", V::Fits},
         {"门窗表", V::Fits},
         {"1:100", V::Wrong},
+        {"1:15O0", V::Wrong},
         {"比例1:50", V::Wrong},
         {"2023.05.12", V::Wrong},
         {"2023-5-1", V::Wrong},
@@ -245,6 +246,7 @@ TEST(CellContent, TitleCells) {
         {"审核", V::Wrong},
         {"S-02", V::Wrong},
         {"123", V::Wrong},
+        {"施工图审查合格", V::Wrong},
         {"某某花园3#住宅楼", V::Doubtful},
         {"", V::Doubtful},
     };
