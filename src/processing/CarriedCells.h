@@ -47,6 +47,9 @@ LabelsToRead LabelsNeeded(const CarriedReadings& read);
 // (a rule along its edge is left out), however faint or rough for the reader.
 bool HoldsInk(const QImage& page, const QRect& box);
 
+// Whether the title reads as a title and the number as a drawing number, by their own text.
+bool CellsFit(const CarriedReadings& read);
+
 // Why the cells must not be carried; empty when nothing speaks against them.
 PassReason JudgeCarriedCells(const CarriedReadings& read);
 

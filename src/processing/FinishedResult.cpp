@@ -148,4 +148,13 @@ bool ReplaceNeedsQuestion(const ExistingResult& existing, ProcessingMode mode) {
     return !existing.origin || existing.origin->batch || existing.origin->mode != mode;
 }
 
+void WithdrawResult(const QString& workingFolder, PassReport& report, const PassReason& why) {
+    // The record goes first: a result without one is never taken as done.
+    QFile::remove(FinishedRecordPath(workingFolder, report.file));
+    if (!report.output.isEmpty()) QFile::remove(report.output);
+    report.outcome = PassOutcome::Skipped;
+    report.reason = why;
+    report.output.clear();
+}
+
 }  // namespace processing

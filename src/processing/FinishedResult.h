@@ -25,6 +25,7 @@
 #pragma once
 
 #include "processing/Pass.h"
+#include "processing/PassReport.h"
 
 #include <QByteArray>
 #include <QString>
@@ -67,5 +68,9 @@ bool RecordFinishedResult(const PassInput& input);
 
 // The page's result in OK was written by a finished pass with these inputs, as above.
 bool HasFinishedResult(const PassInput& input);
+
+// Takes back a page a pass reported done: its result and the result's record leave OK, and the
+// report becomes a skip for `why`.
+void WithdrawResult(const QString& workingFolder, PassReport& report, const PassReason& why);
 
 }  // namespace processing

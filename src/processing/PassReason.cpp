@@ -71,6 +71,10 @@ constexpr Texts kTexts[] = {
      u"图号区域内容不像图号：%1"},
     {ReasonCode::TitleCellBlank, "the title cell is empty", u"图名区域内没有文字"},
     {ReasonCode::NumberCellBlank, "the number cell is empty", u"图号区域内没有文字"},
+    {ReasonCode::TitleBlockUnlikeSet,
+     "the title block differs from the other drawings of the batch, and its title and number do "
+     "not read as such",
+     u"标题栏与本批其他图纸不同"},
     {ReasonCode::TitleLabelOfOther, "the label beside the title cell reads %1",
      u"图名区域旁的标签是“%1”"},
     {ReasonCode::NumberLabelOfOther, "the label beside the number cell reads %1",

@@ -48,6 +48,7 @@ enum class ReasonCode {
     NumberCellBlank,            // the number cell holds no ink, and no label beside names it
     TitleLabelOfOther,          // the label beside the title cell names another field (detail)
     NumberLabelOfOther,         // the label beside the number cell names another field (detail)
+    TitleBlockUnlikeSet,        // cells not read as a title and a number, in a block unlike the set's
 };
 
 struct PassReason {

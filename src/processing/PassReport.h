@@ -83,6 +83,9 @@ struct PassReport {
     // The title and the drawing number read on a frame-class page (when the pass was asked to
     // read), and the number read back from its written composition.
     std::optional<reading::Reading> title, number, writtenNumber;
+    // The checks of the carried cells ran and read the title cell as a title and the number cell
+    // as a drawing number: the set's title block layout is learnt from such pages.
+    bool carriedCellsFit = false;
 
     // Texts: the status line (set by the session) and the hint (the analysis time).
     QString statusText;

@@ -5,6 +5,7 @@
 #include "processing/FinishedResult.h"
 #include "processing/PageNumberText.h"
 #include "processing/RegionEntry.h"
+#include "processing/SetLayout.h"
 #include "processing/StatusTexts.h"
 
 #include <algorithm>
@@ -426,7 +427,7 @@ void Session::RunBatch(int jobs, BatchScope scope) {
     auto delivered = std::make_shared<int>(0);
     const auto coordinate = [this, names = drawings_, listIndex = std::move(listIndex),
                              common = std::move(common), pageOffset = options_.pageOffset, first,
-                             swapping, count, jobs, delivered]() mutable {
+                             swapping, count, jobs, delivered, set = SetLayout()]() mutable {
         const auto measuresStandard = [&](int k) {
             return swapping && names[listIndex[k]] == common.standard.frame.fileName;
         };
@@ -454,6 +455,12 @@ void Session::RunBatch(int jobs, BatchScope scope) {
                 jobs,
                 [&, begin = begin](int index, PassReport&& finished) {
                     ApplyStandardMeasurement(finished, standard.frame);
+                    // In list order, so that the set's layout is learnt alike with any workers.
+                    if (swapping) {
+                        const PassReason unlike =
+                            set.Judge(finished, common.options.drawingFrameRegions);
+                        if (!unlike.Empty()) WithdrawResult(common.folder, finished, unlike);
+                    }
                     const int k = begin + index;
                     const int j = listIndex[k];
                     auto report = std::make_shared<PassReport>(std::move(finished));

@@ -1,13 +1,16 @@
 // The checks a frame swap makes of the cells it carries before it calls a page done: what the
-// readings of the title, the number and the labels beside them say against the cells; and a page
+// readings of the title, the number and the labels beside them say against the cells; a page
 // whose region entries name cells holding something else is skipped with the reason, nothing
-// written, while the exact analysis composes it as it always has.
+// written, while the exact analysis composes it as it always has; and a batch takes back a page
+// whose cells do not read right in a title block unlike the set's.
 #include "processing/CarriedCells.h"
 #include "processing/DrawingFolder.h"
+#include "processing/FinishedResult.h"
 #include "processing/Pass.h"
 #include "samples/SampleSet.h"
 
 #include "imaging/ImageFile.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QPainter>
@@ -173,6 +176,56 @@ TEST(CarriedCells, APageWhoseEntriesNameOtherCellsIsSkippedWithTheReason) {
         input.options.exactAnalysis = true;
         EXPECT_EQ(processing::RunPass(input, workspace).outcome, processing::PassOutcome::Done);
     }
+}
+
+// A batch of the sample drawings, then a copy of one with a divider drawn through its number
+// cell, left of the number: the cell the entry names is now the empty part beside the label
+// "图号", which no check of the page alone finds wrong. Its block is unlike the eight before it
+// whose cells read right, so it is taken back: no result, no record, skipped with the reason.
+TEST(CarriedCells, ABatchTakesBackAPageWhoseBlockIsUnlikeTheSets) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage divided;
+    for (const samples::SamplePage& page : samples::DescribeSampleSet().pages) {
+        if (page.kind == samples::PageKind::Table) continue;
+        const QImage image = samples::DrawSamplePage(page);
+        ASSERT_TRUE(imaging::SaveImageFile(image, QDir(dir.path()).filePath(page.fileName)));
+        if (page.fileName.startsWith(QStringLiteral("S-04"))) divided = image;
+    }
+    ASSERT_FALSE(divided.isNull());
+    // The number cell (row 2, column 10) of this sheet runs from x 1608 to 2010, its text in the
+    // middle.
+    QPainter painter(&divided);
+    painter.fillRect(QRect(1699, 1633, 3, 59), Qt::black);
+    painter.end();
+    const QString odd = QStringLiteral("S-10 二层平面图.png");
+    ASSERT_TRUE(imaging::SaveImageFile(divided, QDir(dir.path()).filePath(odd)));
+    {
+        processing::PassWorkspace workspace;
+        if (!workspace.Reader().Ready()) GTEST_SKIP() << "no recognition models";
+    }
+
+    const QString report = dir.filePath(QStringLiteral("report.jsonl"));
+    const testsupport::CliResult run = testsupport::RunCli(
+        {QStringLiteral("process"), dir.path(), QStringLiteral("--standard-frame"),
+         QStringLiteral("竣工图框.png"), QStringLiteral("--set"), QStringLiteral("autoSave=on"),
+         QStringLiteral("--set"), QStringLiteral("applyStandardFrame=on"), QStringLiteral("--jobs"),
+         QStringLiteral("2"), QStringLiteral("--report"), report});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString ok = processing::OutputFolderOf(dir.path());
+    EXPECT_FALSE(QFile::exists(QDir(ok).filePath(odd)));
+    EXPECT_FALSE(QFile::exists(processing::FinishedRecordPath(dir.path(), odd)));
+    EXPECT_TRUE(QFile::exists(QDir(ok).filePath(QStringLiteral("S-04 二层平面图.png"))));
+    EXPECT_TRUE(run.out.contains(odd + QStringLiteral("：标题栏与本批其他图纸不同")))
+        << run.out.toStdString();
+    QFile lines(report);
+    ASSERT_TRUE(lines.open(QIODevice::ReadOnly));
+    int done = 0;
+    for (const QByteArray& line : lines.readAll().split('\n')) {
+        if (line.contains("\"done\"")) ++done;
+        if (line.contains(odd.toUtf8())) EXPECT_TRUE(line.contains("\"skipped\"")) << line.data();
+    }
+    EXPECT_EQ(done, 8);
 }
 
 }  // namespace
