@@ -20,7 +20,10 @@
 //   - it was not turned upright as it was drawn,
 //   - on a frame page the title or the number cell it looked up covers less than 70 % of the
 //     cell drawn there (intersection over union), on the page as the pass left it.
-// That count, the pages a clerk would ship wrong, is the headline.
+// That count, the pages a clerk would ship wrong, is the headline. A page the checks of the
+// carried cells skipped is counted as caught when its cells were wrong so, and as skipped wrongly
+// (a false alarm) when they were right. (The batch's check against its set needs a set, which
+// these pages, each of its own layout, are not.)
 //
 // usage: bench_fieldeval [--pages N] [--seed S] [--kind NAME] [--max-dpi D] [--threads T]
 //                        [--failures] [--save DIR] [--no-pass]
