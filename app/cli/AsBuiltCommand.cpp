@@ -98,18 +98,6 @@ std::optional<int> ReadRequest(const Invocation& invocation, vector::AsBuiltRequ
     return std::nullopt;
 }
 
-QString OutcomeName(processing::PassOutcome outcome) {
-    switch (outcome) {
-        case processing::PassOutcome::Done:
-            return QStringLiteral("done");
-        case processing::PassOutcome::Measured:
-            return QStringLiteral("measured");
-        case processing::PassOutcome::Skipped:
-            break;
-    }
-    return QStringLiteral("skipped");
-}
-
 std::string ReadingJson(const std::optional<vector::TextReadingRecord>& reading) {
     if (!reading || reading->text.isEmpty()) return "null";
     return "{\"text\": " + JsonString(reading->text) +

@@ -44,4 +44,16 @@ std::string JsonString(const QString& text) {
     return out + "\"";
 }
 
+QString OutcomeName(processing::PassOutcome outcome) {
+    switch (outcome) {
+        case processing::PassOutcome::Done:
+            return QStringLiteral("done");
+        case processing::PassOutcome::Measured:
+            return QStringLiteral("measured");
+        case processing::PassOutcome::Skipped:
+            break;
+    }
+    return QStringLiteral("skipped");
+}
+
 }  // namespace cli

@@ -2,6 +2,8 @@
 // hand so that the keys keep the order a reader expects.
 #pragma once
 
+#include "processing/PassReport.h"
+
 #include <QString>
 
 #include <string>
@@ -13,5 +15,8 @@ std::string JsonNumber(double value);
 
 // A JSON string literal, quotes included.
 std::string JsonString(const QString& text);
+
+// How a pass ended, as the reports write it: "done", "skipped" or "measured".
+QString OutcomeName(processing::PassOutcome outcome);
 
 }  // namespace cli

@@ -110,18 +110,6 @@ std::optional<int> ReadRequest(const Invocation& invocation, ProcessRequest& req
     return std::nullopt;
 }
 
-QString OutcomeName(processing::PassOutcome outcome) {
-    switch (outcome) {
-        case processing::PassOutcome::Done:
-            return QStringLiteral("done");
-        case processing::PassOutcome::Measured:
-            return QStringLiteral("measured");
-        case processing::PassOutcome::Skipped:
-            break;
-    }
-    return QStringLiteral("skipped");
-}
-
 // One JSON object per pass and line, written as each pass is finished, so that the report holds
 // every page done even when the batch is killed, and the command holds no report in memory.
 // `position` is the page's place in the whole drawing list (from 1), whichever part of it the

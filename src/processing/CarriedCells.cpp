@@ -64,11 +64,6 @@ LabelsToRead LabelsNeeded(const CarriedReadings& read) {
             reading::CheckNumberCell(read.number.text).verdict != reading::CellVerdict::Fits};
 }
 
-bool CellsFit(const CarriedReadings& read) {
-    const LabelsToRead doubtful = LabelsNeeded(read);
-    return !doubtful.title && !doubtful.number;
-}
-
 bool HoldsInk(const QImage& page, const QRect& box) {
     // The middle of the box: a tenth of it off each side.
     const QRect middle = box.adjusted(box.width() / 10, box.height() / 10, -box.width() / 10,

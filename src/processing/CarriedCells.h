@@ -36,7 +36,7 @@ struct CarriedReadings {
 };
 
 // Which labels beside the cells should be read: those of a cell whose own text does not show what
-// it is.
+// it is. Neither: the title reads as a title and the number as a drawing number.
 struct LabelsToRead {
     bool title = false;
     bool number = false;
@@ -46,9 +46,6 @@ LabelsToRead LabelsNeeded(const CarriedReadings& read);
 // Whether the box of the page holds ink: marks well darker than its paper inside its middle
 // (a rule along its edge is left out), however faint or rough for the reader.
 bool HoldsInk(const QImage& page, const QRect& box);
-
-// Whether the title reads as a title and the number as a drawing number, by their own text.
-bool CellsFit(const CarriedReadings& read);
 
 // Why the cells must not be carried; empty when nothing speaks against them.
 PassReason JudgeCarriedCells(const CarriedReadings& read);

@@ -247,7 +247,7 @@ void SwapFramePage(PassContext& pass) {
             const LabelsToRead labels = LabelsNeeded(read);
             if (labels.title) read.titleLabel = ReadLabelBeside(pass, titleRef);
             if (labels.number) read.numberLabel = ReadLabelBeside(pass, numberRef);
-            report.carriedCellsFit = CellsFit(read);
+            report.carriedCellsFit = !labels.title && !labels.number;
             const PassReason doubt = JudgeCarriedCells(read);
             if (!doubt.Empty()) {
                 // The cells as the entries name them, where the clerk can see what was read.

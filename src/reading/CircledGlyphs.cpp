@@ -1,5 +1,7 @@
 #include "reading/CircledGlyphs.h"
 
+#include "reading/InkCrop.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -23,51 +25,6 @@ constexpr int kRaysFilled = 44;
 constexpr int kRaysTouched = 8;  // rays on which a touching neighbour may lie beyond the ring
 constexpr double kPi = 3.14159265358979;
 
-struct Component {
-    QRect box;
-    int label = 0;
-};
-
-// 8-connected components of ink inside `area`; `labels` receives each pixel's component (from 1).
-std::vector<Component> Components(const QImage& binary, const QRect& area, std::vector<int>& labels) {
-    const int w = area.width(), h = area.height();
-    labels.assign(size_t(w) * h, 0);
-    std::vector<Component> components;
-    std::vector<QPoint> stack;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (labels[size_t(y) * w + x] || binary.constScanLine(area.top() + y)[area.left() + x])
-                continue;
-            Component component;
-            component.label = int(components.size()) + 1;
-            int l = x, r = x, t = y, b = y;
-            stack.push_back({x, y});
-            labels[size_t(y) * w + x] = component.label;
-            while (!stack.empty()) {
-                const QPoint p = stack.back();
-                stack.pop_back();
-                l = std::min(l, p.x());
-                r = std::max(r, p.x());
-                t = std::min(t, p.y());
-                b = std::max(b, p.y());
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = p.x() + dx, ny = p.y() + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                        int& label = labels[size_t(ny) * w + nx];
-                        if (label || binary.constScanLine(area.top() + ny)[area.left() + nx]) continue;
-                        label = component.label;
-                        stack.push_back({nx, ny});
-                    }
-                }
-            }
-            component.box = QRect(QPoint(l, t), QPoint(r, b));
-            components.push_back(component);
-        }
-    }
-    return components;
-}
-
 }  // namespace
 
 std::vector<QRect> FindCircledGlyphs(const QImage& binary, const QRect& line) {
@@ -75,11 +32,11 @@ std::vector<QRect> FindCircledGlyphs(const QImage& binary, const QRect& line) {
     std::vector<QRect> rings;
     if (area.height() < 8) return rings;
     std::vector<int> labels;
-    const std::vector<Component> components = Components(binary, area, labels);
+    const std::vector<InkComponent> components = InkComponents(binary, area, labels);
     const int w = area.width();
     // Whether the glyph `c` within `box` is a ring; `touching` when it touches a neighbour, which
     // may reach round it on one side.
-    auto isRing = [&](const Component& c, const QRect& box, bool touching) {
+    auto isRing = [&](const InkComponent& c, const QRect& box, bool touching) {
         const double cx = (box.left() + box.right()) / 2.0, cy = (box.top() + box.bottom()) / 2.0;
         const double rx = box.width() / 2.0, ry = box.height() / 2.0;
         auto labelAt = [&](double x, double y) {
@@ -123,7 +80,7 @@ std::vector<QRect> FindCircledGlyphs(const QImage& binary, const QRect& line) {
         }
         return holds;
     };
-    for (const Component& c : components) {
+    for (const InkComponent& c : components) {
         const QRect& box = c.box;
         if (box.height() < kLeastHeight * area.height() || box.height() < 9) continue;
         const double aspect = double(box.width()) / box.height();
@@ -165,11 +122,11 @@ QImage InsideOfRing(const QImage& binary, const QRect& ring) {
     const QRect area = ring.intersected(binary.rect());
     if (area.isEmpty()) return {};
     std::vector<int> labels;
-    const std::vector<Component> components = Components(binary, area, labels);
+    const std::vector<InkComponent> components = InkComponents(binary, area, labels);
     // The ring is the component that reaches furthest round the box; the figure inside is the
     // rest, and what of the ring's own component lies deep inside (a figure touching it).
     int ringLabel = 0, widest = 0;
-    for (const Component& c : components) {
+    for (const InkComponent& c : components) {
         const int extent = c.box.width() + c.box.height();
         if (extent > widest) {
             widest = extent;

@@ -222,4 +222,44 @@ std::vector<QRect> TextLines(const QImage& binary) {
     return lines;
 }
 
+std::vector<InkComponent> InkComponents(const QImage& binary, const QRect& area,
+                                        std::vector<int>& labels) {
+    const int w = area.width(), h = area.height();
+    labels.assign(size_t(w) * h, 0);
+    std::vector<InkComponent> components;
+    std::vector<QPoint> stack;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (labels[size_t(y) * w + x] || binary.constScanLine(area.top() + y)[area.left() + x])
+                continue;
+            InkComponent component;
+            component.label = int(components.size()) + 1;
+            int l = x, r = x, t = y, b = y;
+            stack.push_back({x, y});
+            labels[size_t(y) * w + x] = component.label;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                l = std::min(l, p.x());
+                r = std::max(r, p.x());
+                t = std::min(t, p.y());
+                b = std::max(b, p.y());
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = p.x() + dx, ny = p.y() + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        int& label = labels[size_t(ny) * w + nx];
+                        if (label || binary.constScanLine(area.top() + ny)[area.left() + nx]) continue;
+                        label = component.label;
+                        stack.push_back({nx, ny});
+                    }
+                }
+            }
+            component.box = QRect(QPoint(l, t), QPoint(r, b));
+            components.push_back(component);
+        }
+    }
+    return components;
+}
+
 }  // namespace reading

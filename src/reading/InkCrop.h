@@ -41,4 +41,16 @@ QImage BinarisedWithoutRules(const QImage& page, const QRect& box);
 // ink; empty when the image has no ink.
 std::vector<QRect> TextLines(const QImage& binary);
 
+// A piece of ink of its own (8-connected) inside an area of a binarised image: its box in the
+// area's coordinates, and its label (from 1).
+struct InkComponent {
+    QRect box;
+    int label = 0;
+};
+
+// The pieces of ink inside `area` of `binary` (0 ink), in the order their first pixel comes
+// row by row; `labels` receives each pixel's label (0: paper), row-major over the area.
+std::vector<InkComponent> InkComponents(const QImage& binary, const QRect& area,
+                                        std::vector<int>& labels);
+
 }  // namespace reading

@@ -278,39 +278,13 @@ int InkWidthBetween(const QImage& image, int from, int to) {
 // about the middle of its height; each the x of its centre.
 std::vector<int> DashesIn(const QImage& binary, const QRect& line) {
     std::vector<int> dashes;
-    const int w = line.width(), h = line.height();
-    std::vector<char> seen(size_t(w) * h, 0);
-    std::vector<QPoint> stack;
-    auto ink = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < w && y < h &&
-               !binary.constScanLine(line.top() + y)[line.left() + x];
-    };
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (seen[size_t(y) * w + x] || !ink(x, y)) continue;
-            int l = x, r = x, t = y, b = y;
-            seen[size_t(y) * w + x] = 1;
-            stack.push_back({x, y});
-            while (!stack.empty()) {
-                const QPoint p = stack.back();
-                stack.pop_back();
-                l = std::min(l, p.x());
-                r = std::max(r, p.x());
-                t = std::min(t, p.y());
-                b = std::max(b, p.y());
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = p.x() + dx, ny = p.y() + dy;
-                        if (!ink(nx, ny) || seen[size_t(ny) * w + nx]) continue;
-                        seen[size_t(ny) * w + nx] = 1;
-                        stack.push_back({nx, ny});
-                    }
-            }
-            const int width = r - l + 1, height = b - t + 1;
-            if (width >= 2 * height && width < h && height <= 0.25 * h && t > h / 4 &&
-                b < h - h / 4)
-                dashes.push_back(line.left() + (l + r) / 2);
-        }
+    const int h = line.height();
+    std::vector<int> labels;
+    for (const InkComponent& piece : InkComponents(binary, line, labels)) {
+        const QRect& box = piece.box;
+        if (box.width() >= 2 * box.height() && box.width() < h && box.height() <= 0.25 * h &&
+            box.top() > h / 4 && box.bottom() < h - h / 4)
+            dashes.push_back(line.left() + (box.left() + box.right()) / 2);
     }
     return dashes;
 }

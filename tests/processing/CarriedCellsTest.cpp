@@ -223,7 +223,9 @@ TEST(CarriedCells, ABatchTakesBackAPageWhoseBlockIsUnlikeTheSets) {
     int done = 0;
     for (const QByteArray& line : lines.readAll().split('\n')) {
         if (line.contains("\"done\"")) ++done;
-        if (line.contains(odd.toUtf8())) EXPECT_TRUE(line.contains("\"skipped\"")) << line.data();
+        if (line.contains(odd.toUtf8())) {
+            EXPECT_TRUE(line.contains("\"skipped\"")) << line.data();
+        }
     }
     EXPECT_EQ(done, 8);
 }
