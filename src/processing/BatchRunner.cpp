@@ -66,10 +66,21 @@ void RunPassesInOrder(int count, const std::function<PassInput(int index)>& inpu
             int index;
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] {
+                const auto mayGoOn = [&] {
                     return stopping || next >= count || next < delivering + lookahead ||
                            (stopRequested && stopRequested());
-                });
+                };
+                if (held > 0 && !mayGoOn()) {
+                    // Waiting for room ahead with no page in hand: what this worker holds may be
+                    // what the page to be delivered next waits for.
+                    lock.unlock();
+                    Release(workspace);
+                    lock.lock();
+                    available += held;
+                    held = 0;
+                    changed.notify_all();
+                }
+                changed.wait(lock, mayGoOn);
                 if (!stopping && stopRequested && stopRequested()) {
                     stopping = true;
                     changed.notify_all();
