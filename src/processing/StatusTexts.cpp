@@ -98,7 +98,9 @@ QString ReadTextsText(const std::optional<reading::Reading>& number,
 
 std::vector<std::pair<QString, QStringList>> RepeatedNumbers(const BatchSummary& summary) {
     std::vector<std::pair<QString, QStringList>> numbers;
-    for (const auto& [page, number] : summary.writtenNumbers) {
+    for (const auto& written : summary.writtenNumbers) {
+        const QString& page = written.first;
+        const QString& number = written.second;
         auto same = std::find_if(numbers.begin(), numbers.end(),
                                  [&](const auto& entry) { return entry.first == number; });
         if (same == numbers.end())

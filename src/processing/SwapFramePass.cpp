@@ -265,9 +265,12 @@ void SwapFramePage(PassContext& pass) {
          {std::pair{analysis::SourceRegion::DrawingArea, &*regions.drawingArea},
           std::pair{analysis::SourceRegion::Title, &*regions.title},
           std::pair{analysis::SourceRegion::Number, &*regions.number}}) {
+        // Named copies: clang 14 does not yet let a lambda capture a structured binding.
+        const analysis::SourceRegion part = which;
+        auto* const fitted = region;
         analysis::RunMatrixStep([&] {
-            analysis::FitSourceRegion(pass.workspace.page, pass.workspace.matrix, frame, which,
-                                      *region, fit);
+            analysis::FitSourceRegion(pass.workspace.page, pass.workspace.matrix, frame, part,
+                                      *fitted, fit);
         });
     }
     report.highlights.drawingArea = SpanOf(*regions.drawingArea);
