@@ -107,8 +107,10 @@ const std::vector<CommandSpec>& CommandTable() {
              "(\"已完成\", already done) when its result was recorded by a finished pass with the "
              "same options, standard frame and program version, is still the file that pass "
              "wrote, and is newer than the page and the standard frame; every other page runs "
-             "again. A batch killed at any point (kill -9, a power cut) leaves no half-written "
-             "result, and --resume finishes it with the results an uninterrupted run gives."),
+             "again. A page found done gets in the report the line its finishing pass wrote (kept "
+             "with its record). A batch killed at any point (kill -9, a power cut) leaves no "
+             "half-written result, and --resume finishes it with the results and, with "
+             "report-merge, the report an uninterrupted run gives."),
          WithAliases(
          {{QStringLiteral("standard-frame"), QStringLiteral("NAME"),
            QStringLiteral("designate NAME (its name holds 竣工图框 or 标准图框) as the standard "
@@ -128,7 +130,7 @@ const std::vector<CommandSpec>& CommandTable() {
           {QStringLiteral("resume"),
            {},
            QStringLiteral("skip the pages whose result a finished pass with these options left "
-                          "in DIR/OK (reason: already done)")},
+                          "in DIR/OK (\"已完成\"), reporting them as that pass did")},
           {QStringLiteral("verify"),
            {},
            QStringLiteral("read the drawing number back from each written frame-class result "
@@ -205,9 +207,10 @@ const std::vector<CommandSpec>& CommandTable() {
              "passed on as they are; \"seconds\" is each pass's own time on the machine that ran "
              "it, which differs from run to run, also between two runs on one machine.\n"
              "A page in several reports (a part run again with --resume) keeps the line of the "
-             "run that did it rather than one that skipped it as already done; otherwise the "
-             "report named last wins. Reports that name different pages at one position (of "
-             "different folders or lists) are refused. Positions missing between the first and "
+             "run that did it rather than one that skipped it as already done (as earlier "
+             "versions reported such pages); otherwise the report named last wins. Reports "
+             "that name different pages at one position (of different folders or lists) are "
+             "refused. Positions missing between the first and "
              "the last are named on standard error, and the exit status is 1; a line cut short (by a "
              "run killed while writing it) is left out with a warning."),
          {},

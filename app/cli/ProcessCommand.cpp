@@ -26,6 +26,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -167,6 +169,7 @@ class PrintingView final : public processing::NullSessionView {
     PrintingView() : progress_(isatty(fileno(stderr)) != 0) {}
 
     void PassFinished(const processing::PassReport& report) override {
+        KillIfAskedBefore(report.file);
         ClearProgress();
         PrintLine(report.statusText);
         if (report.hintText) PrintLine(*report.hintText);
@@ -197,6 +200,13 @@ class PrintingView final : public processing::NullSessionView {
     }
 
   private:
+    // The tests' way to kill a batch at the moment that matters most to a resumed run: a page's
+    // result and record written, its report line not yet.
+    static void KillIfAskedBefore(const QString& file) {
+        static const QString page = qEnvironmentVariable("MORVANE_TEST_KILL_BEFORE_REPORT_OF");
+        if (!page.isEmpty() && file == page) ::raise(SIGKILL);
+    }
+
     void ClearProgress() const {
         if (!progress_) return;
         std::fprintf(stderr, "\r\033[K");

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 
 #include <sys/stat.h>
@@ -17,7 +20,7 @@ namespace processing {
 
 namespace {
 
-constexpr char kRecordHeader[] = "morvane finished result 2";
+constexpr char kRecordHeader[] = "morvane finished result 3";
 const QString kRecordFolder = QStringLiteral(".morvane");
 
 // A file's size and modification time to the nanosecond; nullopt when it cannot be read.
@@ -66,18 +69,89 @@ namespace {
 struct RecordLines {
     QByteArray made;    // "made MODE batch|single"
     QByteArray inputs;  // "inputs DIGEST"
+    QByteArray report;  // "report {JSON}": what the finishing pass reported
 };
+
+// A record is a few short lines; anything larger is not one of ours.
+constexpr qint64 kLargestRecord = 64 * 1024;
 
 // The record of `name`'s result when it is whole and still names the result in OK as it is.
 std::optional<RecordLines> ReadRecord(const QString& workingFolder, const QString& name) {
     QFile file(FinishedRecordPath(workingFolder, name));
-    // A record is a few lines; anything larger is not one of ours.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 4096) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestRecord) return std::nullopt;
     const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.size() != 5 || lines[0] != kRecordHeader || !lines[4].isEmpty()) return std::nullopt;
+    if (lines.size() != 6 || lines[0] != kRecordHeader || !lines[5].isEmpty()) return std::nullopt;
     const std::optional<FileStamp> result = StampOf(ResultPath(workingFolder, name));
     if (!result || lines[1] != "result " + result->Text()) return std::nullopt;
-    return RecordLines{lines[2], lines[3]};
+    return RecordLines{lines[2], lines[3], lines[4]};
+}
+
+QJsonArray ReadingJson(const std::optional<reading::Reading>& reading) {
+    if (!reading) return {};
+    return QJsonArray{reading->text, reading->confidence, reading->weakest, reading->guessed};
+}
+
+std::optional<reading::Reading> ReadingFromJson(const QJsonValue& value) {
+    const QJsonArray fields = value.toArray();
+    if (fields.size() != 4) return std::nullopt;
+    return reading::Reading{fields[0].toString(), fields[1].toInt(), fields[2].toInt(),
+                            fields[3].toBool()};
+}
+
+QJsonArray ReasonJson(const PassReason& reason) {
+    return QJsonArray{static_cast<int>(reason.code), static_cast<int>(reason.fileError),
+                      reason.detail};
+}
+
+PassReason ReasonFromJson(const QJsonValue& value) {
+    const QJsonArray fields = value.toArray();
+    return {static_cast<ReasonCode>(fields[0].toInt()),
+            static_cast<imaging::FileError>(fields[1].toInt()), fields[2].toString()};
+}
+
+// What the finishing pass reported, as far as a report of the page needs it, on one line.
+QByteArray ReportLine(const PassReport& report) {
+    QJsonArray warnings;
+    for (const PassReason& warning : report.warnings)
+        warnings.append(ReasonJson(warning));
+    const QJsonObject object{
+        {QStringLiteral("class"), static_cast<int>(report.layout.drawingClass)},
+        {QStringLiteral("turn"), report.uprightTurnDegrees},
+        {QStringLiteral("lean"), report.layout.lean},
+        {QStringLiteral("straightened"), report.layout.straightened},
+        {QStringLiteral("seconds"), report.seconds.total},
+        {QStringLiteral("reason"), ReasonJson(report.reason)},
+        {QStringLiteral("warnings"), warnings},
+        {QStringLiteral("pageNumber"), report.pageNumber},
+        {QStringLiteral("title"), ReadingJson(report.title)},
+        {QStringLiteral("number"), ReadingJson(report.number)},
+        {QStringLiteral("writtenNumber"), ReadingJson(report.writtenNumber)},
+    };
+    return "report " + QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+std::optional<PassReport> ReportFromLine(const QByteArray& line) {
+    if (!line.startsWith("report ")) return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(line.mid(7), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    const QJsonObject object = document.object();
+    PassReport report;
+    report.outcome = PassOutcome::Done;
+    report.layout.drawingClass =
+        static_cast<analysis::DrawingClass>(object.value(QStringLiteral("class")).toInt());
+    report.uprightTurnDegrees = object.value(QStringLiteral("turn")).toInt();
+    report.layout.lean = object.value(QStringLiteral("lean")).toDouble();
+    report.layout.straightened = object.value(QStringLiteral("straightened")).toBool();
+    report.seconds.total = object.value(QStringLiteral("seconds")).toDouble();
+    report.reason = ReasonFromJson(object.value(QStringLiteral("reason")));
+    for (const QJsonValue warning : object.value(QStringLiteral("warnings")).toArray())
+        report.warnings.push_back(ReasonFromJson(warning));
+    report.pageNumber = object.value(QStringLiteral("pageNumber")).toInt();
+    report.title = ReadingFromJson(object.value(QStringLiteral("title")));
+    report.number = ReadingFromJson(object.value(QStringLiteral("number")));
+    report.writtenNumber = ReadingFromJson(object.value(QStringLiteral("writtenNumber")));
+    return report;
 }
 
 }  // namespace
@@ -102,7 +176,7 @@ QByteArray ResultInputsDigest(const PassInput& input) {
     return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
 }
 
-bool RecordFinishedResult(const PassInput& input) {
+bool RecordFinishedResult(const PassInput& input, const PassReport& report) {
     const std::optional<FileStamp> result = StampOf(ResultPath(input.folder, input.file));
     if (!result) return false;
     const QString path = FinishedRecordPath(input.folder, input.file);
@@ -110,23 +184,42 @@ bool RecordFinishedResult(const PassInput& input) {
     const QByteArray record = QByteArray(kRecordHeader) + "\nresult " + result->Text() +
                               "\nmade " + QByteArray::number(static_cast<int>(input.options.mode)) +
                               (input.batch ? " batch" : " single") + "\ninputs " +
-                              ResultInputsDigest(input) + '\n';
+                              ResultInputsDigest(input) + '\n' + ReportLine(report) + '\n';
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(record) == record.size() && file.commit();
 }
 
-bool HasFinishedResult(const PassInput& input) {
-    const std::optional<RecordLines> record = ReadRecord(input.folder, input.file);
-    if (!record) return false;
+namespace {
+
+// The record of the page's result when the page is done with these inputs (see the header).
+std::optional<RecordLines> DoneRecord(const PassInput& input) {
+    std::optional<RecordLines> record = ReadRecord(input.folder, input.file);
+    if (!record) return std::nullopt;
     const std::optional<FileStamp> result = StampOf(ResultPath(input.folder, input.file));
     const std::optional<FileStamp> source = StampOf(SourcePath(input.folder, input.file));
-    if (!result || !source || !result->NewerThan(*source)) return false;
+    if (!result || !source || !result->NewerThan(*source)) return std::nullopt;
     const QString& standard = input.standard.frame.fileName;
     if (!standard.isEmpty()) {
         const std::optional<FileStamp> frame = StampOf(SourcePath(input.folder, standard));
-        if (frame && !result->NewerThan(*frame)) return false;
+        if (frame && !result->NewerThan(*frame)) return std::nullopt;
     }
-    return record->inputs == "inputs " + ResultInputsDigest(input);
+    if (record->inputs != "inputs " + ResultInputsDigest(input)) return std::nullopt;
+    return record;
+}
+
+}  // namespace
+
+bool HasFinishedResult(const PassInput& input) { return RecoveredReport(input).has_value(); }
+
+std::optional<PassReport> RecoveredReport(const PassInput& input) {
+    const std::optional<RecordLines> record = DoneRecord(input);
+    if (!record) return std::nullopt;
+    std::optional<PassReport> report = ReportFromLine(record->report);
+    if (!report) return std::nullopt;  // not written whole by us: run the page again
+    report->file = input.file;
+    report->output = ResultPath(input.folder, input.file);
+    report->recovered = true;
+    return report;
 }
 
 ExistingResult FindExistingResult(const QString& workingFolder, const QString& name) {

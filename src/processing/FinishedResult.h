@@ -22,6 +22,11 @@
 // the inputs at hand and the result is newer than the page and the standard frame image. A kill
 // between the result's rename and the record's leaves a result without a record: the page is run
 // again, and writes the same bytes.
+//
+// The record also keeps what the finishing pass reported (class, turn, lean, time, warnings and
+// readings): a batch killed after a page's record but before its report line leaves a page that a
+// resumed batch finds done, and that batch reports it as the finishing pass did, without
+// analysing it again, so that the reports of the two runs together are one run's report.
 #pragma once
 
 #include "processing/Pass.h"
@@ -62,12 +67,17 @@ QString FinishedRecordPath(const QString& workingFolder, const QString& name);
 // A digest of what decides the bytes of the pass's result (hex text).
 QByteArray ResultInputsDigest(const PassInput& input);
 
-// Records that the pass over `input` finished with its result written at ResultPath. False when
-// the record could not be written (the page is then run again by a resumed batch).
-bool RecordFinishedResult(const PassInput& input);
+// Records that the pass over `input` finished with its result written at ResultPath, and what it
+// reported. False when the record could not be written (the page is then run again by a resumed
+// batch).
+bool RecordFinishedResult(const PassInput& input, const PassReport& report);
 
 // The page's result in OK was written by a finished pass with these inputs, as above.
 bool HasFinishedResult(const PassInput& input);
+
+// The report of the finished pass that wrote the page's result with these inputs, as it recorded
+// it, marked `recovered`; nullopt when the page is not done (HasFinishedResult).
+std::optional<PassReport> RecoveredReport(const PassInput& input);
 
 // Takes back a page a pass reported done: its result and the result's record leave OK, and the
 // report becomes a skip for `why`.

@@ -258,18 +258,13 @@ PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace) {
 
 PassReport RunPass(const PassInput& input, PassWorkspace& workspace) {
     try {
-        if (input.resume && HasFinishedResult(input)) {
-            PassReport report;
-            report.file = input.file;
-            report.outcome = PassOutcome::Skipped;
-            report.reason = Because(ReasonCode::AlreadyDone);
-            report.output = ResultPath(input.folder, input.file);
-            return report;
+        if (input.resume) {
+            if (std::optional<PassReport> recovered = RecoveredReport(input)) return *recovered;
         }
         PassReport report = RunPassSteps(input, workspace);
         // Only now is the pass finished: a later resumed batch may take its result as done.
         if (report.outcome == PassOutcome::Done && !report.output.isEmpty())
-            RecordFinishedResult(input);
+            RecordFinishedResult(input, report);
         return report;
     } catch (const std::bad_alloc&) {
         // Whatever the pass held is released with the workspace's next page.

@@ -79,6 +79,9 @@ struct PassReport {
     PassReason reason;                 // why it was skipped, or why a finished page was not written
     std::vector<PassReason> warnings;  // what the pass left undone on a page it finished
     QString output;                    // the result written, empty when none
+    // A resumed batch found the page done: this is the report its finishing pass recorded
+    // (FinishedResult.h), not a pass run now.
+    bool recovered = false;
     int pageNumber = 0;                // the number stamped, in the page-number mode
     // The title and the drawing number read on a frame-class page (when the pass was asked to
     // read), and the number read back from its written composition.

@@ -269,6 +269,12 @@ void ApplyStandardMeasurement(const PassReport& report, StandardFrame& frame) {
 void Session::Finish(PassReport& report, bool shown) {
     switch (report.outcome) {
         case PassOutcome::Done:
+            if (report.recovered) {
+                // Found done by a resumed batch: said so, and not counted as done again.
+                report.statusText = PassStatusText(SkipReportText(doneCount_, report.file),
+                                                   Because(ReasonCode::AlreadyDone), {});
+                break;
+            }
             ++doneCount_;
             report.statusText = PassStatusText(DoneReportText(doneCount_, report.file),
                                                report.reason, report.warnings);
@@ -305,8 +311,8 @@ void Session::Finish(PassReport& report, bool shown) {
 }
 
 void Session::CountForBatch(const PassReport& report) {
-    if (report.outcome == PassOutcome::Done) ++batch_.done;
-    if (report.outcome == PassOutcome::Skipped && report.reason.code == ReasonCode::AlreadyDone) {
+    if (report.outcome == PassOutcome::Done && !report.recovered) ++batch_.done;
+    if (report.recovered) {
         ++batch_.alreadyDone;  // counted, not named: a resumed batch may have thousands
     } else if (report.outcome == PassOutcome::Skipped) {
         batch_.skipped.emplace_back(report.file, report.reason.TextChinese());

@@ -147,9 +147,14 @@ TEST_F(FinishedResultTest, OnlyAResultAFinishedPassRecordedWithTheseInputsIsDone
         const QDateTime before = QFileInfo(Result()).lastModified();
         const PassReport again = RunPass(resumed, workspace);
         if (c.done) {
-            EXPECT_EQ(again.outcome, PassOutcome::Skipped);
-            EXPECT_EQ(again.reason.code, processing::ReasonCode::AlreadyDone);
-            EXPECT_EQ(again.reason.TextChinese(), QStringLiteral("已完成"));
+            // Reported as the finishing pass reported it, without running it again.
+            EXPECT_EQ(again.outcome, PassOutcome::Done);
+            EXPECT_TRUE(again.recovered);
+            EXPECT_EQ(again.layout.drawingClass, first.layout.drawingClass);
+            EXPECT_EQ(again.layout.lean, first.layout.lean);
+            EXPECT_EQ(again.uprightTurnDegrees, first.uprightTurnDegrees);
+            EXPECT_EQ(again.pageNumber, first.pageNumber);
+            EXPECT_EQ(again.seconds.total, first.seconds.total);
             EXPECT_EQ(again.output, Result());
             EXPECT_EQ(QFileInfo(Result()).lastModified(), before);  // not written again
         } else {
@@ -164,6 +169,57 @@ TEST_F(FinishedResultTest, OnlyAResultAFinishedPassRecordedWithTheseInputsIsDone
         for (const QString& name : {kPage, kStandardFrame})
             SetModified(Path(name), QDateTime::currentDateTime().addSecs(-3600));
     }
+}
+
+// What a finished pass reported comes back whole from its record, the readings and the warnings
+// with their details among it; a record whose report was changed by hand is no record.
+TEST_F(FinishedResultTest, TheRecordKeepsWhatTheFinishingPassReported) {
+    PassInput input = Input();
+    ASSERT_TRUE(processing::EnsureOutputFolder(dir_.path()));
+    WriteBytes(Result(), "result");
+    PassReport finished;
+    finished.outcome = PassOutcome::Done;
+    finished.layout.drawingClass = analysis::DrawingClass::FrameClass;
+    finished.layout.lean = 0.1234567890123;
+    finished.layout.straightened = true;
+    finished.uprightTurnDegrees = 270;
+    finished.seconds.total = 1.0 / 3;
+    finished.warnings = {
+        processing::BecauseOfCell(processing::ReasonCode::EditOfNumberCell, QStringLiteral("2,10")),
+        processing::BecauseOf(processing::ReasonCode::WrittenNumberDiffers,
+                              QStringLiteral("J建施-\"01\"\n")),
+    };
+    finished.title = reading::Reading{QStringLiteral("一层平面图"), 91, 80, false};
+    finished.writtenNumber = reading::Reading{QStringLiteral("J建施-01"), 88, 70, true};
+    ASSERT_TRUE(processing::RecordFinishedResult(input, finished));
+    input.resume = true;
+    const std::optional<PassReport> recovered = processing::RecoveredReport(input);
+    ASSERT_TRUE(recovered.has_value());
+    EXPECT_TRUE(recovered->recovered);
+    EXPECT_EQ(recovered->file, kPage);
+    EXPECT_EQ(recovered->output, Result());
+    EXPECT_EQ(recovered->outcome, PassOutcome::Done);
+    EXPECT_EQ(recovered->layout.drawingClass, finished.layout.drawingClass);
+    EXPECT_EQ(recovered->layout.lean, finished.layout.lean);
+    EXPECT_TRUE(recovered->layout.straightened);
+    EXPECT_EQ(recovered->uprightTurnDegrees, 270);
+    EXPECT_EQ(recovered->seconds.total, finished.seconds.total);
+    ASSERT_EQ(recovered->warnings.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(recovered->warnings[i].code, finished.warnings[i].code);
+        EXPECT_EQ(recovered->warnings[i].detail, finished.warnings[i].detail);
+    }
+    ASSERT_TRUE(recovered->title && recovered->writtenNumber);
+    EXPECT_FALSE(recovered->number.has_value());
+    EXPECT_EQ(recovered->title->text, finished.title->text);
+    EXPECT_EQ(recovered->writtenNumber->text, finished.writtenNumber->text);
+    EXPECT_EQ(recovered->writtenNumber->confidence, 88);
+    EXPECT_TRUE(recovered->writtenNumber->guessed);
+
+    QByteArray record = Bytes(Record());
+    record.replace("\"class\"", "\"clas");
+    WriteBytes(Record(), record);
+    EXPECT_FALSE(processing::RecoveredReport(input).has_value());
 }
 
 TEST_F(FinishedResultTest, APassThatWritesNothingRecordsNothing) {

@@ -14,6 +14,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -208,13 +211,22 @@ TEST_F(ShardResumeTest, AKilledBatchLeavesWholeResultsAndResumeFinishesIt) {
         ProcessArgs(args + reportArgs + QStringList{QStringLiteral("--resume")}));
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
     EXPECT_EQ(fixtures::FolderFingerprint(Output()), whole_);
-    // Each page the killed run finished (and recorded) is skipped as already done, by name.
-    const QStringList skipped = fixtures::ReportFileWithoutSeconds(Report("batch.jsonl"))
-                                    .mid(killedReport.size())
-                                    .filter(QStringLiteral("\"reason\":\"already done\""));
-    EXPECT_GE(skipped.size(), left.size() - 1);  // the last may have been killed before its record
-    EXPECT_LE(skipped.size(), left.size());
-    EXPECT_GE(resumed.out.count(QStringLiteral("已完成")), skipped.size());
+    // Each page the killed run finished (and recorded) is found done and reported as its
+    // finishing pass reported it; the run says so of each.
+    const QStringList wholeReport = fixtures::ReportFileWithoutSeconds(Report("whole.jsonl"));
+    const QStringList resumedLines =
+        fixtures::ReportFileWithoutSeconds(Report("batch.jsonl")).mid(killedReport.size());
+    int found = 0;
+    for (const QString& line : resumedLines) {
+        if (killedReport.contains(line)) {
+            ++found;
+        } else {
+            EXPECT_TRUE(wholeReport.contains(line)) << line.toStdString();
+        }
+    }
+    EXPECT_GE(found, left.size() - 1);  // the last may have been killed before its record
+    EXPECT_LE(found, left.size());
+    EXPECT_GE(resumed.out.count(QStringLiteral("已完成")), found);
 
     const testsupport::CliResult merged =
         testsupport::RunCli({QStringLiteral("report-merge"), Report("batch.jsonl")});
@@ -229,6 +241,45 @@ TEST_F(ShardResumeTest, AKilledBatchLeavesWholeResultsAndResumeFinishesIt) {
     EXPECT_TRUE(again.out.contains(
         QStringLiteral("共完成 0 个文件处理，另 %1 个已完成").arg(whole_.size())))
         << again.out.toStdString();
+}
+
+// Killed after a page's result and record were written but before its report line, with a
+// worker ahead of it: the resumed run reports that page (and any page the worker ahead finished)
+// as the finishing pass would have, and the two reports merge into one run's.
+TEST_F(ShardResumeTest, AKillBetweenARecordAndItsReportLineLeavesNoLineOut) {
+    const QStringList args = kSwapArgs + QStringList{QStringLiteral("--jobs"), QStringLiteral("2")};
+    RunWhole(args);
+    const QStringList wholeReport = fixtures::ReportFileWithoutSeconds(Report("whole.jsonl"));
+    ASSERT_GE(wholeReport.size(), 5);
+    const QString victim = QJsonDocument::fromJson(wholeReport[3].toUtf8())
+                               .object()
+                               .value(QStringLiteral("file"))
+                               .toString();
+    const QStringList reportArgs = {QStringLiteral("--report"), Report("batch.jsonl")};
+    QProcess killed;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MORVANE_TEST_KILL_BEFORE_REPORT_OF"), victim);
+    killed.setProcessEnvironment(environment);
+    killed.setStandardOutputFile(QProcess::nullDevice());
+    killed.start(QStringLiteral(MORVANE_CLI_PATH), ProcessArgs(args + reportArgs));
+    ASSERT_TRUE(killed.waitForFinished(300'000));
+    ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit);
+    // The victim's result and record are there, its line is not.
+    EXPECT_TRUE(QFileInfo::exists(processing::FinishedRecordPath(dir_.path(), victim)));
+    const QStringList killedReport = fixtures::ReportFileWithoutSeconds(Report("batch.jsonl"));
+    EXPECT_EQ(killedReport, wholeReport.mid(0, 3));
+
+    const testsupport::CliResult resumed = testsupport::RunCli(
+        ProcessArgs(args + reportArgs + QStringList{QStringLiteral("--resume")}));
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    EXPECT_EQ(fixtures::FolderFingerprint(Output()), whole_);
+    const testsupport::CliResult merged =
+        testsupport::RunCli({QStringLiteral("report-merge"), Report("batch.jsonl")});
+    ASSERT_EQ(merged.exitCode, 0) << merged.err.toStdString();
+    EXPECT_EQ(fixtures::ReportWithoutSeconds(merged.out.toUtf8()), wholeReport);
+    // The resumed run says which pages it found done.
+    EXPECT_TRUE(resumed.out.contains(victim + QStringLiteral("〓〓〓  已完成")))
+        << resumed.out.toStdString();
 }
 
 TEST(ReportMerge, PutsReportsInListOrderAndRefusesWhatDoesNotFit) {
