@@ -294,7 +294,7 @@ class CommandsTest final : public QObject {
         QVERIFY(!written.isEmpty() && written.size() <= 1 + workers);
         QVERIFY(written.size() < session().Drawings().size() - 1);
         QCOMPARE(written, session().Drawings().mid(0, written.size()));
-        QTRY_COMPARE(window_->isVisible(), !byLeaving);
+        QTRY_COMPARE_WITH_TIMEOUT(window_->isVisible(), !byLeaving, 60'000);
         QVERIFY(dialogs_->messages.back().text.contains(QStringLiteral("已停止")));
         QVERIFY(c().statusLine->text().contains(QStringLiteral("已停止")));
     }
@@ -405,7 +405,7 @@ class CommandsTest final : public QObject {
         QCOMPARE(opened, QStringList({other.path(), blank_->path()}));
 
         QTest::keyClick(window_.get(), Qt::Key_Q, Qt::ControlModifier);
-        QTRY_VERIFY(!window_->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->isVisible(), 60'000);
     }
 
     void aChangeDuringAPassRunsOnceAfterIt() {

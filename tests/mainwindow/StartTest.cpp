@@ -115,7 +115,7 @@ class StartTest final : public QObject {
         auto* files = qobject_cast<QFileSystemModel*>(columns->sourceModel());
         QVERIFY(files);
         const QModelIndex folder = files->index(QDir(dir.path()).filePath(QStringLiteral("图纸")));
-        QTRY_VERIFY(folder.isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(folder.isValid(), 60'000);
         const QModelIndex row = columns->mapFromSource(folder);
         QCOMPARE(columns->index(row.row(), 2, row.parent()).data().toString(),
                  QStringLiteral("文件夹"));

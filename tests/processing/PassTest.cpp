@@ -16,6 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <numeric>
+#include <thread>
 
 namespace {
 
@@ -110,6 +117,41 @@ TEST_F(PassTest, PassesOnWorkersComeBackInListOrderWithinTheMemoryBudget) {
             EXPECT_EQ(reports[i].pageNumber, i + 1);  // numbers follow the list
         }
     }
+}
+
+// Room for one page at a time, and more pages than the workers may run ahead: a worker that has
+// run ahead as far as it may must not keep the memory the page to be delivered next waits for.
+// That batch used to hang; a hang here aborts the test program with a message.
+TEST_F(PassTest, AWorkerWaitingForRoomAheadLeavesTheMemoryToThePageDueNext) {
+    std::vector<PassInput> inputs;
+    for (int i = 0; i < 12; ++i) {
+        const QString name = QStringLiteral("%1.png").arg(i);
+        Write(name, fixtures::DrawFramePage({}));
+        inputs.push_back(Input(name));
+        inputs.back().options.mode = ProcessingMode::PageNumbers;
+    }
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::vector<int> order;
+    std::thread batch([&] {
+        processing::RunPassesInOrder(
+            inputs, 2, [&](int index, PassReport&&) { order.push_back(index); }, {}, 1);
+        const std::lock_guard lock(mutex);
+        done = true;
+        ended.notify_all();
+    });
+    {
+        std::unique_lock lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::minutes(5), [&] { return done; })) {
+            std::fprintf(stderr, "the batch hangs: a worker holds the memory the next page needs\n");
+            std::abort();
+        }
+    }
+    batch.join();
+    std::vector<int> expected(12);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(PassTest, AStopRequestLetsNoFurtherPassStart) {
