@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace imaging {
@@ -43,25 +45,64 @@ struct PageMemory {
     size_t bytes = 0;  // mapped
 };
 
+// Kept buffers follow the pages actually coming: a buffer more than kOversize times the largest of
+// the last kRecentRequests requests is given back, and none is handed out for a page that much
+// smaller. So a batch of A1 and A3 pages at 200 dpi that met one A0 page at 300 dpi (560 MB a
+// buffer) keeps the A0 page's memory only for the next few pages.
+constexpr size_t kRecentRequests = 8;
+constexpr size_t kOversize = 5;
+
 std::mutex keptMutex;
-std::vector<PageMemory> kept;  // guarded by keptMutex
+std::vector<PageMemory> kept;       // guarded by keptMutex
+std::deque<size_t> recentRequests;  // bytes, newest last; guarded by keptMutex
 std::atomic<bool> keeping = false;
 
-// A buffer of at least `bytes`: the smallest kept one that is large enough, else a new mapping.
-// Page buffers are mappings of their own, never blocks of the heap, so that buffers of every size
-// a batch meets leave no holes behind in it.
+void Unmap(const PageMemory& memory) {
+#ifdef MORVANE_PAGES_FROM_HEAP
+    std::free(memory.buffer);
+#else
+    munmap(memory.buffer, memory.bytes);
+#endif
+}
+
+// Takes the kept buffers too large for the pages of late out of `kept`, for the caller to give
+// back outside the lock. Called with keptMutex held.
+std::vector<PageMemory> TakeOversizeLocked() {
+    std::vector<PageMemory> oversize;
+    if (recentRequests.size() < kRecentRequests) return oversize;
+    const size_t largest = *std::max_element(recentRequests.begin(), recentRequests.end());
+    const auto tooLarge = [&](const PageMemory& m) { return m.bytes > kOversize * largest; };
+    std::copy_if(kept.begin(), kept.end(), std::back_inserter(oversize), tooLarge);
+    std::erase_if(kept, tooLarge);
+    return oversize;
+}
+
+// A buffer of at least `bytes`: the smallest kept one that is large enough (and not far larger),
+// else a new mapping. Page buffers are mappings of their own, never blocks of the heap, so that
+// buffers of every size a batch meets leave no holes behind in it.
 PageMemory TakeMemory(size_t bytes) {
     if (keeping) {
-        const std::lock_guard lock(keptMutex);
-        auto best = kept.end();
-        for (auto it = kept.begin(); it != kept.end(); ++it) {
-            if (it->bytes >= bytes && (best == kept.end() || it->bytes < best->bytes)) best = it;
+        std::vector<PageMemory> oversize;
+        std::optional<PageMemory> found;
+        {
+            const std::lock_guard lock(keptMutex);
+            recentRequests.push_back(bytes);
+            if (recentRequests.size() > kRecentRequests) recentRequests.pop_front();
+            oversize = TakeOversizeLocked();
+            auto best = kept.end();
+            for (auto it = kept.begin(); it != kept.end(); ++it) {
+                if (it->bytes >= bytes && it->bytes <= kOversize * bytes + kHugePage &&
+                    (best == kept.end() || it->bytes < best->bytes))
+                    best = it;
+            }
+            if (best != kept.end()) {
+                found = *best;
+                kept.erase(best);
+            }
         }
-        if (best != kept.end()) {
-            const PageMemory memory = *best;
-            kept.erase(best);
-            return memory;
-        }
+        for (const PageMemory& memory : oversize)
+            Unmap(memory);
+        if (found) return *found;
     }
 #ifdef MORVANE_PAGES_FROM_HEAP
     return {std::malloc(bytes), bytes};
@@ -89,11 +130,7 @@ void GiveBackMemory(void* info) {
         memory = *smallest;
         kept.erase(smallest);
     }
-#ifdef MORVANE_PAGES_FROM_HEAP
-    std::free(memory.buffer);
-#else
-    munmap(memory.buffer, memory.bytes);
-#endif
+    Unmap(memory);
 }
 
 }  // namespace
@@ -120,6 +157,14 @@ void KeepFreedPageMemory() {
     keeping =
         true;  // (a kept buffer larger than its page would hide an overrun from the sanitizer)
 #endif
+}
+
+qint64 KeptPageMemory() {
+    const std::lock_guard lock(keptMutex);
+    qint64 bytes = 0;
+    for (const PageMemory& memory : kept)
+        bytes += static_cast<qint64>(memory.bytes);
+    return bytes;
 }
 
 void NewWhitePage(QImage& image, int width, int height) {

@@ -27,9 +27,14 @@ QImage AllocatePage(int width, int height);
 // each page of a batch got memory the system had to clear first, a fifth of the batch's time.
 // The largest few freed page buffers are kept for the next pages (each a mapping of its own, so
 // that pages of many sizes leave no holes in the heap and a long batch holds no more than its
-// first pages), and the heap keeps the smaller blocks. Called once, first thing in main, before
-// any thread starts.
+// first pages), and the heap keeps the smaller blocks. Kept buffers far larger than the pages
+// that follow are given back after a few pages, so that one huge page does not hold its memory
+// for the rest of a batch of small ones. Called once, first thing in main, before any thread
+// starts.
 void KeepFreedPageMemory();
+
+// Bytes of freed page buffers kept for the next pages.
+qint64 KeptPageMemory();
 
 // Makes `image` a white Format_RGB32 page of the given size, reusing its buffer when it already
 // has that size and format and is not shared. A 0 x 0 size gives a null image.
