@@ -81,7 +81,13 @@ const std::vector<CommandSpec>& CommandTable() {
            QStringLiteral("an existing folder (default the PDF's folder)")},
           {QStringLiteral("jobs"), QStringLiteral("N"),
            QStringLiteral("render the pages in N processes at once (default: the number of "
-                          "processors); the files are the same as with one")}},
+                          "processors); the files are the same as with one")},
+          {QStringLiteral("password"), QStringLiteral("P"),
+           QStringLiteral("the password that opens FILE.pdf (a file that only restricts "
+                          "printing or copying opens without one)")},
+          {QStringLiteral("without-annotations"), {},
+           QStringLiteral("leave the annotations (markups, comments, stamps) out of the images; "
+                          "by default they are drawn as a viewer shows them")}},
          1,
          1,
          false,
