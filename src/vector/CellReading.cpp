@@ -26,6 +26,7 @@ QString NormaliseExact(const QString& text, reading::TextKind kind) {
 
 struct CellReader::Parts {
     QString pdfPath;
+    QString password;
     int zoom = 0;
     bool opened = false;
     pdfexport::PdfDocument document;
@@ -58,7 +59,7 @@ struct CellReader::Parts {
                                .toAlignedRect();
         if (!opened) {
             opened = true;
-            document.Open(pdfPath);
+            document.Open(pdfPath, password);
         }
         const QImage close = document.RenderArea(record.page, kReadingZoom, area);
         if (close.isNull()) return std::nullopt;
@@ -74,8 +75,10 @@ struct CellReader::Parts {
     }
 };
 
-CellReader::CellReader(QString pdfPath, int zoom) : parts_(std::make_unique<Parts>()) {
+CellReader::CellReader(QString pdfPath, int zoom, QString password)
+    : parts_(std::make_unique<Parts>()) {
     parts_->pdfPath = std::move(pdfPath);
+    parts_->password = std::move(password);
     parts_->zoom = zoom;
 }
 

@@ -18,8 +18,8 @@ namespace vector {
 
 class CellReader final {
   public:
-    // `pdfPath`: the set; `zoom`: the zoom the records' pixels are at.
-    CellReader(QString pdfPath, int zoom);
+    // `pdfPath`: the set (opened with `password`); `zoom`: the zoom the records' pixels are at.
+    CellReader(QString pdfPath, int zoom, QString password = {});
     ~CellReader();
     CellReader(const CellReader&) = delete;
     CellReader& operator=(const CellReader&) = delete;

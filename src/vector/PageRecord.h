@@ -18,6 +18,7 @@
 #include <QSize>
 #include <QTransform>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -63,6 +64,11 @@ struct PageRecord {
     // The title's and the number's cells (inside their rules), where the pass found them.
     std::optional<QRect> titleCell, numberCell;
     std::optional<TextReadingRecord> title, number;  // the source's, the number as rebuilt
+    // Set where the page is placed, not by the analysis: the page's annotations the result
+    // lost (over its removed title block, links, form fields), each its kind and text.
+    QStringList annotationsLeftOut;
+    // Composed pages: the drawing's size on paper against the source's (1: its own scale).
+    double drawingScale = 1;
 
     double renderSeconds = 0, passSeconds = 0, readSeconds = 0;
 };
