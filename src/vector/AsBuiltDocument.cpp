@@ -100,6 +100,7 @@ struct AsBuiltDocument::Impl {
     long long leftOut = 0;
     QStringList annotationsLeftOut;  // of the page added last
     double drawingScale = 1;         // of the page added last: its drawing on paper / in the set
+    bool pdfa = false;
     int formCopies = 0;
     int names = 0;
 
@@ -260,7 +261,7 @@ void AsBuiltDocument::Impl::CarryAnnotationsOf(int page, const QTransform& userT
                                                PlannedPage& planned) {
     CarriedAnnotations carried =
         CarryAnnotations(sourcePages.at(static_cast<size_t>(page)), userToPixels, places,
-                         [this](QPDFObjectHandle object) { return CopyForeign(object); });
+                         [this](QPDFObjectHandle object) { return CopyForeign(object); }, pdfa);
     planned.annotations = std::move(carried.kept);
     annotationsLeftOut = std::move(carried.leftOut);
 }
@@ -438,6 +439,10 @@ AsBuiltDocument::AsBuiltDocument(QPDF& source) : impl_(std::make_unique<Impl>(so
 }
 
 AsBuiltDocument::~AsBuiltDocument() = default;
+
+void AsBuiltDocument::SetPdfa(bool pdfa) {
+    impl_->pdfa = pdfa;
+}
 
 QString AsBuiltDocument::SetStandardFrame(const StandardFrameSource& source) {
     Impl& d = *impl_;

@@ -46,6 +46,10 @@ class AsBuiltDocument final {
     AsBuiltDocument(const AsBuiltDocument&) = delete;
     AsBuiltDocument& operator=(const AsBuiltDocument&) = delete;
 
+    // Whether the result is to be PDF/A: set before pages are added (it decides which annotations
+    // a page can keep).
+    void SetPdfa(bool pdfa);
+
     // Takes the standard frame into the result; why not, when it cannot be read.
     QString SetStandardFrame(const StandardFrameSource& frame);
 

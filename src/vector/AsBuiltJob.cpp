@@ -178,6 +178,7 @@ AsBuiltResult RunAsBuilt(const AsBuiltRequest& request, AsBuiltObserver& observe
     if (!QDir().mkpath(output.absolutePath()))
         return refuse(QStringLiteral("cannot make the folder %1").arg(output.absolutePath()));
     AsBuiltDocument document(source);
+    document.SetPdfa(request.pdfa);
     if (!request.standardFrame.isEmpty()) {
         const QString why =
             document.SetStandardFrame({request.standardFrame, frame.frame, frame.image.size()});

@@ -14,6 +14,10 @@ namespace {
 constexpr int kMaxAnnotations = 10000;  // per page; a file with more is not a drawing's markups
 constexpr int kMaxContentsShown = 40;   // characters of an annotation's text named when left out
 
+// Annotation flags: printed; and those that hide it (hidden, invisible, no view, toggle no view).
+constexpr int kPrint = 4;
+constexpr int kUnseen = 1 | 2 | 32 | 256;
+
 // Keys holding flat lists of x, y pairs in user space.
 constexpr const char* kPointKeys[] = {"/QuadPoints", "/Vertices", "/L", "/CL"};
 
@@ -87,7 +91,8 @@ QPDFObjectHandle MatrixArray(const QTransform& t) {
 CarriedAnnotations CarryAnnotations(QPDFPageObjectHelper& sourcePage,
                                     const QTransform& userToPixels,
                                     const std::vector<AnnotationPlace>& places,
-                                    const std::function<QPDFObjectHandle(QPDFObjectHandle)>& copy) {
+                                    const std::function<QPDFObjectHandle(QPDFObjectHandle)>& copy,
+                                    bool pdfa) {
     CarriedAnnotations carried;
     QPDFObjectHandle annotations = sourcePage.getObjectHandle().getKey("/Annots");
     if (!annotations.isArray()) return carried;
@@ -120,7 +125,7 @@ CarriedAnnotations CarryAnnotations(QPDFPageObjectHelper& sourcePage,
                 break;
             }
         }
-        if (!place) {
+        if (!place || (pdfa && Appearances(annotation).empty())) {
             carried.leftOut << Named(annotation, subtype);
             continue;
         }
@@ -160,6 +165,11 @@ CarriedAnnotations CarryAnnotations(QPDFPageObjectHelper& sourcePage,
                 QPDFObjectHandle dict = stream.getDict();
                 dict.replaceKey("/Matrix", MatrixArray(MatrixOf(dict.getKey("/Matrix")) * turn));
             }
+        }
+        if (pdfa) {
+            QPDFObjectHandle flags = placed.getKey("/F");
+            const int kept = (flags.isInteger() ? flags.getIntValueAsInt() : 0) & ~kUnseen;
+            placed.replaceKey("/F", QPDFObjectHandle::newInteger(kept | kPrint));
         }
         carried.kept.push_back(placed);
     }

@@ -36,10 +36,13 @@ struct CarriedAnnotations {
 };
 
 // `userToPixels`: the source page's user space to the pixels the places' areas are in; `copy`
-// brings a source object into the result (as the document copies everything else).
+// brings a source object into the result (as the document copies everything else). With `pdfa`
+// the result is to be PDF/A: an annotation without an appearance is left out and named, the
+// others are made printable and visible, as PDF/A wants them.
 CarriedAnnotations CarryAnnotations(QPDFPageObjectHelper& sourcePage,
                                     const QTransform& userToPixels,
                                     const std::vector<AnnotationPlace>& places,
-                                    const std::function<QPDFObjectHandle(QPDFObjectHandle)>& copy);
+                                    const std::function<QPDFObjectHandle(QPDFObjectHandle)>& copy,
+                                    bool pdfa = false);
 
 }  // namespace vector

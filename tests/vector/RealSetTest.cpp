@@ -270,6 +270,11 @@ TEST_F(RealSet, AnnotationsMoveWithTheDrawingAndThoseOnTheTitleBlockAreNamed) {
         annotations.appendItem(cloud);
         annotations.appendItem(popup);
         annotations.appendItem(square(onTitleBlock, "旧图签批注"));
+        // A note without an appearance of its own: viewers draw their icon.
+        QPDFObjectHandle note = pdf.makeIndirectObject(Parse(
+            "<< /Type /Annot /Subtype /Text /Rect " + Box(word.translated(0, -40)) + " >>"));
+        note.replaceKey("/Contents", QPDFObjectHandle::newUnicodeString("见说明"));
+        annotations.appendItem(note);
         page.getObjectHandle().replaceKey("/Annots", annotations);
     }));
     const vector::AsBuiltResult result = Run();
@@ -283,9 +288,10 @@ TEST_F(RealSet, AnnotationsMoveWithTheDrawingAndThoseOnTheTitleBlockAreNamed) {
     std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(written).getAllPages();
     QPDFObjectHandle annotations = pages[0].getObjectHandle().getKey("/Annots");
     ASSERT_TRUE(annotations.isArray());
-    ASSERT_EQ(annotations.getArrayNItems(), 1);
+    ASSERT_EQ(annotations.getArrayNItems(), 2);
     QPDFObjectHandle cloud = annotations.getArrayItem(0);
     EXPECT_EQ(cloud.getKey("/Subtype").getName(), "/Square");
+    EXPECT_EQ(annotations.getArrayItem(1).getKey("/Subtype").getName(), "/Text");
     EXPECT_EQ(cloud.getKey("/P").getObjGen(), pages[0].getObjectHandle().getObjGen());
     EXPECT_FALSE(cloud.hasKey("/Popup"));
     EXPECT_TRUE(cloud.getKey("/AP").getKey("/N").isStream());
@@ -309,6 +315,25 @@ TEST_F(RealSet, AnnotationsMoveWithTheDrawingAndThoseOnTheTitleBlockAreNamed) {
     EXPECT_NEAR(clouded.width() / marked.width(), sourceWord.width() / word.width(), 0.02);
     // The other page had none, and has none.
     EXPECT_FALSE(pages[1].getObjectHandle().getKey("/Annots").isArray());
+
+    // For PDF/A, the note without an appearance is left out too, and what stays is printed.
+    vector::AsBuiltRequest request;
+    request.pdfPath = pdf_;
+    request.options.mode = processing::ProcessingMode::SwapFrame;
+    request.options.applyStandardFrame = true;
+    request.standardFrame = frame_;
+    request.pdfa = true;
+    vector::AsBuiltObserver quiet;
+    const vector::AsBuiltResult archived = vector::RunAsBuilt(request, quiet);
+    ASSERT_TRUE(archived.written) << archived.error.toStdString();
+    EXPECT_EQ(archived.pages[0].annotationsLeftOut,
+              QStringList({QStringLiteral("Square「旧图签批注」"), QStringLiteral("Text「见说明」")}));
+    QPDF pdfa;
+    pdfa.processFile(archived.output.toLocal8Bit().constData());
+    QPDFObjectHandle kept =
+        QPDFPageDocumentHelper(pdfa).getAllPages()[0].getObjectHandle().getKey("/Annots");
+    ASSERT_EQ(kept.getArrayNItems(), 1);
+    EXPECT_EQ(kept.getArrayItem(0).getKey("/F").getIntValue() & 4, 4);
 }
 
 // Page labels stay; the set's outline is kept under "原书签" beside the pages' bookmarks, each
