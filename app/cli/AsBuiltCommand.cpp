@@ -137,6 +137,11 @@ bool WriteReport(const QString& path, const vector::AsBuiltResult& result, QStri
                  JsonNumber(page.renderSeconds + page.passSeconds + page.readSeconds) +
                  ", \"number\": " + ReadingJson(page.number) + ", \"title\": " +
                  ReadingJson(page.title);
+        if (page.number || page.title) {
+            lines += std::string(", \"numberNeedsCheck\": ") +
+                     (page.readingMarks.number ? "true" : "false") + ", \"titleNeedsCheck\": " +
+                     (page.readingMarks.title ? "true" : "false");
+        }
         if (page.placement == vector::PagePlacement::Composed)
             lines += ", \"drawingScale\": " + JsonNumber(page.drawingScale);
         if (const auto others = sameNumber.find(page.page); others != sameNumber.end()) {
@@ -194,6 +199,10 @@ class PrintingJob final : public vector::AsBuiltObserver {
                         .arg(page.number->text, page.title->text,
                              page.number->exact && page.title->exact ? QStringLiteral(", exact")
                                                                      : QString());
+        }
+        const reading::ReadingMarks& marks = page.readingMarks;
+        for (const QString& doubt : {marks.numberReason, marks.titleReason}) {
+            if (!doubt.isEmpty()) line += QStringLiteral(", 请核对：") + doubt;
         }
         if (const QString note = vector::ScaleNote(page); !note.isEmpty())
             line += QStringLiteral(", ") + note;

@@ -123,9 +123,15 @@ QString BookmarkOf(const PageRecord& record) {
         return page + QStringLiteral(" 跳过：") + record.reason.TextChinese();
     const QString number = record.number ? record.number->text : QString();
     const QString title = record.title ? record.title->text : QString();
-    const QString note = ScaleNote(record);
+    QStringList notes;
+    const bool doubted = record.readingMarks.number || record.readingMarks.title;
+    if (!number.isEmpty() && !title.isEmpty() && doubted)
+        notes << QStringLiteral("请核对");
+    if (const QString note = ScaleNote(record); !note.isEmpty()) notes << note;
     const QString name = !number.isEmpty() && !title.isEmpty() ? number + u' ' + title : page;
-    return note.isEmpty() ? name : name + QStringLiteral("（") + note + QStringLiteral("）");
+    return notes.isEmpty() ? name
+                           : name + QStringLiteral("（") + notes.join(QStringLiteral("，")) +
+                                 QStringLiteral("）");
 }
 
 QString ScaleNote(const PageRecord& record) {

@@ -2,11 +2,11 @@
 // window run.
 //
 // The job checks the set (refusing damaged and oversized files, and encrypted ones without their
-// password, before anything is written), measures the standard frame, analyses every page on worker processes
-// (PageAnalyser), builds the result in page order as the records come in (AsBuiltDocument) and
-// writes it through a temporary file renamed into place. The source is only read. Its driver
-// watches through an AsBuiltObserver: progress "k / N", each page's record, and a stop, after
-// which nothing is written.
+// password, before anything is written), measures the standard frame, analyses every page on
+// worker processes (PageAnalyser), builds the result in page order as the records come in
+// (AsBuiltDocument) and writes it through a temporary file renamed into place. The source is only
+// read. Its driver watches through an AsBuiltObserver: progress "k / N", each page's record, and
+// a stop, after which nothing is written.
 #pragma once
 
 #include "processing/ProcessingOptions.h"
@@ -72,8 +72,9 @@ QString AsBuiltOutputPath(const QString& pdfPath);
 QString CheckDrawingSet(const QString& pdfPath, const QString& password = {},
                         bool* passwordRefused = nullptr);
 
-// The bookmark of a page: "number title" where both were read, else what the page is; a drawing
-// made smaller to fit the frame says so ("按 50% 缩放"), so that nobody trusts its scale bar.
+// The bookmark of a page: "number title" where both were read, else what the page is. Readings a
+// clerk must look at say so ("请核对"); a drawing made smaller to fit the frame says so
+// ("按 50% 缩放"), so that nobody trusts its scale bar.
 QString BookmarkOf(const PageRecord& record);
 // "按 50% 缩放" for a drawing made smaller; empty for one at its own scale.
 QString ScaleNote(const PageRecord& record);

@@ -25,7 +25,8 @@ class CellReader final {
     CellReader& operator=(const CellReader&) = delete;
 
     // Fills the record's title and number from the glyphs found in its title and number cells
-    // (in that order); a cell that cannot be read stays without text.
+    // (in that order); a cell that cannot be read stays without text. Marks the readings a clerk
+    // must look at (ReadingCheck.h); a marked reading is not exact.
     void Read(PageRecord& record, const std::vector<std::vector<FoundGlyph>>& glyphs);
 
   private:

@@ -27,8 +27,7 @@ QPDFObjectHandle MappedPoints(QPDFObjectHandle array, const QTransform& transfor
     for (int i = 0; i + 1 < n; i += 2) {
         QPDFObjectHandle x = array.getArrayItem(i), y = array.getArrayItem(i + 1);
         if (!x.isNumber() || !y.isNumber()) return {};
-        const QPointF point =
-            transform.map(QPointF(x.getNumericValue(), y.getNumericValue()));
+        const QPointF point = transform.map(QPointF(x.getNumericValue(), y.getNumericValue()));
         mapped.appendItem(Real(point.x()));
         mapped.appendItem(Real(point.y()));
     }
@@ -44,7 +43,8 @@ QPDFObjectHandle BoxArrayOf(const QRectF& box) {
 
 QString Named(QPDFObjectHandle annotation, const QString& subtype) {
     QPDFObjectHandle contents = annotation.getKey("/Contents");
-    QString text = contents.isString() ? QString::fromStdString(contents.getUTF8Value()) : QString();
+    QString text =
+        contents.isString() ? QString::fromStdString(contents.getUTF8Value()) : QString();
     text = text.simplified();
     if (text.size() > kMaxContentsShown) text = text.left(kMaxContentsShown) + QStringLiteral("…");
     return text.isEmpty() ? subtype : QStringLiteral("%1「%2」").arg(subtype, text);

@@ -12,6 +12,7 @@
 #include "imaging/CanvasMarks.h"
 #include "processing/PassReport.h"
 #include "processing/ProcessingOptions.h"
+#include "reading/ReadingCheck.h"
 
 #include <QByteArray>
 #include <QRect>
@@ -67,6 +68,8 @@ struct PageRecord {
     // Set where the page is placed, not by the analysis: the page's annotations the result
     // lost (over its removed title block, links, form fields), each its kind and text.
     QStringList annotationsLeftOut;
+    // Which readings a clerk must look at (ReadingCheck.h): set where the cells are read.
+    reading::ReadingMarks readingMarks;
     // Composed pages: the drawing's size on paper against the source's (1: its own scale).
     double drawingScale = 1;
 

@@ -185,8 +185,8 @@ void AppendSourceOutline(QPDF& source, QPDF& result, QPDFObjectHandle outlines,
     }
     outlines.replaceKey("/Last", group);
     QPDFObjectHandle count = outlines.getKey("/Count");
-    outlines.replaceKey("/Count", QPDFObjectHandle::newInteger(
-                                      (count.isInteger() ? count.getIntValue() : 0) + 1));
+    outlines.replaceKey(
+        "/Count", QPDFObjectHandle::newInteger((count.isInteger() ? count.getIntValue() : 0) + 1));
 }
 
 }  // namespace vector

@@ -51,9 +51,9 @@ std::vector<WrittenNumberWarning> CheckWrittenNumbers(const QString& pdf,
         const QSize canvas =
             pdfexport::PageCanvasSize(document.PagePointSize(page.page), kReadingZoom);
         const double k = double(canvas.width()) / framePixels.width();
-        const QRect area = QRectF(region.x() * k, region.y() * k, region.width() * k,
-                                  region.height() * k)
-                               .toAlignedRect();
+        const QRect area =
+            QRectF(region.x() * k, region.y() * k, region.width() * k, region.height() * k)
+                .toAlignedRect();
         const reading::Reading written = read(document.RenderArea(page.page, kReadingZoom, area));
         reading::Reading given;
         if (page.numberCell) {
@@ -67,13 +67,13 @@ std::vector<WrittenNumberWarning> CheckWrittenNumbers(const QString& pdf,
         switch (check.verdict) {
             case reading::NumberVerdict::MissingJ:
                 warnings.push_back(
-                    {page.page, processing::BecauseOf(ReasonCode::WrittenNumberMissingJ,
-                                                      written.text)});
+                    {page.page,
+                     processing::BecauseOf(ReasonCode::WrittenNumberMissingJ, written.text)});
                 break;
             case reading::NumberVerdict::Differs:
                 warnings.push_back(
-                    {page.page, processing::BecauseOf(ReasonCode::WrittenNumberDiffers,
-                                                      written.text)});
+                    {page.page,
+                     processing::BecauseOf(ReasonCode::WrittenNumberDiffers, written.text)});
                 break;
             case reading::NumberVerdict::ResultUnreadable:
                 warnings.push_back(
@@ -86,9 +86,8 @@ std::vector<WrittenNumberWarning> CheckWrittenNumbers(const QString& pdf,
         if (written.text.isEmpty()) continue;
         const auto [first, added] = firstWith.emplace(written.text, page.page);
         if (!added) {
-            warnings.push_back(
-                {page.page, processing::BecauseOf(ReasonCode::WrittenNumberRepeated,
-                                                  written.text)});
+            warnings.push_back({page.page, processing::BecauseOf(ReasonCode::WrittenNumberRepeated,
+                                                                 written.text)});
         }
     }
     return warnings;

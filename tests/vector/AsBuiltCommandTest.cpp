@@ -134,7 +134,8 @@ TEST_F(AsBuiltCommand, EqualNumbersAreNamedAndReadBackWithVerify) {
             << run.err.toStdString();
         EXPECT_EQ(run.err.contains(QStringLiteral("page 3, read back:")), verify)
             << run.err.toStdString();
-        EXPECT_FALSE(run.err.contains(QStringLiteral("page 1, read back:"))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("page 1, read back:")))
+            << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(QStringLiteral("page 2, read back:")));
 
         QFile file(report);
@@ -142,7 +143,8 @@ TEST_F(AsBuiltCommand, EqualNumbersAreNamedAndReadBackWithVerify) {
         const QList<QByteArray> json = file.readAll().split('\n');
         ASSERT_GE(json.size(), 3);
         const auto sameAs = [&json](int index) {
-            return QJsonDocument::fromJson(json[index]).object().value(QStringLiteral("sameNumberAs"));
+            const QJsonObject line = QJsonDocument::fromJson(json[index]).object();
+            return line.value(QStringLiteral("sameNumberAs"));
         };
         EXPECT_EQ(sameAs(0).toArray().at(0).toInt(), 3);
         EXPECT_TRUE(sameAs(1).isUndefined());

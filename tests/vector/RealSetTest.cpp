@@ -82,8 +82,8 @@ void AddLayerText(QPDF& pdf, QPDFPageObjectHelper page, const std::string& prope
     // The page's own content may leave its transformation in force: it is closed off first.
     page.addPageContents(pdf.newStream("q\n"), true);
     page.addPageContents(
-        pdf.newStream("Q q /OC /" + property + " BDC BT /FLx 14 Tf " + std::to_string(at.x()) + " " +
-                      std::to_string(at.y()) + " Td (" + text + ") Tj ET EMC Q\n"),
+        pdf.newStream("Q q /OC /" + property + " BDC BT /FLx 14 Tf " + std::to_string(at.x()) +
+                      " " + std::to_string(at.y()) + " Td (" + text + ") Tj ET EMC Q\n"),
         false);
 }
 
@@ -141,19 +141,21 @@ TEST_F(RealSet, PasswordsOpenTheSetAndAMissingOrWrongOneIsSaidAsSuch) {
         const char* says;
     };
     const Case cases[] = {
-        {"", "", true, ""},                              // restrictions only
-        {"秘密", "秘密", true, ""},                      // the right password
-        {"秘密", "", false, "needs a password"},         // none given
+        {"", "", true, ""},                             // restrictions only
+        {"秘密", "秘密", true, ""},                     // the right password
+        {"秘密", "", false, "needs a password"},        // none given
         {"秘密", "别的", false, "password given for"},  // a wrong one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user + std::string(" / ") + c.given);
         QFile::remove(pdf_);
         ASSERT_TRUE(QFile::copy(plain, pdf_));
-        ASSERT_TRUE(Rewrite(pdf_, [](QPDF&) {}, [&c](QPDFWriter& writer) {
-            writer.setR6EncryptionParameters(c.user, "owner", true, false, true, true, true, false,
-                                             qpdf_r3p_none, true);
-        }));
+        ASSERT_TRUE(Rewrite(
+            pdf_, [](QPDF&) {},
+            [&c](QPDFWriter& writer) {
+                writer.setR6EncryptionParameters(c.user, "owner", true, false, true, true, true,
+                                                 false, qpdf_r3p_none, true);
+            }));
         QFile::remove(vector::AsBuiltOutputPath(pdf_));
         const vector::AsBuiltResult result = Run(QString::fromUtf8(c.given));
         EXPECT_EQ(result.written, c.written) << result.error.toStdString();
@@ -166,8 +168,8 @@ TEST_F(RealSet, PasswordsOpenTheSetAndAMissingOrWrongOneIsSaidAsSuch) {
         EXPECT_TRUE(QpdfChecks(result.output));
         EXPECT_EQ(result.pages[0].outcome, processing::PassOutcome::Done);
         // The drawing's text came through the decryption.
-        EXPECT_TRUE(vectortest::TextOf(vectortest::WordsOf(result.output, 1))
-                        .contains(sheets_[0].title));
+        EXPECT_TRUE(
+            vectortest::TextOf(vectortest::WordsOf(result.output, 1)).contains(sheets_[0].title));
     }
 }
 
@@ -226,7 +228,9 @@ TEST_F(RealSet, LayersKeepTheirDefaultVisibility) {
         QPDFObjectHandle off = layers.getKey("/D").getKey("/OFF");
         ASSERT_EQ(off.getArrayNItems(), 1);
         EXPECT_EQ(off.getArrayItem(0).getKey("/Name").getUTF8Value(), "Hidden");
-        if (pdfa) EXPECT_TRUE(layers.getKey("/D").getKey("/Name").isString());
+        if (pdfa) {
+            EXPECT_TRUE(layers.getKey("/D").getKey("/Name").isString());
+        }
     }
 }
 
@@ -245,13 +249,13 @@ TEST_F(RealSet, AnnotationsMoveWithTheDrawingAndThoseOnTheTitleBlockAreNamed) {
         page.getAttribute("/Resources", true).replaceKey("/Properties", properties);
         AddLayerText(pdf, page, "On", word.topLeft() + QPointF(4, 4), "CLOUDED");
         const auto square = [&](const QRectF& rect, const char* contents) {
-            QPDFObjectHandle look = pdf.newStream(
-                "1 0 0 RG 2 w 1 1 " + std::to_string(rect.width() - 2) + " " +
-                std::to_string(rect.height() - 2) + " re S\n");
+            QPDFObjectHandle look =
+                pdf.newStream("1 0 0 RG 2 w 1 1 " + std::to_string(rect.width() - 2) + " " +
+                              std::to_string(rect.height() - 2) + " re S\n");
             look.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
             look.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-            look.getDict().replaceKey(
-                "/BBox", Parse(Box(QRectF(0, 0, rect.width(), rect.height()))));
+            look.getDict().replaceKey("/BBox",
+                                      Parse(Box(QRectF(0, 0, rect.width(), rect.height()))));
             QPDFObjectHandle annotation = pdf.makeIndirectObject(
                 Parse("<< /Type /Annot /Subtype /Square /C [1 0 0] /Rect " + Box(rect) + " >>"));
             annotation.replaceKey("/Contents", QPDFObjectHandle::newUnicodeString(contents));
@@ -262,8 +266,8 @@ TEST_F(RealSet, AnnotationsMoveWithTheDrawingAndThoseOnTheTitleBlockAreNamed) {
             return annotation;
         };
         QPDFObjectHandle cloud = square(word, "改为C30");
-        QPDFObjectHandle popup = pdf.makeIndirectObject(Parse(
-            "<< /Type /Annot /Subtype /Popup /Rect " + Box(word.translated(0, 40)) + " >>"));
+        QPDFObjectHandle popup = pdf.makeIndirectObject(
+            Parse("<< /Type /Annot /Subtype /Popup /Rect " + Box(word.translated(0, 40)) + " >>"));
         popup.replaceKey("/Parent", cloud);
         cloud.replaceKey("/Popup", popup);
         QPDFObjectHandle annotations = QPDFObjectHandle::newArray();
@@ -271,8 +275,8 @@ TEST_F(RealSet, AnnotationsMoveWithTheDrawingAndThoseOnTheTitleBlockAreNamed) {
         annotations.appendItem(popup);
         annotations.appendItem(square(onTitleBlock, "旧图签批注"));
         // A note without an appearance of its own: viewers draw their icon.
-        QPDFObjectHandle note = pdf.makeIndirectObject(Parse(
-            "<< /Type /Annot /Subtype /Text /Rect " + Box(word.translated(0, -40)) + " >>"));
+        QPDFObjectHandle note = pdf.makeIndirectObject(
+            Parse("<< /Type /Annot /Subtype /Text /Rect " + Box(word.translated(0, -40)) + " >>"));
         note.replaceKey("/Contents", QPDFObjectHandle::newUnicodeString("见说明"));
         annotations.appendItem(note);
         page.getObjectHandle().replaceKey("/Annots", annotations);
@@ -280,7 +284,8 @@ TEST_F(RealSet, AnnotationsMoveWithTheDrawingAndThoseOnTheTitleBlockAreNamed) {
     const vector::AsBuiltResult result = Run();
     ASSERT_TRUE(result.written) << result.error.toStdString();
     ASSERT_EQ(result.pages[0].placement, vector::PagePlacement::Composed);
-    EXPECT_EQ(result.pages[0].annotationsLeftOut, QStringList{QStringLiteral("Square「旧图签批注」")});
+    EXPECT_EQ(result.pages[0].annotationsLeftOut,
+              QStringList{QStringLiteral("Square「旧图签批注」")});
     EXPECT_TRUE(QpdfChecks(result.output));
 
     QPDF written;
@@ -304,8 +309,8 @@ TEST_F(RealSet, AnnotationsMoveWithTheDrawingAndThoseOnTheTitleBlockAreNamed) {
         if (w.text == QStringLiteral("CLOUDED")) clouded = w.box;
     }
     ASSERT_FALSE(clouded.isEmpty());
-    EXPECT_TRUE(marked.contains(clouded)) << marked.x() << " " << marked.y() << " " << clouded.x()
-                                          << " " << clouded.y();
+    EXPECT_TRUE(marked.contains(clouded))
+        << marked.x() << " " << marked.y() << " " << clouded.x() << " " << clouded.y();
     // Scaled as the drawing is: the word fills the same share of it as in the source.
     QRectF sourceWord;
     for (const vectortest::Word& w : vectortest::WordsOf(pdf_, 1)) {
@@ -326,8 +331,9 @@ TEST_F(RealSet, AnnotationsMoveWithTheDrawingAndThoseOnTheTitleBlockAreNamed) {
     vector::AsBuiltObserver quiet;
     const vector::AsBuiltResult archived = vector::RunAsBuilt(request, quiet);
     ASSERT_TRUE(archived.written) << archived.error.toStdString();
-    EXPECT_EQ(archived.pages[0].annotationsLeftOut,
-              QStringList({QStringLiteral("Square「旧图签批注」"), QStringLiteral("Text「见说明」")}));
+    EXPECT_EQ(
+        archived.pages[0].annotationsLeftOut,
+        QStringList({QStringLiteral("Square「旧图签批注」"), QStringLiteral("Text「见说明」")}));
     QPDF pdfa;
     pdfa.processFile(archived.output.toLocal8Bit().constData());
     QPDFObjectHandle kept =
@@ -341,8 +347,8 @@ TEST_F(RealSet, AnnotationsMoveWithTheDrawingAndThoseOnTheTitleBlockAreNamed) {
 TEST_F(RealSet, PageLabelsAndTheSetsOwnOutlineStay) {
     ASSERT_TRUE(Rewrite(pdf_, [&](QPDF& pdf) {
         std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-        pdf.getRoot().replaceKey(
-            "/PageLabels", Parse("<< /Nums [0 << /S /D /P (JS-) /St 7 >>] >>"));
+        pdf.getRoot().replaceKey("/PageLabels",
+                                 Parse("<< /Nums [0 << /S /D /P (JS-) /St 7 >>] >>"));
         // An entry to page 2 by its view, with a child to page 1 by a named destination.
         QPDFObjectHandle outlines = pdf.makeIndirectObject(Parse("<< /Type /Outlines >>"));
         QPDFObjectHandle first = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
@@ -444,6 +450,34 @@ TEST_F(RealSet, TheDrawingKeepsItsSizeOnPaperWhateverTheZoom) {
         EXPECT_TRUE(vectortest::Bookmarks(result.output)[1].endsWith(
             QStringLiteral("（按 %1% 缩放）").arg(qRound(a1 * 100))));
     }
+}
+
+// A title with circled axis names is read as it shows; a reading that is no title is not taken
+// as exact and its bookmark asks for a look.
+TEST_F(RealSet, ReadingsAreExactOnlyAsTheyShowAndOthersAreMarked) {
+    sheets_[0].title = QStringLiteral("①-⑨轴立面图");
+    sheets_[1].title = QStringLiteral("一");
+    QString error;
+    ASSERT_TRUE(testkit::WriteVectorSet(pdf_, sheets_, &error)) << error.toStdString();
+    const vector::AsBuiltResult result = Run();
+    ASSERT_TRUE(result.written) << result.error.toStdString();
+    const QStringList bookmarks = vectortest::Bookmarks(result.output);
+    ASSERT_EQ(bookmarks.size(), 2);
+
+    const vector::PageRecord& circled = result.pages[0];
+    ASSERT_TRUE(circled.title && circled.number);
+    EXPECT_EQ(circled.title->text, QStringLiteral("①-⑨轴立面图"));
+    EXPECT_TRUE(circled.title->exact);
+    EXPECT_FALSE(circled.readingMarks.title) << circled.readingMarks.titleReason.toStdString();
+    EXPECT_EQ(bookmarks[0], circled.number->text + QStringLiteral(" ①-⑨轴立面图"));
+
+    const vector::PageRecord& stray = result.pages[1];
+    ASSERT_TRUE(stray.title && stray.number);
+    EXPECT_EQ(stray.title->text, QStringLiteral("一"));
+    EXPECT_FALSE(stray.title->exact);
+    EXPECT_TRUE(stray.readingMarks.title);
+    EXPECT_TRUE(stray.number->exact);
+    EXPECT_EQ(bookmarks[1], stray.number->text + QStringLiteral(" 一（请核对）"));
 }
 
 }  // namespace
