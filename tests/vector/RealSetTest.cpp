@@ -87,6 +87,44 @@ void AddLayerText(QPDF& pdf, QPDFPageObjectHelper page, const std::string& prope
         false);
 }
 
+// A red square annotation with its own appearance over `rect` (user space) of the page.
+QPDFObjectHandle Square(QPDF& pdf, QPDFPageObjectHelper page, const QRectF& rect,
+                        const char* contents) {
+    QPDFObjectHandle look = pdf.newStream("1 0 0 RG 2 w 1 1 " + std::to_string(rect.width() - 2) +
+                                          " " + std::to_string(rect.height() - 2) + " re S\n");
+    look.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    look.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    look.getDict().replaceKey("/BBox", Parse(Box(QRectF(0, 0, rect.width(), rect.height()))));
+    QPDFObjectHandle annotation = pdf.makeIndirectObject(
+        Parse("<< /Type /Annot /Subtype /Square /C [1 0 0] /Rect " + Box(rect) + " >>"));
+    annotation.replaceKey("/Contents", QPDFObjectHandle::newUnicodeString(contents));
+    QPDFObjectHandle appearance = QPDFObjectHandle::newDictionary();
+    appearance.replaceKey("/N", look);
+    annotation.replaceKey("/AP", appearance);
+    annotation.replaceKey("/P", page.getObjectHandle());
+    return annotation;
+}
+
+// The rectangle of the page's first annotation, in points from the top-left corner as shown.
+QRectF FirstAnnotationShown(const QString& pdf) {
+    QPDF document;
+    document.processFile(pdf.toLocal8Bit().constData());
+    QPDFObjectHandle annotations =
+        QPDFPageDocumentHelper(document).getAllPages()[0].getObjectHandle().getKey("/Annots");
+    if (!annotations.isArray() || annotations.getArrayNItems() < 1) return {};
+    const QPDFObjectHandle::Rectangle r =
+        annotations.getArrayItem(0).getKey("/Rect").getArrayAsRectangle();
+    const double height = vectortest::PageSize(pdf, 1).height();
+    return QRectF(QPointF(r.llx, height - r.ury), QPointF(r.urx, height - r.lly));
+}
+
+QRectF WordBox(const QString& pdf, const QString& text) {
+    for (const vectortest::Word& w : vectortest::WordsOf(pdf, 1)) {
+        if (w.text == text) return w.box;
+    }
+    return {};
+}
+
 class RealSet : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -249,21 +287,7 @@ TEST_F(RealSet, AnnotationsMoveWithTheDrawingAndThoseOnTheTitleBlockAreNamed) {
         page.getAttribute("/Resources", true).replaceKey("/Properties", properties);
         AddLayerText(pdf, page, "On", word.topLeft() + QPointF(4, 4), "CLOUDED");
         const auto square = [&](const QRectF& rect, const char* contents) {
-            QPDFObjectHandle look =
-                pdf.newStream("1 0 0 RG 2 w 1 1 " + std::to_string(rect.width() - 2) + " " +
-                              std::to_string(rect.height() - 2) + " re S\n");
-            look.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-            look.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-            look.getDict().replaceKey("/BBox",
-                                      Parse(Box(QRectF(0, 0, rect.width(), rect.height()))));
-            QPDFObjectHandle annotation = pdf.makeIndirectObject(
-                Parse("<< /Type /Annot /Subtype /Square /C [1 0 0] /Rect " + Box(rect) + " >>"));
-            annotation.replaceKey("/Contents", QPDFObjectHandle::newUnicodeString(contents));
-            QPDFObjectHandle appearance = QPDFObjectHandle::newDictionary();
-            appearance.replaceKey("/N", look);
-            annotation.replaceKey("/AP", appearance);
-            annotation.replaceKey("/P", page.getObjectHandle());
-            return annotation;
+            return Square(pdf, page, rect, contents);
         };
         QPDFObjectHandle cloud = square(word, "改为C30");
         QPDFObjectHandle popup = pdf.makeIndirectObject(
@@ -478,6 +502,37 @@ TEST_F(RealSet, ReadingsAreExactOnlyAsTheyShowAndOthersAreMarked) {
     EXPECT_TRUE(stray.readingMarks.title);
     EXPECT_TRUE(stray.number->exact);
     EXPECT_EQ(bookmarks[1], stray.number->text + QStringLiteral(" 一（请核对）"));
+}
+
+// A page edited in place keeps its markups where they are on it.
+TEST_F(RealSet, AnEditedPageKeepsItsAnnotationsInPlace) {
+    VectorSheet catalogue = Sheet(1);
+    catalogue.kind = testkit::SheetKind::Catalogue;
+    catalogue.number = QStringLiteral("M-01");
+    sheets_ = {catalogue};
+    QString error;
+    ASSERT_TRUE(testkit::WriteVectorSet(pdf_, sheets_, &error)) << error.toStdString();
+    const QRectF word = InDrawing(110, 20);
+    ASSERT_TRUE(Rewrite(pdf_, [&](QPDF& pdf) {
+        QPDFPageObjectHelper page = QPDFPageDocumentHelper(pdf).getAllPages().front();
+        QPDFObjectHandle properties = QPDFObjectHandle::newDictionary();
+        properties.replaceKey("/On", pdf.makeIndirectObject(Parse("<< /Type /OCG /Name (A) >>")));
+        page.getAttribute("/Resources", true).replaceKey("/Properties", properties);
+        AddLayerText(pdf, page, "On", word.topLeft() + QPointF(4, 4), "NOTED");
+        QPDFObjectHandle annotations = QPDFObjectHandle::newArray();
+        annotations.appendItem(Square(pdf, page, word, "补充"));
+        page.getObjectHandle().replaceKey("/Annots", annotations);
+    }));
+    const vector::AsBuiltResult result = Run();
+    ASSERT_TRUE(result.written) << result.error.toStdString();
+    ASSERT_EQ(result.pages[0].placement, vector::PagePlacement::EditedInPlace);
+    EXPECT_TRUE(result.pages[0].annotationsLeftOut.isEmpty());
+    EXPECT_TRUE(QpdfChecks(result.output));
+    const QRectF marked = FirstAnnotationShown(result.output);
+    const QRectF noted = WordBox(result.output, QStringLiteral("NOTED"));
+    ASSERT_FALSE(noted.isEmpty());
+    EXPECT_TRUE(marked.contains(noted));
+    EXPECT_NEAR(marked.width(), word.width(), 1);
 }
 
 }  // namespace
