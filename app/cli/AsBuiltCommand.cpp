@@ -246,6 +246,8 @@ int RunAsBuilt(const Invocation& invocation) {
     }
     if (!result.written) {
         Warn(invocation.Command(), result.error);
+        if (result.passwordRefused && request.password.isEmpty())
+            Warn(invocation.Command(), QStringLiteral("give the password with --password"));
         return kExitFailed;
     }
     // The closing lines: what a clerk must look at before the set goes out.

@@ -259,9 +259,16 @@ std::vector<QPDFObjectHandle> AsBuiltDocument::Impl::Pieces(int page,
 void AsBuiltDocument::Impl::CarryAnnotationsOf(int page, const QTransform& userToPixels,
                                                const std::vector<AnnotationPlace>& places,
                                                PlannedPage& planned) {
-    CarriedAnnotations carried =
-        CarryAnnotations(sourcePages.at(static_cast<size_t>(page)), userToPixels, places,
-                         [this](QPDFObjectHandle object) { return CopyForeign(object); }, pdfa);
+    CarriedAnnotations carried;
+    try {
+        carried = CarryAnnotations(
+            sourcePages.at(static_cast<size_t>(page)), userToPixels, places,
+            [this](QPDFObjectHandle object) { return CopyForeign(object); }, pdfa);
+    } catch (const std::exception&) {
+        // Damaged annotations do not cost the page its conversion: they stay out, and say so.
+        carried = {};
+        carried.leftOut << QStringLiteral("(unreadable annotations)");
+    }
     planned.annotations = std::move(carried.kept);
     annotationsLeftOut = std::move(carried.leftOut);
 }
@@ -627,8 +634,15 @@ QString AsBuiltDocument::Write(const QString& path, const pack::DocumentMetadata
             const size_t source = static_cast<size_t>(d.pages[i].source);
             if (source < made.size()) made[source] = {pageObjects[i], d.pages[i].unchanged};
         }
-        AppendSourceOutline(d.source, d.result, outlines, made, copy);
-        CarryDocumentParts(d.source, d.result, copy, pdfa);
+        // The set's own parts are extras: one that cannot be read stays out, the result does not.
+        try {
+            AppendSourceOutline(d.source, d.result, outlines, made, copy);
+        } catch (const std::exception&) {
+        }
+        try {
+            CarryDocumentParts(d.source, d.result, copy, pdfa);
+        } catch (const std::exception&) {
+        }
         root.replaceKey("/Outlines", outlines);
         root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
         pack::AddDocumentInfo(d.result, metadata);

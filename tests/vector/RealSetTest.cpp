@@ -303,13 +303,15 @@ TEST_F(RealSet, AnnotationsMoveWithTheDrawingAndThoseOnTheTitleBlockAreNamed) {
             Parse("<< /Type /Annot /Subtype /Text /Rect " + Box(word.translated(0, -40)) + " >>"));
         note.replaceKey("/Contents", QPDFObjectHandle::newUnicodeString("见说明"));
         annotations.appendItem(note);
+        // A damaged one: its rectangle is no rectangle.
+        annotations.appendItem(Parse("<< /Type /Annot /Subtype /Ink /Rect [1 2 (x) 4] >>"));
         page.getObjectHandle().replaceKey("/Annots", annotations);
     }));
     const vector::AsBuiltResult result = Run();
     ASSERT_TRUE(result.written) << result.error.toStdString();
     ASSERT_EQ(result.pages[0].placement, vector::PagePlacement::Composed);
     EXPECT_EQ(result.pages[0].annotationsLeftOut,
-              QStringList{QStringLiteral("Square「旧图签批注」")});
+              QStringList({QStringLiteral("Square「旧图签批注」"), QStringLiteral("Ink")}));
     EXPECT_TRUE(QpdfChecks(result.output));
 
     QPDF written;
@@ -355,9 +357,9 @@ TEST_F(RealSet, AnnotationsMoveWithTheDrawingAndThoseOnTheTitleBlockAreNamed) {
     vector::AsBuiltObserver quiet;
     const vector::AsBuiltResult archived = vector::RunAsBuilt(request, quiet);
     ASSERT_TRUE(archived.written) << archived.error.toStdString();
-    EXPECT_EQ(
-        archived.pages[0].annotationsLeftOut,
-        QStringList({QStringLiteral("Square「旧图签批注」"), QStringLiteral("Text「见说明」")}));
+    EXPECT_EQ(archived.pages[0].annotationsLeftOut,
+              QStringList({QStringLiteral("Square「旧图签批注」"), QStringLiteral("Text「见说明」"),
+                           QStringLiteral("Ink")}));
     QPDF pdfa;
     pdfa.processFile(archived.output.toLocal8Bit().constData());
     QPDFObjectHandle kept =
