@@ -1,9 +1,11 @@
 // asbuilt SET.pdf [--out FILE.pdf] [--mode swap|edit|pages] [--standard-frame FRAME]
-//         [--set FIELD=VALUE]... [--zoom Z] [--jobs N] [--report FILE] [--pdfa]
+//         [--set FIELD=VALUE]... [--zoom Z] [--jobs N] [--report FILE] [--pdfa] [--password P]
+//         [--verify]
 //
 // The batch of `process` on the pages of a PDF drawing set, written as one as-built PDF in PDF
 // terms (vector/AsBuiltJob.h). Every argument is checked before anything runs; the set is
-// refused before anything is written when it is damaged, encrypted or too large.
+// refused before anything is written when it is damaged, too large, or its password is not given
+// or wrong.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
@@ -22,6 +24,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -74,6 +77,8 @@ std::optional<int> ReadRequest(const Invocation& invocation, vector::AsBuiltRequ
         }
     }
     request.pdfa = invocation.IsSet(QStringLiteral("pdfa"));
+    request.password = invocation.Value(QStringLiteral("password"));
+    request.verify = invocation.IsSet(QStringLiteral("verify"));
     reportPath = invocation.Value(QStringLiteral("report"));
     if (invocation.IsSet(QStringLiteral("report")) && reportPath.isEmpty())
         return BadArguments(command, QStringLiteral("--report needs a file name"));
@@ -111,6 +116,14 @@ bool WriteReport(const QString& path, const vector::AsBuiltResult& result, QStri
     const auto orNull = [](bool empty, const QString& text) {
         return empty ? std::string("null") : JsonString(text);
     };
+    std::map<int, std::vector<int>> sameNumber;  // by page, the other pages with its number
+    for (const vector::EqualNumber& number : result.equalNumbers) {
+        for (const int page : number.pages) {
+            for (const int other : number.pages) {
+                if (other != page) sameNumber[page].push_back(other);
+            }
+        }
+    }
     std::string lines;
     for (const vector::PageRecord& page : result.pages) {
         const bool done = page.outcome == processing::PassOutcome::Done;
@@ -124,6 +137,25 @@ bool WriteReport(const QString& path, const vector::AsBuiltResult& result, QStri
                  JsonNumber(page.renderSeconds + page.passSeconds + page.readSeconds) +
                  ", \"number\": " + ReadingJson(page.number) + ", \"title\": " +
                  ReadingJson(page.title);
+        if (page.number || page.title) {
+            lines += std::string(", \"numberNeedsCheck\": ") +
+                     (page.readingMarks.number ? "true" : "false") + ", \"titleNeedsCheck\": " +
+                     (page.readingMarks.title ? "true" : "false");
+        }
+        if (page.placement == vector::PagePlacement::Composed)
+            lines += ", \"drawingScale\": " + JsonNumber(page.drawingScale);
+        if (const auto others = sameNumber.find(page.page); others != sameNumber.end()) {
+            lines += ", \"sameNumberAs\": [";
+            for (size_t i = 0; i < others->second.size(); ++i)
+                lines += (i > 0 ? ", " : "") + std::to_string(others->second[i]);
+            lines += "]";
+        }
+        if (!page.annotationsLeftOut.isEmpty()) {
+            lines += ", \"annotationsLeftOut\": [";
+            for (qsizetype i = 0; i < page.annotationsLeftOut.size(); ++i)
+                lines += (i > 0 ? ", " : "") + JsonString(page.annotationsLeftOut[i]);
+            lines += "]";
+        }
         if (!page.warnings.empty()) {
             lines += ", \"warnings\": [";
             for (size_t i = 0; i < page.warnings.size(); ++i)
@@ -168,9 +200,21 @@ class PrintingJob final : public vector::AsBuiltObserver {
                              page.number->exact && page.title->exact ? QStringLiteral(", exact")
                                                                      : QString());
         }
+        const reading::ReadingMarks& marks = page.readingMarks;
+        for (const QString& doubt : {marks.numberReason, marks.titleReason}) {
+            if (!doubt.isEmpty()) line += QStringLiteral(", 请核对：") + doubt;
+        }
+        if (const QString note = vector::ScaleNote(page); !note.isEmpty())
+            line += QStringLiteral(", ") + note;
         PrintLine(line);
         for (const processing::PassReason& warning : page.warnings)
             Warn(command_, QStringLiteral("page %1: %2").arg(page.page).arg(warning.Text()));
+        if (!page.annotationsLeftOut.isEmpty()) {
+            Warn(command_, QStringLiteral("page %1: annotations left out with the title block "
+                                          "or as links and form fields: %2")
+                               .arg(page.page)
+                               .arg(page.annotationsLeftOut.join(QStringLiteral(", "))));
+        }
         if (progress_ && done < count) {
             std::fprintf(stderr, "[%d/%d]", done + 1, count);
             std::fflush(stderr);
@@ -202,7 +246,21 @@ int RunAsBuilt(const Invocation& invocation) {
     }
     if (!result.written) {
         Warn(invocation.Command(), result.error);
+        if (result.passwordRefused && request.password.isEmpty())
+            Warn(invocation.Command(), QStringLiteral("give the password with --password"));
         return kExitFailed;
+    }
+    // The closing lines: what a clerk must look at before the set goes out.
+    for (const vector::EqualNumber& number : result.equalNumbers) {
+        QStringList pages;
+        for (const int page : number.pages)
+            pages << QString::number(page);
+        Warn(invocation.Command(), QStringLiteral("pages %1 all have the number %2")
+                                       .arg(pages.join(QStringLiteral(", ")), number.number));
+    }
+    for (const vector::WrittenNumberWarning& check : result.numberWarnings) {
+        Warn(invocation.Command(),
+             QStringLiteral("page %1, read back: %2").arg(check.page).arg(check.warning.Text()));
     }
     PrintLine(QDir::toNativeSeparators(result.output));
     return kExitOk;

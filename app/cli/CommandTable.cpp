@@ -81,7 +81,13 @@ const std::vector<CommandSpec>& CommandTable() {
            QStringLiteral("an existing folder (default the PDF's folder)")},
           {QStringLiteral("jobs"), QStringLiteral("N"),
            QStringLiteral("render the pages in N processes at once (default: the number of "
-                          "processors); the files are the same as with one")}},
+                          "processors); the files are the same as with one")},
+          {QStringLiteral("password"), QStringLiteral("P"),
+           QStringLiteral("the password that opens FILE.pdf (a file that only restricts "
+                          "printing or copying opens without one)")},
+          {QStringLiteral("without-annotations"), {},
+           QStringLiteral("leave the annotations (markups, comments, stamps) out of the images; "
+                          "by default they are drawn as a viewer shows them")}},
          1,
          1,
          false,
@@ -165,11 +171,19 @@ const std::vector<CommandSpec>& CommandTable() {
              "clip or a white-out hides leaves the result. A skipped page goes in unchanged, in "
              "its place, its bookmark naming the reason; the others' bookmarks read \"number "
              "title\", read from the page's own text where it has some (exact), else from a "
-             "close rendering of the cells.\n"
+             "close rendering of the cells; a reading that is no drawing number or no title is "
+             "marked (\"请核对\") and not exact. The set's layers (with their default "
+             "visibility), page labels and annotations stay; an annotation moves with the part of "
+             "the drawing it lies on, and one over the removed title block is left out and named. "
+             "The set's own outline is kept beside the bookmarks, under \"原书签\". A drawing "
+             "keeps its size on paper whatever --zoom is; one too large for the frame's drawing "
+             "area is made smaller, and its line and bookmark say so (\"按 50% 缩放\"). Numbers "
+             "that more than one page was given are named in the closing lines.\n"
              "autoSave and applyStandardFrame are on. Every argument is checked before anything "
-             "runs; a damaged, encrypted or oversized set is refused before anything is written, "
-             "and the result is written to a temporary file and renamed into place. The set is "
-             "never changed. Prints a line per page and the PDF written."),
+             "runs; a damaged or oversized set, or one whose password is not given or wrong, is "
+             "refused before anything is written, and the result is written to a temporary file "
+             "and renamed into place. The set is never changed. Prints a line per page and the "
+             "PDF written."),
          WithAliases(
          {{QStringLiteral("out"), QStringLiteral("FILE.pdf"),
            QStringLiteral("the PDF to write (default: OK/<name>.pdf beside the set)")},
@@ -189,8 +203,19 @@ const std::vector<CommandSpec>& CommandTable() {
           {QStringLiteral("report"), QStringLiteral("FILE"),
            QStringLiteral("write one JSON object per page and line into FILE: file, page, "
                           "outcome, reason, output, class, lean, seconds, number and title "
-                          "(text, exact, confidence)")},
-          {QStringLiteral("pdfa"), {}, QStringLiteral("write PDF/A-2b parts for archives")}},
+                          "(text, exact, confidence), numberNeedsCheck and titleNeedsCheck "
+                          "(the readings a clerk must look at), drawingScale (composed pages: the "
+                          "drawing on paper against the set's), warnings, annotationsLeftOut "
+                          "and sameNumberAs (the other pages given the same number)")},
+          {QStringLiteral("pdfa"), {}, QStringLiteral("write PDF/A-2b parts for archives")},
+          {QStringLiteral("password"), QStringLiteral("P"),
+           QStringLiteral("the password that opens SET.pdf (a set that only restricts printing "
+                          "or copying opens without one); the result is written without it")},
+          {QStringLiteral("verify"),
+           {},
+           QStringLiteral("read the drawing number back from each composed page of the written "
+                          "PDF and warn (not skip) when it does not begin with J, reads otherwise "
+                          "than the number given, or is another page's too")}},
                      "asbuilt"),
          1,
          1,

@@ -1,6 +1,6 @@
-// export-pdf FILE.pdf [--zoom Z] [--from N] [--to M] [--type T] [--out DIR] [--jobs N]: writes
-// pages of a PDF as numbered images with the export window's job: the same renderer, zoom, page
-// names and types, on N processes.
+// export-pdf FILE.pdf [--zoom Z] [--from N] [--to M] [--type T] [--out DIR] [--jobs N]
+//            [--password P] [--without-annotations]: writes pages of a PDF as numbered images
+// with the export window's job: the same renderer, zoom, page names and types, on N processes.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
@@ -93,9 +93,18 @@ int RunExportPdf(const Invocation& invocation) {
         return BadArguments(command, QStringLiteral("%1 is not a folder").arg(folder));
 
     auto document = std::make_shared<pdfexport::PdfDocument>();
-    const int pageCount = document->Open(pdf);
+    document->SetDrawAnnotations(!invocation.IsSet(QStringLiteral("without-annotations")));
+    const QString password = invocation.Value(QStringLiteral("password"));
+    const int pageCount = document->Open(pdf, password);
     if (pageCount <= 0) {
-        Warn(command, QStringLiteral("cannot open %1 as a PDF document").arg(pdf));
+        if (!document->PasswordRefused()) {
+            Warn(command, QStringLiteral("cannot open %1 as a PDF document").arg(pdf));
+        } else if (password.isEmpty()) {
+            Warn(command, QStringLiteral("%1 needs a password to open: give it with --password")
+                              .arg(pdf));
+        } else {
+            Warn(command, QStringLiteral("the password given for %1 is wrong").arg(pdf));
+        }
         return kExitFailed;
     }
     const QString from = invocation.IsSet(QStringLiteral("from"))

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QWidget>
 
@@ -34,7 +35,8 @@ class WindowProgress final : public vector::AsBuiltObserver {
                                 .arg(page.page)
                                 .arg(page.outcome == processing::PassOutcome::Skipped
                                          ? QStringLiteral("跳过：") + page.reason.TextChinese()
-                                         : QStringLiteral("完成")));
+                                         : (QStringLiteral("完成 ") + vector::ScaleNote(page))
+                                               .trimmed()));
         QCoreApplication::processEvents();
     }
     bool StopRequested() override { return stop_; }
@@ -93,7 +95,19 @@ void AsBuiltAction::Run(const QString& pdf) {
     stop_ = false;
     action_->setText(kStopCaption);
     WindowProgress progress(statusLine_, stop_);
-    const vector::AsBuiltResult result = vector::RunAsBuilt(request, progress);
+    vector::AsBuiltResult result = vector::RunAsBuilt(request, progress);
+    // A set with a password: asked for, and asked again while the one given is wrong.
+    for (bool wrong = false; result.passwordRefused && !stop_; wrong = true) {
+        const QString file = QFileInfo(pdf).fileName();
+        const std::optional<QString> password = dialogs_.AskText(
+            QStringLiteral("输入提示"),
+            wrong ? QStringLiteral("密码不对。请重新输入 %1 的打开密码：").arg(file)
+                  : QStringLiteral("%1 设有打开密码，请输入密码：").arg(file),
+            QString());
+        if (!password) break;
+        request.password = *password;
+        result = vector::RunAsBuilt(request, progress);
+    }
     action_->setText(kCaption);
     running_ = false;
 

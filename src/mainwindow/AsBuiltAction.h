@@ -5,8 +5,8 @@
 // The job runs in the window's thread on worker processes and lets the window work between
 // pages: the status line shows "竣工图PDF k / N", and while it runs the action reads
 // "停止生成竣工图PDF", which stops it after the page in hand (nothing is written then). A set of
-// several PDFs asks which one. A message names what was written and every page skipped, with
-// its reason.
+// several PDFs asks which one; a set with a password asks for it. A message names what was
+// written and every page skipped, with its reason.
 #pragma once
 
 #include <QObject>

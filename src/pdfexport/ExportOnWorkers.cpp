@@ -45,7 +45,7 @@ ExportSummary RunExportOnWorkers(const ExportRequest& request, ExportObserver& o
     QByteArray greeting;
     {
         QDataStream out(&greeting, QIODevice::WriteOnly);
-        out << document.Path();
+        out << document.Path() << document.Password() << document.DrawsAnnotations();
     }
     ExportSummary summary;
     const WorkerPoolSetup setup{program, {QString::fromLatin1(kWorkerArgument), QStringLiteral("export")},
@@ -80,13 +80,15 @@ ExportSummary RunExportOnWorkers(const ExportRequest& request, ExportObserver& o
 int RunExportWorker() {
     QByteArray greeting;
     if (!ReadFrame(0, greeting)) return 1;
-    QString path;
+    QString path, password;
+    bool annotations = false;
     {
         QDataStream in(greeting);
-        in >> path;
+        in >> path >> password >> annotations;
     }
     PdfDocument document;
-    const bool open = document.Open(path) > 0;
+    document.SetDrawAnnotations(annotations);
+    const bool open = document.Open(path, password) > 0;
     QByteArray request;
     while (ReadFrame(0, request)) {
         qint32 page = 0, zoom = 0;

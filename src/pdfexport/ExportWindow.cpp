@@ -13,6 +13,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -153,8 +155,15 @@ void ExportWindow::OnFileClicked() {
 
 int ExportWindow::OpenPdf(const QString& path) {
     document_ = std::make_shared<PdfDocument>();
+    // The pictures show the markups as a viewer does, and the export writes them.
+    document_->SetDrawAnnotations(true);
     shown_ = {};  // what the page canvas holds belongs to the old document
-    const int count = document_->Open(path);
+    int count = document_->Open(path);
+    for (bool wrong = false; count <= 0 && document_->PasswordRefused(); wrong = true) {
+        const std::optional<QString> password = AskPassword(QFileInfo(path).fileName(), wrong);
+        if (!password) break;
+        count = document_->Open(path, *password);
+    }
     const int last = count <= 0 ? 1 : count;
     {
         // The caller shows the page; the page bar must not render pages on the way.
@@ -414,6 +423,18 @@ void ExportWindow::ShowOutcome(const QString& text) {
     // once the user goes back.
     setWindowTitle(QStringLiteral("%1 — %2").arg(kWindowTitle, text));
     emit outcome(text);
+}
+
+std::optional<QString> ExportWindow::AskPassword(const QString& file, bool wrong) {
+    if (askPassword_) return askPassword_(file, wrong);
+    bool given = false;
+    const QString password = QInputDialog::getText(
+        this, QCoreApplication::applicationName(),
+        wrong ? QStringLiteral("密码不对。请重新输入 %1 的打开密码：").arg(file)
+              : QStringLiteral("%1 设有打开密码，请输入密码：").arg(file),
+        QLineEdit::Password, QString(), &given);
+    if (!given) return std::nullopt;
+    return password;
 }
 
 void ExportWindow::ShowMessage(const QString& text) {

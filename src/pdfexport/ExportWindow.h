@@ -22,6 +22,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,8 +41,14 @@ class ExportWindow final : public QWidget {
     Q_DISABLE_COPY_MOVE(ExportWindow)
 
     // Replaces the open document by the file at `path` and prepares the page bar and the range
-    // boxes. Returns the page count; 0 when the file cannot be opened.
+    // boxes. A file with a password is opened with the one the user gives when asked (asked again
+    // while it is wrong). Returns the page count; 0 when the file cannot be opened.
     int OpenPdf(const QString& path);
+
+    // How the window asks for a file's password: the file's name, and whether the last one given
+    // was wrong; nullopt when the user gives up. A dialog by default.
+    using PasswordQuestion = std::function<std::optional<QString>(const QString& file, bool wrong)>;
+    void SetPasswordQuestion(PasswordQuestion question) { askPassword_ = std::move(question); }
 
     // Shows page `page` of the open document at the zoom bar's zoom, centred in the viewport. A
     // zoom whose canvas could not be rendered is lowered first (the zoom bar follows). Does nothing
@@ -103,7 +110,10 @@ class ExportWindow final : public QWidget {
                                      const ExportRequest& request);
     void ShowOutcome(const QString& text);
 
+    std::optional<QString> AskPassword(const QString& file, bool wrong);
+
     const QString workingFolder_;
+    PasswordQuestion askPassword_;
     std::shared_ptr<PdfDocument> document_;  // shared with a running export
     imaging::Canvas pageCanvas_;             // the page on show
     ShownPage shown_;                        // what pageCanvas_ holds

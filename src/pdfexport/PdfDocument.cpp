@@ -12,20 +12,27 @@ PdfDocument::PdfDocument() : document_(std::make_unique<QPdfDocument>()) {}
 
 PdfDocument::~PdfDocument() = default;
 
-int PdfDocument::Open(const QString& path) {
+int PdfDocument::Open(const QString& path, const QString& password) {
     document_->close();
     path_.clear();
-    if (document_->load(path) != QPdfDocument::Error::None) {
+    password_.clear();
+    passwordRefused_ = false;
+    document_->setPassword(password);
+    const QPdfDocument::Error error = document_->load(path);
+    if (error != QPdfDocument::Error::None) {
+        passwordRefused_ = error == QPdfDocument::Error::IncorrectPassword;
         document_->close();
         return 0;
     }
     path_ = path;
+    password_ = password;
     return PageCount();
 }
 
 void PdfDocument::Close() {
     document_->close();
     path_.clear();
+    password_.clear();
 }
 
 int PdfDocument::PageCount() const {
@@ -69,6 +76,11 @@ QImage OnWhitePaper(QImage image) {
     return image;
 }
 
+QPdfDocumentRenderOptions::RenderFlags Flags(bool drawAnnotations) {
+    return drawAnnotations ? QPdfDocumentRenderOptions::RenderFlag::Annotations
+                           : QPdfDocumentRenderOptions::RenderFlag::None;
+}
+
 }  // namespace
 
 QImage PdfDocument::RenderArea(int page, int zoom, const QRect& area) {
@@ -80,6 +92,7 @@ QImage PdfDocument::RenderArea(int page, int zoom, const QRect& area) {
     // page's scale exact, so that the part lies where it lies on the whole page.
     const QRect clip(clipped.topLeft(), clipped.size() + QSize(1, 1));
     QPdfDocumentRenderOptions options;
+    options.setRenderFlags(Flags(drawAnnotations_));
     options.setScaledSize(canvas);
     options.setScaledClipRect(clip);
     QImage image = document_->render(page - 1, clipped.size(), options);
@@ -90,7 +103,9 @@ QImage PdfDocument::RenderArea(int page, int zoom, const QRect& area) {
 QImage PdfDocument::RenderPage(int page, int zoom) {
     const QSize canvas = PageCanvasSize(PagePointSize(page), zoom);
     if (canvas.isEmpty() || !IsRenderableCanvas(canvas)) return {};
-    QImage image = document_->render(page - 1, canvas);
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(Flags(drawAnnotations_));
+    QImage image = document_->render(page - 1, canvas, options);
     if (image.isNull() || image.size() != canvas) return {};
     // The page comes with a transparent background: white paper is laid behind it in place, so
     // that no second page-sized image is allocated, and the result is opaque.

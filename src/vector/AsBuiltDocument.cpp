@@ -6,8 +6,10 @@
 #include "vector/ContentScanner.h"
 #include "vector/ContentWriter.h"
 #include "vector/MarkOverlay.h"
+#include "vector/PageAnnotations.h"
 #include "vector/PageSpace.h"
 #include "vector/PieceFilter.h"
+#include "vector/SourceParts.h"
 
 #include <QFileInfo>
 
@@ -78,6 +80,7 @@ struct PlannedPage {
     QSizeF size;
     std::vector<Step> steps;
     QString bookmark;
+    std::vector<QPDFObjectHandle> annotations;  // of the result, placed
 };
 
 }  // namespace
@@ -95,6 +98,9 @@ struct AsBuiltDocument::Impl {
     std::vector<PlannedPage> pages;
     std::map<int, QPDFObjectHandle> pageResources;  // copied, by source page
     long long leftOut = 0;
+    QStringList annotationsLeftOut;  // of the page added last
+    double drawingScale = 1;         // of the page added last: its drawing on paper / in the set
+    bool pdfa = false;
     int formCopies = 0;
     int names = 0;
 
@@ -167,6 +173,8 @@ struct AsBuiltDocument::Impl {
     // The source page's content as forms, one per view, each with what its view shows; the same
     // walk gives `collector` what it collects.
     std::vector<QPDFObjectHandle> Pieces(int page, const std::vector<PieceView>& views);
+    void CarryAnnotationsOf(int page, const QTransform& userToPixels,
+                            const std::vector<AnnotationPlace>& places, PlannedPage& planned);
 
     GlyphCollector* collector = nullptr;  // of the page being added
     Step FrameStep(const QTransform& framePixelsToPage) const;
@@ -248,6 +256,23 @@ std::vector<QPDFObjectHandle> AsBuiltDocument::Impl::Pieces(int page,
     return pieces;
 }
 
+void AsBuiltDocument::Impl::CarryAnnotationsOf(int page, const QTransform& userToPixels,
+                                               const std::vector<AnnotationPlace>& places,
+                                               PlannedPage& planned) {
+    CarriedAnnotations carried;
+    try {
+        carried = CarryAnnotations(
+            sourcePages.at(static_cast<size_t>(page)), userToPixels, places,
+            [this](QPDFObjectHandle object) { return CopyForeign(object); }, pdfa);
+    } catch (const std::exception&) {
+        // Damaged annotations do not cost the page its conversion: they stay out, and say so.
+        carried = {};
+        carried.leftOut << QStringLiteral("(unreadable annotations)");
+    }
+    planned.annotations = std::move(carried.kept);
+    annotationsLeftOut = std::move(carried.leftOut);
+}
+
 Step AsBuiltDocument::Impl::FrameStep(const QTransform& framePixelsToPage) const {
     Step step;
     step.name = "/Fr";
@@ -265,6 +290,7 @@ Step AsBuiltDocument::Impl::FrameStep(const QTransform& framePixelsToPage) const
 
 bool AsBuiltDocument::Impl::Compose(const PageRecord& record, PlannedPage& planned) {
     if (!hasFrame) return false;
+    drawingScale = 1;
     const PageSpace space = ReadPageSpace(sourcePages.at(static_cast<size_t>(record.page - 1)));
     const QTransform toTurned =
         space.UserToCanvas(record.canvas) * PassTurn(record);
@@ -284,11 +310,21 @@ bool AsBuiltDocument::Impl::Compose(const PageRecord& record, PlannedPage& plann
     // The drawing area, the title and the number, each into its region of the standard frame.
     const std::array<std::optional<QRect>, 3> into = {
         frame.regions.drawingArea, frame.regions.title, frame.regions.number};
+    // The regions are fitted as the pass fits pixels of the frame's own resolution, so that a
+    // drawing keeps its size on paper whatever zoom the page was analysed at; only one too large
+    // for its region is made smaller.
+    const QSizeF shown = space.ShownSize();
+    const double toFramePixels =
+        shown.isEmpty() || record.canvas.isEmpty()
+            ? 1
+            : (framePixels.width() / framePoints.width()) / (record.canvas.width() / shown.width());
     for (size_t i = 0; i < into.size(); ++i) {
         const QRect source = record.regions[i];
-        const QRect target =
-            processing::PasteRectangle(source.size(), into[i].value_or(QRect()));
+        const QSize asOnFrame(qMax(1, qRound(source.width() * toFramePixels)),
+                              qMax(1, qRound(source.height() * toFramePixels)));
+        const QRect target = processing::PasteRectangle(asOnFrame, into[i].value_or(QRect()));
         if (target.isEmpty() || source.isEmpty()) continue;
+        if (i == 0) drawingScale = double(target.width()) / asOnFrame.width();
         const double mx = double(target.width()) / source.width();
         const double my = double(target.height()) / source.height();
         const QTransform toFrame(mx, 0, 0, my, target.x() - source.x() * mx,
@@ -313,6 +349,10 @@ bool AsBuiltDocument::Impl::Compose(const PageRecord& record, PlannedPage& plann
         step.onWhite = true;
         planned.steps.push_back(step);
     }
+    std::vector<AnnotationPlace> places;
+    for (size_t i = 0; i < placed.size(); ++i)
+        places.push_back({PixelRect(placed[i].source), views[i].toTarget});
+    CarryAnnotationsOf(record.page - 1, toTurned, places, planned);
     // The pass's edits inside the regions (the top-right table erased, the number's J), carried
     // with their region.
     int layer = -1;
@@ -364,6 +404,12 @@ bool AsBuiltDocument::Impl::EditInPlace(const PageRecord& record, PlannedPage& p
     page.object = pieces.front();
     page.placement = view.toTarget;
     planned.steps.push_back(page);
+    // The page's markups stay where they are on it, wherever they lie.
+    constexpr double kEverywhere = 1e9;
+    CarryAnnotationsOf(record.page - 1, space.UserToCanvas(record.canvas) * PassTurn(record),
+                       {{QRectF(-kEverywhere, -kEverywhere, 2 * kEverywhere, 2 * kEverywhere),
+                         view.toTarget}},
+                       planned);
     // The marks in the order drawn: boxes and texts in layers, the standard frame's cell where
     // the pass pasted it.
     int layer = -1;
@@ -400,6 +446,10 @@ AsBuiltDocument::AsBuiltDocument(QPDF& source) : impl_(std::make_unique<Impl>(so
 }
 
 AsBuiltDocument::~AsBuiltDocument() = default;
+
+void AsBuiltDocument::SetPdfa(bool pdfa) {
+    impl_->pdfa = pdfa;
+}
 
 QString AsBuiltDocument::SetStandardFrame(const StandardFrameSource& source) {
     Impl& d = *impl_;
@@ -449,6 +499,8 @@ bool AsBuiltDocument::AddPage(const PageRecord& record, const QString& bookmark,
     PlannedPage planned;
     planned.source = record.page - 1;
     planned.bookmark = bookmark;
+    d.annotationsLeftOut.clear();
+    d.drawingScale = 1;
     if (record.page < 1 || record.page > static_cast<int>(d.sourcePages.size())) return false;
     bool built = false;
     if (record.placement != PagePlacement::Unchanged) {
@@ -478,6 +530,8 @@ bool AsBuiltDocument::AddPage(const PageRecord& record, const QString& bookmark,
     }
     if (!built) {
         planned.steps.clear();
+        planned.annotations.clear();
+        d.annotationsLeftOut.clear();
         planned.unchanged = true;
         d.Plan(std::move(planned));
         return record.placement == PagePlacement::Unchanged;
@@ -489,6 +543,14 @@ bool AsBuiltDocument::AddPage(const PageRecord& record, const QString& bookmark,
 
 void AsBuiltDocument::RenameLast(const QString& bookmark) {
     if (!impl_->pages.empty()) impl_->pages.back().bookmark = bookmark;
+}
+
+double AsBuiltDocument::DrawingScale() const {
+    return impl_->drawingScale;
+}
+
+QStringList AsBuiltDocument::AnnotationsLeftOut() const {
+    return impl_->annotationsLeftOut;
 }
 
 long long AsBuiltDocument::GlyphsLeftOut() const {
@@ -547,7 +609,16 @@ QString AsBuiltDocument::Write(const QString& path, const pack::DocumentMetadata
             page.replaceKey("/MediaBox", BoxArray(QRectF(QPointF(0, 0), planned.size)));
             page.replaceKey("/Resources", resources);
             page.replaceKey("/Contents", d.result.newStream(content.Text()));
-            document.addPage(QPDFPageObjectHelper(d.result.makeIndirectObject(page)), false);
+            page = d.result.makeIndirectObject(page);
+            if (!planned.annotations.empty()) {
+                QPDFObjectHandle annotations = QPDFObjectHandle::newArray();
+                for (QPDFObjectHandle annotation : planned.annotations) {
+                    annotation.replaceKey("/P", page);
+                    annotations.appendItem(annotation);
+                }
+                page.replaceKey("/Annots", annotations);
+            }
+            document.addPage(QPDFPageObjectHelper(page), false);
         }
         std::vector<QPDFObjectHandle> pageObjects;
         std::vector<QString> titles;
@@ -556,7 +627,23 @@ QString AsBuiltDocument::Write(const QString& path, const pack::DocumentMetadata
         for (const PlannedPage& planned : d.pages)
             titles.push_back(planned.bookmark);
         QPDFObjectHandle root = d.result.getRoot();
-        root.replaceKey("/Outlines", pack::Outline(d.result, pageObjects, titles));
+        QPDFObjectHandle outlines = pack::Outline(d.result, pageObjects, titles);
+        const ForeignCopy copy = [&d](QPDFObjectHandle object) { return d.CopyForeign(object); };
+        std::vector<ResultPage> made(d.sourcePages.size());
+        for (size_t i = 0; i < d.pages.size() && i < pageObjects.size(); ++i) {
+            const size_t source = static_cast<size_t>(d.pages[i].source);
+            if (source < made.size()) made[source] = {pageObjects[i], d.pages[i].unchanged};
+        }
+        // The set's own parts are extras: one that cannot be read stays out, the result does not.
+        try {
+            AppendSourceOutline(d.source, d.result, outlines, made, copy);
+        } catch (const std::exception&) {
+        }
+        try {
+            CarryDocumentParts(d.source, d.result, copy, pdfa);
+        } catch (const std::exception&) {
+        }
+        root.replaceKey("/Outlines", outlines);
         root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
         pack::AddDocumentInfo(d.result, metadata);
         if (pdfa) pack::AddPdfaParts(d.result, metadata);

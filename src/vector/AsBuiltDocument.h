@@ -3,12 +3,15 @@
 // - A composed page is the standard frame's paper with the frame on it (an image, stored once
 //   and shared by every page, or a PDF page kept as vectors), and the source page's drawing area,
 //   title and number placed into the frame's regions as forms of the source's own content:
-//   clipped, scaled and turned exactly as the pass places their pixels (PasteRectangle), each on
-//   white as a pasted region is, and each holding only what its clip shows (PieceFilter).
+//   clipped and turned as the pass places their pixels (PasteRectangle), each on white as a
+//   pasted region is, and each holding only what its clip shows (PieceFilter). Their size on
+//   paper is the source's, whatever the analysis zoom, unless the frame's region is too small.
 // - A page edited in place is the source page (turned level as the pass turned it) with the
 //   pass's white-outs and texts on it, and the standard frame's cell where the pass pasted it.
 // - A skipped page is the source page as it is.
 // White-outs and new texts come from MarkOverlay; text under a white-out leaves the content.
+// A rebuilt page keeps its annotations, placed with what they lie on (PageAnnotations.h); the
+// set's layers, page labels and outline go into the result too (SourceParts.h).
 // Every object is written by qpdf, and the file through a temporary file renamed into place.
 //
 // Coordinates: the result page in points, y up; records in pixels of the analysis rendering.
@@ -21,6 +24,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -42,6 +46,10 @@ class AsBuiltDocument final {
     AsBuiltDocument(const AsBuiltDocument&) = delete;
     AsBuiltDocument& operator=(const AsBuiltDocument&) = delete;
 
+    // Whether the result is to be PDF/A: set before pages are added (it decides which annotations
+    // a page can keep).
+    void SetPdfa(bool pdfa);
+
     // Takes the standard frame into the result; why not, when it cannot be read.
     QString SetStandardFrame(const StandardFrameSource& frame);
 
@@ -53,6 +61,12 @@ class AsBuiltDocument final {
 
     // The bookmark of the page added last.
     void RenameLast(const QString& bookmark);
+    // The annotations of the page added last that it lost (over its removed title block, or links
+    // and form fields): each one's kind and text.
+    QStringList AnnotationsLeftOut() const;
+    // The drawing of the page added last on paper against its size in the source: 1 unless it
+    // was made smaller to fit the frame's drawing area.
+    double DrawingScale() const;
 
     // Glyphs of the source left out of the result so far: hidden by clips or white-outs.
     long long GlyphsLeftOut() const;

@@ -26,18 +26,27 @@ QString FirstLine(const std::string& text) {
     return QString::fromStdString(text).section(u'\n', 0, 0).trimmed();
 }
 
-// Opens the set with qpdf, refusing what cannot be carried over faithfully. Empty when it opened.
-QString OpenSet(QPDF& pdf, const QString& path) {
+// Opens the set with qpdf, refusing what cannot be carried over faithfully. Empty when it opened;
+// `passwordRefused` tells a refusal for want of the right password.
+QString OpenSet(QPDF& pdf, const QString& path, const QString& password,
+                bool* passwordRefused = nullptr) {
     try {
         pdf.setSuppressWarnings(true);
-        pdf.processFile(path.toLocal8Bit().constData());
+        const QByteArray given = password.toUtf8();
+        pdf.processFile(path.toLocal8Bit().constData(), given.constData());
     } catch (const QPDFExc& e) {
+        if (e.getErrorCode() == qpdf_e_password) {
+            if (passwordRefused) *passwordRefused = true;
+            return password.isEmpty()
+                       ? QStringLiteral("%1 needs a password to open: give its password").arg(path)
+                       : QStringLiteral("the password given for %1 is wrong").arg(path);
+        }
         return QStringLiteral("%1 is damaged: %2").arg(path, FirstLine(e.getMessageDetail()));
     } catch (const std::exception& e) {
         return QStringLiteral("%1 cannot be read: %2").arg(path, FirstLine(e.what()));
     }
-    if (pdf.isEncrypted())
-        return QStringLiteral("%1 is encrypted: save it without a password first").arg(path);
+    // An encrypted set that opened (with its password, or with none when it only restricts
+    // printing or copying) is read decrypted; the result is written without the encryption.
     // qpdf repairs what it can (a lost cross-reference table, a cut-off end) and says so: a set
     // that needed repair may have lost pages or parts of pages, so it is not taken as it is.
     if (pdf.anyWarnings()) {
@@ -76,7 +85,7 @@ QString AsBuiltOutputPath(const QString& pdfPath) {
                                               QStringLiteral(".pdf"));
 }
 
-QString CheckDrawingSet(const QString& pdfPath) {
+QString CheckDrawingSet(const QString& pdfPath, const QString& password, bool* passwordRefused) {
     const QFileInfo info(pdfPath);
     if (!info.exists()) return QStringLiteral("%1 does not exist").arg(pdfPath);
     if (!info.isFile()) return QStringLiteral("%1 is not a file").arg(pdfPath);
@@ -87,7 +96,9 @@ QString CheckDrawingSet(const QString& pdfPath) {
             .arg(info.size() >> 20)
             .arg(kMaxSetBytes >> 20);
     QPDF pdf;
-    if (const QString refusal = OpenSet(pdf, pdfPath); !refusal.isEmpty()) return refusal;
+    if (const QString refusal = OpenSet(pdf, pdfPath, password, passwordRefused);
+        !refusal.isEmpty())
+        return refusal;
     int pages = 0;
     try {
         pages = static_cast<int>(QPDFPageDocumentHelper(pdf).getAllPages().size());
@@ -101,7 +112,7 @@ QString CheckDrawingSet(const QString& pdfPath) {
             .arg(pages)
             .arg(kMaxSetPages);
     pdfexport::PdfDocument rendering;
-    if (rendering.Open(pdfPath) != pages)
+    if (rendering.Open(pdfPath, password) != pages)
         return QStringLiteral("%1 is damaged: its pages cannot all be read").arg(pdfPath);
     return {};
 }
@@ -112,8 +123,21 @@ QString BookmarkOf(const PageRecord& record) {
         return page + QStringLiteral(" 跳过：") + record.reason.TextChinese();
     const QString number = record.number ? record.number->text : QString();
     const QString title = record.title ? record.title->text : QString();
-    if (!number.isEmpty() && !title.isEmpty()) return number + u' ' + title;
-    return page;
+    QStringList notes;
+    const bool doubted = record.readingMarks.number || record.readingMarks.title;
+    if (!number.isEmpty() && !title.isEmpty() && doubted)
+        notes << QStringLiteral("请核对");
+    if (const QString note = ScaleNote(record); !note.isEmpty()) notes << note;
+    const QString name = !number.isEmpty() && !title.isEmpty() ? number + u' ' + title : page;
+    return notes.isEmpty() ? name
+                           : name + QStringLiteral("（") + notes.join(QStringLiteral("，")) +
+                                 QStringLiteral("）");
+}
+
+QString ScaleNote(const PageRecord& record) {
+    constexpr double kOwnScale = 0.995;  // below this the drawing was made smaller
+    if (record.placement != PagePlacement::Composed || record.drawingScale >= kOwnScale) return {};
+    return QStringLiteral("按 %1% 缩放").arg(qRound(record.drawingScale * 100));
 }
 
 AsBuiltResult RunAsBuilt(const AsBuiltRequest& request, AsBuiltObserver& observer) {
@@ -124,7 +148,10 @@ AsBuiltResult RunAsBuilt(const AsBuiltRequest& request, AsBuiltObserver& observe
         result.error = why;
         return result;
     };
-    if (const QString why = CheckDrawingSet(request.pdfPath); !why.isEmpty()) return refuse(why);
+    if (const QString why =
+            CheckDrawingSet(request.pdfPath, request.password, &result.passwordRefused);
+        !why.isEmpty())
+        return refuse(why);
     const QFileInfo output(result.output);
     if (output.exists() && output.canonicalFilePath() == QFileInfo(request.pdfPath).canonicalFilePath())
         return refuse(QStringLiteral("the result would replace the set itself"));
@@ -136,6 +163,7 @@ AsBuiltResult RunAsBuilt(const AsBuiltRequest& request, AsBuiltObserver& observe
     // Writing the result is the point of the command.
     setup.options.autoSave = true;
     setup.readText = request.readText;
+    setup.password = request.password;
     FrameMeasurement frame;
     if (!request.standardFrame.isEmpty()) {
         frame = MeasureStandardFrame(request.standardFrame, request.zoom, setup.options);
@@ -151,10 +179,12 @@ AsBuiltResult RunAsBuilt(const AsBuiltRequest& request, AsBuiltObserver& observe
     }
 
     QPDF source;
-    if (const QString why = OpenSet(source, request.pdfPath); !why.isEmpty()) return refuse(why);
+    if (const QString why = OpenSet(source, request.pdfPath, request.password); !why.isEmpty())
+        return refuse(why);
     if (!QDir().mkpath(output.absolutePath()))
         return refuse(QStringLiteral("cannot make the folder %1").arg(output.absolutePath()));
     AsBuiltDocument document(source);
+    document.SetPdfa(request.pdfa);
     if (!request.standardFrame.isEmpty()) {
         const QString why =
             document.SetStandardFrame({request.standardFrame, frame.frame, frame.image.size()});
@@ -162,7 +192,7 @@ AsBuiltResult RunAsBuilt(const AsBuiltRequest& request, AsBuiltObserver& observe
     }
     const int count = static_cast<int>(QPDFPageDocumentHelper(source).getAllPages().size());
     const QString fileName = QFileInfo(request.pdfPath).fileName();
-    CellReader cellReader(setup.pdfPath, request.zoom);
+    CellReader cellReader(setup.pdfPath, request.zoom, request.password);
     const auto place = [&](PageRecord record) {
         std::vector<std::vector<FoundGlyph>> glyphs;
         if (!document.AddPage(record, BookmarkOf(record), &glyphs)) {
@@ -171,6 +201,8 @@ AsBuiltResult RunAsBuilt(const AsBuiltRequest& request, AsBuiltObserver& observe
             record = FailedRecord(page, fileName);
         } else if (record.placement != PagePlacement::Unchanged) {
             cellReader.Read(record, glyphs);
+            record.annotationsLeftOut = document.AnnotationsLeftOut();
+            record.drawingScale = document.DrawingScale();
         }
         document.RenameLast(BookmarkOf(record));
         result.pages.push_back(std::move(record));
@@ -218,6 +250,14 @@ AsBuiltResult RunAsBuilt(const AsBuiltRequest& request, AsBuiltObserver& observe
     metadata.created = now.addMSecs(-now.time().msec());
     result.error = document.Write(result.output, metadata, request.pdfa);
     result.written = result.error.isEmpty();
+    result.equalNumbers = EqualNumbers(result.pages);
+    if (result.written && request.verify && frame.frame.measured) {
+        result.numberWarnings =
+            CheckWrittenNumbers(result.output, {setup.pdfPath, request.password, request.zoom},
+                                frame.frame, frame.image.size(), result.pages);
+        for (const WrittenNumberWarning& warning : result.numberWarnings)
+            result.pages[static_cast<size_t>(warning.page - 1)].warnings.push_back(warning.warning);
+    }
     return result;
 }
 

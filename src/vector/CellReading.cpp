@@ -1,6 +1,7 @@
 #include "vector/CellReading.h"
 
 #include "pdfexport/PdfDocument.h"
+#include "reading/ReadingCheck.h"
 #include "reading/TextNormalisation.h"
 #include "reading/TextReader.h"
 #include "vector/PageAnalyser.h"
@@ -12,10 +13,38 @@ namespace vector {
 
 namespace {
 
+// Circled and parenthesised figures and letters (①, ⑴, ⒜, ㉑): axis names in titles, which
+// compatibility folding would turn into plain figures the drawing does not show.
+bool IsEnclosedFigure(char32_t c) {
+    return (c >= 0x2460 && c <= 0x24FF) || (c >= 0x2776 && c <= 0x2793) ||
+           (c >= 0x3251 && c <= 0x325F) || (c >= 0x32B1 && c <= 0x32BF);
+}
+
+// Compatibility forms folded, character by character, enclosed figures kept as they show.
+QString FoldCompatibility(const QString& text) {
+    QString folded;
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        folded += IsEnclosedFigure(c) ? one : one.normalized(QString::NormalizationForm_KC);
+    }
+    return folded;
+}
+
+reading::Reading AsReading(const std::optional<TextReadingRecord>& record) {
+    reading::Reading read;
+    if (record) {
+        read.text = record->text;
+        read.confidence = record->confidence;
+        // An exact reading has no weak character; one read by the engine kept only its mean.
+        read.weakest = record->exact ? 100 : record->confidence;
+    }
+    return read;
+}
+
 // What an exact reading becomes: compatibility forms folded (a font's map may give the Kangxi
 // radical for 工), then the rules a read text gets.
 QString NormaliseExact(const QString& text, reading::TextKind kind) {
-    const QString folded = text.normalized(QString::NormalizationForm_KC);
+    const QString folded = FoldCompatibility(text);
     if (kind == reading::TextKind::Title) return reading::NormaliseTitle(folded);
     QString number = reading::FoldWidths(folded);
     number.remove(u' ');
@@ -26,6 +55,7 @@ QString NormaliseExact(const QString& text, reading::TextKind kind) {
 
 struct CellReader::Parts {
     QString pdfPath;
+    QString password;
     int zoom = 0;
     bool opened = false;
     pdfexport::PdfDocument document;
@@ -58,7 +88,7 @@ struct CellReader::Parts {
                                .toAlignedRect();
         if (!opened) {
             opened = true;
-            document.Open(pdfPath);
+            document.Open(pdfPath, password);
         }
         const QImage close = document.RenderArea(record.page, kReadingZoom, area);
         if (close.isNull()) return std::nullopt;
@@ -74,8 +104,10 @@ struct CellReader::Parts {
     }
 };
 
-CellReader::CellReader(QString pdfPath, int zoom) : parts_(std::make_unique<Parts>()) {
+CellReader::CellReader(QString pdfPath, int zoom, QString password)
+    : parts_(std::make_unique<Parts>()) {
     parts_->pdfPath = std::move(pdfPath);
+    parts_->password = std::move(password);
     parts_->zoom = zoom;
 }
 
@@ -93,6 +125,20 @@ void CellReader::Read(PageRecord& record, const std::vector<std::vector<FoundGly
         record.number = parts_->Read(record, glyphs.size() > 1 ? glyphs[1] : kNone,
                                      *record.numberCell, reading::TextKind::Number);
     }
+    // A reading that is no number or no title is not taken as it stands, however exactly the
+    // text layer gave it (a label, a stray figure, a garbled font map).
+    record.readingMarks = reading::MarkReadings(AsReading(record.number), AsReading(record.title));
+    // A page without the cell has nothing to look at there.
+    if (!record.numberCell) {
+        record.readingMarks.number = false;
+        record.readingMarks.numberReason.clear();
+    }
+    if (!record.titleCell) {
+        record.readingMarks.title = false;
+        record.readingMarks.titleReason.clear();
+    }
+    if (record.readingMarks.number && record.number) record.number->exact = false;
+    if (record.readingMarks.title && record.title) record.title->exact = false;
     record.readSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 

@@ -18,14 +18,15 @@ namespace vector {
 
 class CellReader final {
   public:
-    // `pdfPath`: the set; `zoom`: the zoom the records' pixels are at.
-    CellReader(QString pdfPath, int zoom);
+    // `pdfPath`: the set (opened with `password`); `zoom`: the zoom the records' pixels are at.
+    CellReader(QString pdfPath, int zoom, QString password = {});
     ~CellReader();
     CellReader(const CellReader&) = delete;
     CellReader& operator=(const CellReader&) = delete;
 
     // Fills the record's title and number from the glyphs found in its title and number cells
-    // (in that order); a cell that cannot be read stays without text.
+    // (in that order); a cell that cannot be read stays without text. Marks the readings a clerk
+    // must look at (ReadingCheck.h); a marked reading is not exact.
     void Read(PageRecord& record, const std::vector<std::vector<FoundGlyph>>& glyphs);
 
   private:

@@ -23,7 +23,7 @@ namespace vector {
 namespace {
 
 constexpr quint32 kSetupMagic = 0x4D565053;
-constexpr quint16 kSetupVersion = 1;
+constexpr quint16 kSetupVersion = 2;
 
 double Seconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
@@ -54,7 +54,7 @@ QByteArray Serialise(const AnalysisSetup& setup) {
         out << region.has_value() << region.value_or(QRect());
     out << setup.frame.measured << static_cast<qint32>(setup.frame.failure.code)
         << static_cast<qint32>(setup.frame.failure.fileError) << setup.frame.failure.detail
-        << setup.frameImagePath << setup.framePdfPath << setup.readText;
+        << setup.frameImagePath << setup.framePdfPath << setup.readText << setup.password;
     return bytes;
 }
 
@@ -77,7 +77,7 @@ bool Deserialise(const QByteArray& bytes, AnalysisSetup& setup) {
         *region = present ? std::optional<QRect>(rect) : std::nullopt;
     }
     in >> setup.frame.measured >> code >> fileError >> setup.frame.failure.detail >>
-        setup.frameImagePath >> setup.framePdfPath >> setup.readText;
+        setup.frameImagePath >> setup.framePdfPath >> setup.readText >> setup.password;
     if (in.status() != QDataStream::Ok) return false;
     setup.zoom = zoom;
     setup.frame.failure.code = static_cast<processing::ReasonCode>(code);
@@ -163,7 +163,7 @@ QString PageAnalyser::Open() {
     Parts& p = *parts_;
     const AnalysisSetup& setup = p.setup;
     p.fileName = QFileInfo(setup.pdfPath).fileName();
-    if (p.document.Open(setup.pdfPath) <= 0)
+    if (p.document.Open(setup.pdfPath, setup.password) <= 0)
         return QStringLiteral("cannot open %1 as a PDF document").arg(setup.pdfPath);
     p.standard.frame = setup.frame;
     p.passFolder = QFileInfo(setup.pdfPath).absolutePath();

@@ -31,6 +31,7 @@ constexpr int kReadingZoom = 200;
 // What the analysis of every page of a set needs; the same in every worker.
 struct AnalysisSetup {
     QString pdfPath;
+    QString password;  // the set's, when it has one
     int zoom = kDefaultAnalysisZoom;
     processing::ProcessingOptions options;
     processing::StandardFrame frame;  // as measured (fileName empty: none)

@@ -12,12 +12,14 @@
 #include "imaging/CanvasMarks.h"
 #include "processing/PassReport.h"
 #include "processing/ProcessingOptions.h"
+#include "reading/ReadingCheck.h"
 
 #include <QByteArray>
 #include <QRect>
 #include <QSize>
 #include <QTransform>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -63,6 +65,13 @@ struct PageRecord {
     // The title's and the number's cells (inside their rules), where the pass found them.
     std::optional<QRect> titleCell, numberCell;
     std::optional<TextReadingRecord> title, number;  // the source's, the number as rebuilt
+    // Set where the page is placed, not by the analysis: the page's annotations the result
+    // lost (over its removed title block, links, form fields), each its kind and text.
+    QStringList annotationsLeftOut;
+    // Which readings a clerk must look at (ReadingCheck.h): set where the cells are read.
+    reading::ReadingMarks readingMarks;
+    // Composed pages: the drawing's size on paper against the source's (1: its own scale).
+    double drawingScale = 1;
 
     double renderSeconds = 0, passSeconds = 0, readSeconds = 0;
 };

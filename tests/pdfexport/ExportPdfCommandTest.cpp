@@ -9,11 +9,48 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
 using testsupport::RunCli;
+
+// Writes `to` as `from` after `change`, with the encryption `encrypt` sets (if any).
+bool Rewrite(const QString& from, const QString& to, const std::function<void(QPDF&)>& change,
+             const std::function<void(QPDFWriter&)>& encrypt = {}) {
+    try {
+        QPDF pdf;
+        pdf.processFile(from.toLocal8Bit().constData());
+        change(pdf);
+        const QByteArray name = to.toLocal8Bit();
+        QPDFWriter writer(pdf, name.constData());
+        if (encrypt) encrypt(writer);
+        writer.write();
+        return true;
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+        return false;
+    }
+}
+
+// Red pixels (a markup's colour) in the part `area` of the image.
+int RedPixels(const QImage& image, const QRect& area) {
+    int red = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80) ++red;
+        }
+    }
+    return red;
+}
 
 class PdfExportCommand : public ::testing::Test {
   protected:
@@ -139,6 +176,96 @@ TEST_F(PdfExportCommand, WorkerProcessesWriteWhatOneProcessWrites) {
     EXPECT_EQ(printed[0].count(QStringLiteral("one")), 3);
     EXPECT_EQ(QString(printed[0]).replace(QStringLiteral("one"), QStringLiteral("three")),
               printed[1]);
+}
+
+// A file that only restricts opens as it is; one with a user password opens with it, and a
+// missing or wrong one is said as such, with nothing written.
+TEST_F(PdfExportCommand, OpensWithThePasswordAndSaysWhenItIsMissingOrWrong) {
+    const QString restricted = dir_.filePath(QStringLiteral("限制.pdf"));
+    const QString locked = dir_.filePath(QStringLiteral("加密.pdf"));
+    const auto restrict = [](const char* user) {
+        return [user](QPDFWriter& writer) {
+            writer.setR6EncryptionParameters(user, "owner", true, false, true, true, true, false,
+                                             qpdf_r3p_none, true);
+        };
+    };
+    ASSERT_TRUE(Rewrite(pdf_, restricted, [](QPDF&) {}, restrict("")));
+    ASSERT_TRUE(Rewrite(pdf_, locked, [](QPDF&) {}, restrict("秘密")));
+    struct Case {
+        QString pdf;
+        QStringList password;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {restricted, {}, 0, ""},
+        {locked, {QStringLiteral("--password"), QStringLiteral("秘密")}, 0, ""},
+        {locked, {}, 1, "needs a password"},
+        {locked, {QStringLiteral("--password"), QStringLiteral("别的")}, 1, "is wrong"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pdf.toStdString() + " " + c.password.join(u' ').toStdString());
+        const QString out = dir_.filePath(QStringLiteral("out"));
+        QDir(out).removeRecursively();
+        ASSERT_TRUE(QDir().mkdir(out));
+        const testsupport::CliResult run =
+            RunCli(QStringList{QStringLiteral("export-pdf"), c.pdf, QStringLiteral("--out"), out} +
+                   c.password);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
+        EXPECT_EQ(Files(out).size(), c.exitCode == 0 ? 3 : 0);
+    }
+}
+
+// Markups are drawn as a viewer shows them, on one process and on several, unless left out.
+TEST_F(PdfExportCommand, DrawsAnnotationsUnlessToldNotTo) {
+    const QString marked = dir_.filePath(QStringLiteral("批注.pdf"));
+    // A red square 100 points wide on page 2's empty lower half, as an annotation's appearance.
+    ASSERT_TRUE(Rewrite(pdf_, marked, [](QPDF& pdf) {
+        QPDFObjectHandle look = pdf.newStream("1 0 0 RG 1 0 0 rg 0 0 100 100 re f\n");
+        look.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        look.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        look.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 100 100]"));
+        QPDFObjectHandle annotation = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Annot /Subtype /Square /C [1 0 0] /Rect [200 200 300 300] >>"));
+        QPDFObjectHandle appearance = QPDFObjectHandle::newDictionary();
+        appearance.replaceKey("/N", look);
+        annotation.replaceKey("/AP", appearance);
+        QPDFObjectHandle annotations = QPDFObjectHandle::newArray();
+        annotations.appendItem(annotation);
+        QPDFPageDocumentHelper(pdf).getAllPages()[1].getObjectHandle().replaceKey("/Annots",
+                                                                                 annotations);
+    }));
+    // Points (200..300, y up on an A4 page) at zoom 50: 1.389 pixels a point, y down.
+    const double k = 2.778 / 2;
+    const QRect square(qRound(200 * k) + 4, qRound((841.89 - 300) * k) + 4, qRound(100 * k) - 8,
+                       qRound(100 * k) - 8);
+    struct Case {
+        QStringList args;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--jobs"), QStringLiteral("1")}, true},
+        {{QStringLiteral("--jobs"), QStringLiteral("2")}, true},
+        {{QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("--without-annotations")},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const QString out = dir_.filePath(QStringLiteral("out"));
+        QDir(out).removeRecursively();
+        ASSERT_TRUE(QDir().mkdir(out));
+        const testsupport::CliResult run =
+            RunCli(QStringList{QStringLiteral("export-pdf"), marked, QStringLiteral("--zoom"),
+                               QStringLiteral("50"), QStringLiteral("--out"), out} +
+                   c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QImage page2(out + QStringLiteral("/批注_页面_002.PNG"));
+        const QImage page1(out + QStringLiteral("/批注_页面_001.PNG"));
+        ASSERT_FALSE(page2.isNull());
+        EXPECT_EQ(RedPixels(page2, square), c.drawn ? square.width() * square.height() : 0);
+        EXPECT_EQ(RedPixels(page1, square), 0);
+    }
 }
 
 }  // namespace

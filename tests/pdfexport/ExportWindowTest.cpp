@@ -28,6 +28,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
 using pdfexport::ExportWindow;
 
 namespace {
@@ -254,6 +257,43 @@ class ExportWindowTest final : public QObject {
         const QRect item = c.fileList()->visualItemRect(c.fileList()->item(0));
         QTest::mouseClick(c.fileList()->viewport(), Qt::LeftButton, {}, item.center());
         QCOMPARE(c.pageBar()->value(), 1);
+        delete window;
+    }
+
+    void aFileWithAPasswordIsAskedForUntilItOpens() {
+        const QString locked = root_.filePath(QStringLiteral("加密.pdf"));
+        {
+            QPDF pdf;
+            pdf.processFile((a4Folder_ + QStringLiteral("/A4.pdf")).toLocal8Bit().constData());
+            const QByteArray name = locked.toLocal8Bit();
+            QPDFWriter writer(pdf, name.constData());
+            writer.setR6EncryptionParameters("秘密", "owner", true, true, true, true, true, true,
+                                             qpdf_r3p_full, true);
+            writer.write();
+        }
+        auto* window = new ExportWindow(a4Folder_);
+        const Controls c(window);
+        // Answers: a wrong password, then the right one; then giving up.
+        QStringList answers = {QStringLiteral("别的"), QStringLiteral("秘密")};
+        QList<bool> wrongFlags;
+        QStringList files;
+        window->SetPasswordQuestion([&](const QString& file, bool wrong) -> std::optional<QString> {
+            files << file;
+            wrongFlags << wrong;
+            if (answers.isEmpty()) return std::nullopt;
+            return answers.takeFirst();
+        });
+        QCOMPARE(window->OpenPdf(locked), 3);
+        QCOMPARE(wrongFlags, QList<bool>({false, true}));
+        QCOMPARE(files.front(), QStringLiteral("加密.pdf"));
+        QCOMPARE(c.end()->currentText(), QStringLiteral("3"));
+        // Giving up leaves nothing open; a file without a password asks nothing.
+        wrongFlags.clear();
+        QCOMPARE(window->OpenPdf(locked), 0);
+        QCOMPARE(wrongFlags, QList<bool>({false}));
+        wrongFlags.clear();
+        QCOMPARE(window->OpenPdf(a4Folder_ + QStringLiteral("/A4.pdf")), 3);
+        QVERIFY(wrongFlags.isEmpty());
         delete window;
     }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -106,6 +107,49 @@ TEST_F(AsBuiltCommand, ADamagedSetIsRefusedWithItsReasonAndNothingWritten) {
     EXPECT_TRUE(run.err.contains(QStringLiteral("damaged"))) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_EQ(Entries(), before);
+}
+
+// S-01 and T-01 both become J-01 (as 建施-01 and 结施-01 both become J施-01): said in the closing
+// lines and the report, and found again when the numbers are read back from the written set.
+TEST_F(AsBuiltCommand, EqualNumbersAreNamedAndReadBackWithVerify) {
+    std::vector<testkit::VectorSheet> sheets = testkit::MixedVectorSheets(3);
+    for (testkit::VectorSheet& sheet : sheets) {
+        sheet.paper = testkit::SheetPaper::A3;
+        sheet.text = testkit::SheetText::Real;
+    }
+    sheets[0].number = QStringLiteral("S-01");
+    sheets[1].number = QStringLiteral("T-02");
+    sheets[2].number = QStringLiteral("T-01");
+    const QString pdf = dir_.filePath(QStringLiteral("全套.pdf"));
+    ASSERT_TRUE(testkit::WriteVectorSet(pdf, sheets));
+    const QString report = dir_.filePath(QStringLiteral("report.json"));
+    for (const bool verify : {false, true}) {
+        SCOPED_TRACE(verify ? "--verify" : "");
+        QStringList args = {QStringLiteral("asbuilt"), pdf, QStringLiteral("--standard-frame"),
+                            frame_, QStringLiteral("--report"), report};
+        if (verify) args << QStringLiteral("--verify");
+        const testsupport::CliResult run = RunCli(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("pages 1, 3 all have the number J-01")))
+            << run.err.toStdString();
+        EXPECT_EQ(run.err.contains(QStringLiteral("page 3, read back:")), verify)
+            << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("page 1, read back:")))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("page 2, read back:")));
+
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> json = file.readAll().split('\n');
+        ASSERT_GE(json.size(), 3);
+        const auto sameAs = [&json](int index) {
+            const QJsonObject line = QJsonDocument::fromJson(json[index]).object();
+            return line.value(QStringLiteral("sameNumberAs"));
+        };
+        EXPECT_EQ(sameAs(0).toArray().at(0).toInt(), 3);
+        EXPECT_TRUE(sameAs(1).isUndefined());
+        EXPECT_EQ(sameAs(2).toArray().at(0).toInt(), 1);
+    }
 }
 
 TEST_F(AsBuiltCommand, IsInTheHelpAndTheManual) {

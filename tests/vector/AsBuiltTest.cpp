@@ -125,7 +125,16 @@ TEST_F(AsBuilt, ComposedPagesCarryTheDrawingAndOnlyTheTitleAndNumberOfTheirTitle
         EXPECT_TRUE(record.number->exact && record.title->exact);
         EXPECT_EQ(record.number->text, number);
         EXPECT_EQ(record.title->text, sheets[i].title);
-        EXPECT_EQ(bookmarks[static_cast<int>(i)], number + u' ' + sheets[i].title);
+        // The A1 drawing is made smaller to fit the A3 frame, and says so.
+        if (sheets[i].paper == SheetPaper::A1) {
+            EXPECT_LT(record.drawingScale, 0.7);
+            EXPECT_EQ(bookmarks[static_cast<int>(i)],
+                      number + u' ' + sheets[i].title +
+                          QStringLiteral("（按 %1% 缩放）").arg(qRound(record.drawingScale * 100)));
+        } else {
+            EXPECT_EQ(record.drawingScale, 1);
+            EXPECT_EQ(bookmarks[static_cast<int>(i)], number + u' ' + sheets[i].title);
+        }
 
         const QSizeF size = vectortest::PageSize(result.output, page);
         EXPECT_NEAR(size.width(), 420 * 72 / 25.4, 1);
@@ -326,7 +335,7 @@ TEST_F(AsBuilt, AStoppedJobWritesNothing) {
 
 // What a clerk may be handed instead of a usable set: refused with a reason, nothing written,
 // the file left as it was.
-TEST_F(AsBuilt, RefusesDamagedEncryptedAndForeignFilesBeforeWritingAnything) {
+TEST_F(AsBuilt, RefusesDamagedLockedAndForeignFilesBeforeWritingAnything) {
     const QString good = WriteSet(QStringLiteral("good.pdf"),
                                   {Sheet(1, SheetPaper::A3, SheetText::Real),
                                    Sheet(2, SheetPaper::A3, SheetText::Real)});
@@ -341,7 +350,8 @@ TEST_F(AsBuilt, RefusesDamagedEncryptedAndForeignFilesBeforeWritingAnything) {
         pdf.processFile(good.toLocal8Bit().constData());
         const QByteArray name = encrypted.toLocal8Bit();  // kept by the writer until it writes
         QPDFWriter writer(pdf, name.constData());
-        writer.setR6EncryptionParameters("", "owner", true, true, true, true, true, true,
+        // A user password, not given: a file that only restricts would open.
+        writer.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true,
                                          qpdf_r3p_full, true);
         writer.write();
     }
@@ -355,7 +365,7 @@ TEST_F(AsBuilt, RefusesDamagedEncryptedAndForeignFilesBeforeWritingAnything) {
         {"cut-end.pdf", bytes.left(bytes.size() - 200), "damaged"},
         {"empty.pdf", QByteArray(), "damaged"},
         {"noise.pdf", QByteArray(4096, 'x'), "damaged"},
-        {"encrypted.pdf", QByteArray(), "encrypted"},
+        {"encrypted.pdf", QByteArray(), "needs a password"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
