@@ -200,8 +200,19 @@ int RunAsBuilt(const Invocation& invocation) {
             return kExitFailed;
         }
     }
+    if (!result.pages.empty()) {
+        const int converted = result.Converted();
+        PrintLine(QStringLiteral("%1 of %2 pages converted, %3 kept as they were")
+                      .arg(converted)
+                      .arg(result.pages.size())
+                      .arg(static_cast<int>(result.pages.size()) - converted));
+    }
     if (!result.written) {
-        Warn(invocation.Command(), result.error);
+        Warn(invocation.Command(), result.noneConverted
+                                       ? result.error + QStringLiteral(" (") +
+                                             vector::NoneConvertedText(request.options.mode) +
+                                             QStringLiteral(")")
+                                       : result.error);
         return kExitFailed;
     }
     PrintLine(QDir::toNativeSeparators(result.output));
