@@ -367,16 +367,22 @@ void ExportWindow::RunExport() {
                                 type};
     WindowExport watching(*this, document, request.zoom);
     const ExportSummary summary = pdfexport::RunExport(request, watching);
-    ShowOutcome(ExportOutcomeText(summary, document != nullptr, request));
+    const QString outcome = ExportOutcomeText(summary, document != nullptr, request);
+    ShowOutcome(outcome);
     // Clicks made while the last page was written (meant for the stop button) arrive now, while
     // the export still counts as running, and so start no new export.
     if (exportState_ == ExportState::Running) SetExportState(ExportState::Stopping);
     QCoreApplication::processEvents();
     SetExportState(ExportState::Idle);
     QApplication::beep();
-    if (summary.failed > 0)
-        ShowMessage(QStringLiteral("有 %1 页图片未能写入，请检查目录是否可写、磁盘是否已满！")
-                        .arg(summary.failed));
+    // Said where the user looks, not only in the title bar.
+    if (summary.failed > 0) {
+        ShowMessage(outcome + QStringLiteral("\r\n\r\n有 %1 页图片未能写入，请检查目录是否可写、"
+                                             "磁盘是否已满！")
+                                  .arg(summary.failed));
+    } else {
+        ShowMessage(outcome);
+    }
 }
 
 QImage ExportWindow::ExportPicture(const std::shared_ptr<PdfDocument>& document, int page,

@@ -340,7 +340,10 @@ class ExportWindowTest final : public QObject {
         QCOMPARE(FilesIn(folder),
                  QStringList({QStringLiteral("A4.pdf"), QStringLiteral("A4_页面_001.PNG"),
                               QStringLiteral("A4_页面_002.jpg")}));
-        QVERIFY(c.messages().isEmpty());
+        // Each export says it has finished in a message of its own, not only in the title bar.
+        QCOMPARE(c.messages().size(), 2);
+        for (const QString& message : c.messages())
+            QVERIFY2(message.startsWith(QStringLiteral("已导出 1 页到 ")), qPrintable(message));
         delete window;
     }
 
@@ -496,7 +499,7 @@ class ExportWindowTest final : public QObject {
         c.exportButton()->click();
         QCOMPARE(c.exportButton()->text(), QStringLiteral("导出"));
         QCOMPARE(FilesIn(folder), QStringList{QStringLiteral("A4.pdf")});
-        QVERIFY(c.messages().isEmpty());
+        QCOMPARE(c.messages(), QStringList{QStringLiteral("起始页大于结束页，未导出任何页")});
         delete window;
     }
 
@@ -673,7 +676,8 @@ class ExportWindowTest final : public QObject {
         c.exportButton()->click();  // 原文100% asks for 100 again: the page is written at `zoom`
         QCOMPARE(QImage(folder + QStringLiteral("/strip_页面_001.PNG")).size(),
                  c.pageView()->size());
-        QVERIFY(c.messages().isEmpty());
+        QCOMPARE(c.messages().size(), 1);
+        QVERIFY(c.messages()[0].startsWith(QStringLiteral("已导出 1 页到 ")));
         delete window;
     }
 
