@@ -375,14 +375,23 @@ void ExportWindow::RunExport() {
     QCoreApplication::processEvents();
     SetExportState(ExportState::Idle);
     QApplication::beep();
-    // Said where the user looks, not only in the title bar.
     if (summary.failed > 0) {
-        ShowMessage(outcome + QStringLiteral("\r\n\r\n有 %1 页图片未能写入，请检查目录是否可写、"
-                                             "磁盘是否已满！")
-                                  .arg(summary.failed));
+        ShowMessage(QStringLiteral("有 %1 页图片未能写入，请检查目录是否可写、磁盘是否已满！")
+                        .arg(summary.failed));
     } else {
-        ShowMessage(outcome);
+        // Said where the user looks, not only in the title bar.
+        ShowFinished(outcome);
     }
+}
+
+void ExportWindow::ShowFinished(const QString& text) {
+    if (finished_) finished_->close();
+    finished_ = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(), text,
+                                QMessageBox::Ok, this);
+    finished_->setAttribute(Qt::WA_DeleteOnClose);
+    finished_->setAttribute(Qt::WA_ShowWithoutActivating);
+    finished_->setWindowModality(Qt::NonModal);
+    finished_->show();
 }
 
 QImage ExportWindow::ExportPicture(const std::shared_ptr<PdfDocument>& document, int page,

@@ -71,7 +71,7 @@ QString NoDrawingsText() {
 }
 
 QString EmptyFolderHintText() {
-    return QStringLiteral("把图纸图片放进此目录（按 F5 重新读取），或按 Ctrl+O 打开另一个目录");
+    return QStringLiteral("放入图片后按F5，或Ctrl+O换目录");
 }
 
 QString FolderNotWritableText(const QString& reasonChinese) {

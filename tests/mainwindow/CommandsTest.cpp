@@ -293,7 +293,7 @@ class CommandsTest final : public QObject {
             c().batchButton->click();
         }
         QTRY_VERIFY_WITH_TIMEOUT(!session().BatchRunning(), 60'000);
-        QCOMPARE(c().batchButton->text(), QStringLiteral("自动执行"));
+        QCOMPARE(c().batchButton->text(), QStringLiteral("继续"));
         const QStringList written =
             QDir(processing::OutputFolderOf(samples_.path())).entryList(QDir::Files);
         // The selected page was written by its own pass already; the batch ends with the pages its
@@ -559,9 +559,11 @@ class CommandsTest final : public QObject {
         c().pageNumberModeButton->click();
         c().autoSaveBox->click();
         windowtest::Settle(*window_);
+        const QString result = processing::ResultPath(blank_->path(), QStringLiteral("b.png"));
+        // The page's own pass wrote it; a batch keeps a finished result: gone, the batch makes it.
+        QVERIFY(QFile::remove(result));
         c().batchButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(!session().BatchRunning(), 60'000);
-        const QString result = processing::ResultPath(blank_->path(), QStringLiteral("b.png"));
         QFile file(result);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray written = file.readAll();

@@ -65,7 +65,8 @@ constexpr ControlRow kControls[] = {
     {"batchButton", u"自动执行", u"从当前文件位置向下依次翻页即选择文件", State::None, true},
     {"exitButton", u"退出", u"", State::None, true},
     {"drawingListLabel", u"目录文件", u"BMP,JPG,PNG", State::None, true},
-    {"hintLabel", u"", u"", State::None, true},
+    // started on an empty folder: what to do about it
+    {"hintLabel", u"放入图片后按F5，或Ctrl+O换目录", u"", State::None, true},
     // the frame-swap panel
     {"frameClassBox", u"图\n框\n类", u"", State::Off, false},
     {"drawingRegionList", u"图名区域行列号：1,9|图号区域行列号：2,10", kRegionTip, State::None, false},

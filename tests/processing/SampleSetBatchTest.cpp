@@ -436,8 +436,9 @@ TEST_F(SampleSetBatchTest, WithoutAutoSaveNothingIsWrittenAndNothingSaysSaved) {
         EXPECT_GT(session().DoneCount(), 0);
         EXPECT_TRUE(view_.hintTexts.isEmpty());
         for (const processing::PassReport& report : view_.reports) {
-            if (report.outcome == processing::PassOutcome::Done)
+            if (report.outcome == processing::PassOutcome::Done) {
                 EXPECT_EQ(report.reason.code, processing::ReasonCode::SavingOff);
+            }
         }
         EXPECT_TRUE(view_.messages.last().contains(QStringLiteral("但未保存（未选“自动保存”）")));
         EXPECT_FALSE(view_.messages.last().contains(QStringLiteral("已保存")));

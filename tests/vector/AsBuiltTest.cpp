@@ -172,8 +172,9 @@ TEST_F(AsBuilt, TextDrawnAsStrokesIsReadFromACloseRendering) {
 TEST_F(AsBuilt, ContentEditRewritesTheCellsAsText) {
     const VectorSheet sheet = Sheet(1, SheetPaper::A3, SheetText::Real);
     const QString pdf = WriteSet(QStringLiteral("edit.pdf"), {sheet});
-    const vector::AsBuiltResult result =
-        Run(Request(pdf, processing::ProcessingMode::EditContent));
+    vector::AsBuiltRequest request = Request(pdf, processing::ProcessingMode::EditContent);
+    request.options.cellEdits[2] = processing::CellEdit{{2, 10}, QStringLiteral("2025-1-1")};
+    const vector::AsBuiltResult result = Run(request);
     ASSERT_TRUE(result.written) << result.error.toStdString();
     const vector::PageRecord& record = result.pages.front();
     EXPECT_EQ(record.outcome, processing::PassOutcome::Done);
