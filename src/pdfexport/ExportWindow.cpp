@@ -367,31 +367,16 @@ void ExportWindow::RunExport() {
                                 type};
     WindowExport watching(*this, document, request.zoom);
     const ExportSummary summary = pdfexport::RunExport(request, watching);
-    const QString outcome = ExportOutcomeText(summary, document != nullptr, request);
-    ShowOutcome(outcome);
+    ShowOutcome(ExportOutcomeText(summary, document != nullptr, request));
     // Clicks made while the last page was written (meant for the stop button) arrive now, while
     // the export still counts as running, and so start no new export.
     if (exportState_ == ExportState::Running) SetExportState(ExportState::Stopping);
     QCoreApplication::processEvents();
     SetExportState(ExportState::Idle);
     QApplication::beep();
-    if (summary.failed > 0) {
+    if (summary.failed > 0)
         ShowMessage(QStringLiteral("有 %1 页图片未能写入，请检查目录是否可写、磁盘是否已满！")
                         .arg(summary.failed));
-    } else {
-        // Said where the user looks, not only in the title bar.
-        ShowFinished(outcome);
-    }
-}
-
-void ExportWindow::ShowFinished(const QString& text) {
-    if (finished_) finished_->close();
-    finished_ = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(), text,
-                                QMessageBox::Ok, this);
-    finished_->setAttribute(Qt::WA_DeleteOnClose);
-    finished_->setAttribute(Qt::WA_ShowWithoutActivating);
-    finished_->setWindowModality(Qt::NonModal);
-    finished_->show();
 }
 
 QImage ExportWindow::ExportPicture(const std::shared_ptr<PdfDocument>& document, int page,

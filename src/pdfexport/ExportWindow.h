@@ -20,8 +20,6 @@
 #include "pdfexport/ExportControls.h"
 #include "pdfexport/ExportJob.h"
 
-#include <QMessageBox>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -101,9 +99,6 @@ class ExportWindow final : public QWidget {
     // its zoom; a null image otherwise (the export renders it itself).
     QImage ExportPicture(const std::shared_ptr<PdfDocument>& document, int page, int zoom);
     void ShowMessage(const QString& text);
-    // What the export did, in a message beside the window that leaves the keyboard to it (Enter
-    // exports again, Esc leaves); the next export's message replaces it.
-    void ShowFinished(const QString& text);
     static QString ExportOutcomeText(const ExportSummary& summary, bool documentOpen,
                                      const ExportRequest& request);
     void ShowOutcome(const QString& text);
@@ -113,7 +108,6 @@ class ExportWindow final : public QWidget {
     imaging::Canvas pageCanvas_;             // the page on show
     ShownPage shown_;                        // what pageCanvas_ holds
     ExportControls c_;
-    QPointer<QMessageBox> finished_;
 
     bool fitZoomChange_ = false;  // a fit option is setting the zoom
     bool quietZoom_ = false;      // the zoom bar is being corrected, not chosen

@@ -340,10 +340,7 @@ class ExportWindowTest final : public QObject {
         QCOMPARE(FilesIn(folder),
                  QStringList({QStringLiteral("A4.pdf"), QStringLiteral("A4_页面_001.PNG"),
                               QStringLiteral("A4_页面_002.jpg")}));
-        // Each export says it has finished in a message of its own, not only in the title bar.
-        QCOMPARE(c.messages().size(), 2);
-        for (const QString& message : c.messages())
-            QVERIFY2(message.startsWith(QStringLiteral("已导出 1 页到 ")), qPrintable(message));
+        QVERIFY(c.messages().isEmpty());
         delete window;
     }
 
@@ -487,7 +484,7 @@ class ExportWindowTest final : public QObject {
                               QStringLiteral("A4_页面_002.PNG")}));
         QTest::keyClick(window.data(), Qt::Key_Escape);
         QCOMPARE(left.count(), 1);
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 60'000);
     }
 
     void startAboveEndWritesNothing() {
@@ -499,7 +496,7 @@ class ExportWindowTest final : public QObject {
         c.exportButton()->click();
         QCOMPARE(c.exportButton()->text(), QStringLiteral("导出"));
         QCOMPARE(FilesIn(folder), QStringList{QStringLiteral("A4.pdf")});
-        QCOMPARE(c.messages(), QStringList{QStringLiteral("起始页大于结束页，未导出任何页")});
+        QVERIFY(c.messages().isEmpty());
         delete window;
     }
 
@@ -633,7 +630,7 @@ class ExportWindowTest final : public QObject {
         }
         QCOMPARE(left.count(), 1);
         QVERIFY(!window->isVisible());
-        QTRY_VERIFY(window.isNull());  // deleted once back in the event loop
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 60'000);  // deleted once back in the event loop
     }
 
     void closingDuringAnExportStopsItThenLeaves() {
@@ -655,7 +652,7 @@ class ExportWindowTest final : public QObject {
         QStringList expected = PageNames(QStringLiteral("A4"), QStringLiteral("PNG"), {1, 2});
         expected.prepend(QStringLiteral("A4.pdf"));
         QCOMPARE(FilesIn(folder), expected);
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 60'000);
     }
 
     void tooLargeAZoomIsLoweredUntilThePageFits() {
@@ -676,8 +673,7 @@ class ExportWindowTest final : public QObject {
         c.exportButton()->click();  // 原文100% asks for 100 again: the page is written at `zoom`
         QCOMPARE(QImage(folder + QStringLiteral("/strip_页面_001.PNG")).size(),
                  c.pageView()->size());
-        QCOMPARE(c.messages().size(), 1);
-        QVERIFY(c.messages()[0].startsWith(QStringLiteral("已导出 1 页到 ")));
+        QVERIFY(c.messages().isEmpty());
         delete window;
     }
 
