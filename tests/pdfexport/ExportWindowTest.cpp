@@ -484,7 +484,7 @@ class ExportWindowTest final : public QObject {
                               QStringLiteral("A4_页面_002.PNG")}));
         QTest::keyClick(window.data(), Qt::Key_Escape);
         QCOMPARE(left.count(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 60'000);
+        QTRY_VERIFY(window.isNull());
     }
 
     void startAboveEndWritesNothing() {
@@ -630,7 +630,7 @@ class ExportWindowTest final : public QObject {
         }
         QCOMPARE(left.count(), 1);
         QVERIFY(!window->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 60'000);  // deleted once back in the event loop
+        QTRY_VERIFY(window.isNull());  // deleted once back in the event loop
     }
 
     void closingDuringAnExportStopsItThenLeaves() {
@@ -652,7 +652,7 @@ class ExportWindowTest final : public QObject {
         QStringList expected = PageNames(QStringLiteral("A4"), QStringLiteral("PNG"), {1, 2});
         expected.prepend(QStringLiteral("A4.pdf"));
         QCOMPARE(FilesIn(folder), expected);
-        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 60'000);
+        QTRY_VERIFY(window.isNull());
     }
 
     void tooLargeAZoomIsLoweredUntilThePageFits() {
