@@ -244,8 +244,19 @@ int RunAsBuilt(const Invocation& invocation) {
             return kExitFailed;
         }
     }
+    if (!result.pages.empty()) {
+        const int converted = result.Converted();
+        PrintLine(QStringLiteral("%1 of %2 pages converted, %3 kept as they were")
+                      .arg(converted)
+                      .arg(result.pages.size())
+                      .arg(static_cast<int>(result.pages.size()) - converted));
+    }
     if (!result.written) {
-        Warn(invocation.Command(), result.error);
+        Warn(invocation.Command(), result.noneConverted
+                                       ? result.error + QStringLiteral(" (") +
+                                             vector::NoneConvertedText(request.options.mode) +
+                                             QStringLiteral(")")
+                                       : result.error);
         if (result.passwordRefused && request.password.isEmpty())
             Warn(invocation.Command(), QStringLiteral("give the password with --password"));
         return kExitFailed;

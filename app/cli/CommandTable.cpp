@@ -101,7 +101,8 @@ const std::vector<CommandSpec>& CommandTable() {
              "DIR/OK when autoSave is on. The sources are never changed.\n"
              "Every argument is checked before anything runs. A standard frame named with "
              "--standard-frame is designated and measured first, by a frame-swap pass, whatever "
-             "the mode. Each pass prints its status line (and the analysis time in the "
+             "the mode, and switches applyStandardFrame on unless --set names it; it is a "
+             "template, never a page: no mode numbers, edits, writes or counts it. Each pass prints its status line (and the analysis time in the "
              "frame-swap mode), in the order of the list; the batch ends with its message and "
              "the total.\n"
              "--shard K/N runs the K-th of N parts of those pages, so that N runs, on one machine "
@@ -182,8 +183,9 @@ const std::vector<CommandSpec>& CommandTable() {
              "autoSave and applyStandardFrame are on. Every argument is checked before anything "
              "runs; a damaged or oversized set, or one whose password is not given or wrong, is "
              "refused before anything is written, and the result is written to a temporary file "
-             "and renamed into place. The set is never changed. Prints a line per page and the "
-             "PDF written."),
+             "and renamed into place. The set is never changed. Prints a line per page, a summary "
+             "line (pages converted and kept as they were) and the PDF written; when no page was "
+             "converted nothing is written and the exit status is 1."),
          WithAliases(
          {{QStringLiteral("out"), QStringLiteral("FILE.pdf"),
            QStringLiteral("the PDF to write (default: OK/<name>.pdf beside the set)")},

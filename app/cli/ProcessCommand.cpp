@@ -43,6 +43,7 @@ struct ProcessRequest {
     QString from;
     processing::ProcessingOptions options;
     bool templateTextsSet = false;  // currentPageText or totalPagesText, and no template after
+    bool applySet = false;          // applyStandardFrame was given: the designation keeps it
     int jobs = 1;
     processing::BatchScope scope;
     bool verify = false;
@@ -61,6 +62,8 @@ std::optional<int> ReadRequest(const Invocation& invocation, ProcessRequest& req
             request.templateTextsSet = true;
         } else if (field == QLatin1String("pageNumberTemplate")) {
             request.templateTextsSet = false;
+        } else if (field == QLatin1String("applyStandardFrame")) {
+            request.applySet = true;
         }
     }
     request.jobs = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
@@ -178,9 +181,11 @@ class PrintingView final : public processing::NullSessionView {
         if (report.writtenNumber && !report.writtenNumber->text.isEmpty())
             writtenNumbers_.emplace_back(report.file, report.writtenNumber->text);
     }
-    // The session moves the selection to each page before its report.
+    // The session moves the selection to the designated frame, and names each batch page's
+    // place before its report.
     void SelectionMoved(int index) override { selected_ = index; }
-    void BatchProgress(int, int done, int count) override {
+    void BatchProgress(int index, int done, int count) override {
+        selected_ = index;
         // On a terminal, standard error shows how far the batch is.
         if (!progress_) return;
         std::fprintf(stderr, "\r\033[K[%d/%d]", done + 1, count);
@@ -300,7 +305,8 @@ int RunProcess(const Invocation& invocation) {
         // Measuring needs a frame-swap pass, whatever mode the batch runs in.
         session.Options().mode = processing::ProcessingMode::SwapFrame;
         session.SetSelectedIndex(static_cast<int>(drawings.indexOf(request.standardFrame)));
-        session.DesignateStandardFrame();
+        // As in the window, a designated frame is composed on unless the caller said otherwise.
+        session.DesignateStandardFrame(!request.applySet);
         session.Options().mode = request.options.mode;
         if (!session.Standard().measured) {
             const processing::PassReason& why = session.Standard().failure;

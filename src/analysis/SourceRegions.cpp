@@ -18,6 +18,24 @@ constexpr int kTableScanWidth = 300;
 constexpr int kBorderTop = 15;
 constexpr int kBorderRun = 40;
 constexpr int kBorderDepth = 150;  // rows under TR.y + 15 .. the border may run
+// How far the erased box may grow towards the frame's top and right rules: the table's rules
+// run into the frame's, and a thick frame leaves their ends between its inner edge and the box.
+constexpr int kStubReach = 8;  // pixels
+
+// The dark share of row y (columns x1..x2) or of column x (rows y1..y2) of the matrix.
+double DarkShareOfRow(const BinaryMatrix& matrix, int y, int x1, int x2) {
+    const std::uint8_t* row = matrix.Row(y);
+    int dark = 0;
+    for (int x = x1; x <= x2; ++x)
+        dark += row[x];
+    return double(dark) / (x2 - x1 + 1);
+}
+double DarkShareOfColumn(const BinaryMatrix& matrix, int x, int y1, int y2) {
+    int dark = 0;
+    for (int y = y1; y <= y2; ++y)
+        dark += matrix.Row(y)[x];
+    return double(dark) / (y2 - y1 + 1);
+}
 
 void EraseTopRightTable(imaging::Canvas& canvas, BinaryMatrix& matrix, const QPoint& tr) {
     const int xs = FindVerticalLine(matrix, tr.x() - kTableScanFrom, tr.y() + kBorderTop,
@@ -32,10 +50,20 @@ void EraseTopRightTable(imaging::Canvas& canvas, BinaryMatrix& matrix, const QPo
         }
     }
 
-    const int x1 = xs - 5, y1 = tr.y() + 8, x2 = tr.x() - 8, y2 = yb + 5;
+    int x1 = xs - 5, y1 = tr.y() + 8, x2 = tr.x() - 8, y2 = yb + 5;
     // Checked before anything is painted, so that the canvas and the matrix never disagree.
     if (x1 < 0 || y1 < 0) throw MatrixReadError(x1, y1);
     if (x2 >= matrix.Width() || y2 >= matrix.Height()) throw MatrixReadError(x2, y2);
+    // The ends of the table's rules between the box and the frame's rules go too: up to the
+    // frame's top rule (a row dark nearly all along) and its right rule (a column dark nearly all
+    // down), never into them.
+    constexpr double kRule = 0.9;  // dark share of a row or column that is the frame's rule
+    for (int k = 0; k < kStubReach && y1 > 0 && DarkShareOfRow(matrix, y1 - 1, x1, x2) < kRule; ++k)
+        --y1;
+    for (int k = 0; k < kStubReach && x2 + 1 < matrix.Width() &&
+                    DarkShareOfColumn(matrix, x2 + 1, y1, y2) < kRule;
+         ++k)
+        ++x2;
     PaintWhiteBox(canvas, x1, y1, x2, y2);
     for (int y = y1; y <= y2; ++y) {
         std::uint8_t* row = matrix.MutableRow(y);

@@ -77,7 +77,27 @@ void AsBuiltAction::Triggered() {
         if (!pdfs.contains(answer->trimmed())) return dialogs_.Beep();
         chosen = answer->trimmed();
     }
-    Run(QDir(session_.WorkingFolder()).filePath(chosen));
+    const QString pdf = QDir(session_.WorkingFolder()).filePath(chosen);
+    // Without a frame every frame-class page would go in as it is: the user decides first.
+    if (session_.Options().mode == processing::ProcessingMode::SwapFrame &&
+        session_.Standard().fileName.isEmpty() &&
+        !dialogs_.Ask(QStringLiteral("Morvane"),
+                      QStringLiteral("未指定标准图框：图框类的页将原样保留。\r\n\r\n"
+                                     "请先在左边选中标准图框图片，点“指定为标准图框”。\r\n"
+                                     "仍要生成竣工图PDF吗？"),
+                      false))
+        return;
+    // A result in OK is replaced only when the user says so, as an image result is.
+    const QString output = vector::AsBuiltOutputPath(pdf);
+    if (QFileInfo::exists(output) &&
+        !dialogs_.Ask(QStringLiteral("Morvane"),
+                      QStringLiteral("OK 中已有竣工图PDF，替换吗？\r\n\r\n%1")
+                          .arg(QDir::toNativeSeparators(output)),
+                      false)) {
+        statusLine_.SetFullText(QStringLiteral("  已取消生成竣工图PDF"));
+        return;
+    }
+    Run(pdf);
 }
 
 void AsBuiltAction::Run(const QString& pdf) {
@@ -85,6 +105,8 @@ void AsBuiltAction::Run(const QString& pdf) {
     request.pdfPath = pdf;
     request.options = session_.Options();
     request.options.pageOffset = 0;
+    // The same defaults as morvane-cli asbuilt: composing on the frame is what this is for.
+    request.options.applyStandardFrame = true;
     if (!session_.Standard().fileName.isEmpty())
         request.standardFrame =
             processing::SourcePath(session_.WorkingFolder(), session_.Standard().fileName);
@@ -118,6 +140,8 @@ void AsBuiltAction::Run(const QString& pdf) {
                    .arg(result.pages.size());
     } else if (result.stopped) {
         text = QStringLiteral("已停止，未生成竣工图PDF");
+    } else if (result.noneConverted) {
+        text = vector::NoneConvertedText(request.options.mode);
     } else {
         text = QStringLiteral("未能生成竣工图PDF：%1").arg(result.error);
     }

@@ -5,8 +5,10 @@
 // The job runs in the window's thread on worker processes and lets the window work between
 // pages: the status line shows "竣工图PDF k / N", and while it runs the action reads
 // "停止生成竣工图PDF", which stops it after the page in hand (nothing is written then). A set of
-// several PDFs asks which one; a set with a password asks for it. A message names what was
-// written and every page skipped, with its reason.
+// several PDFs asks which one; a set with a password asks for it. It composes on the standard
+// frame whatever the window's box says, as morvane-cli asbuilt does; without a designated frame
+// it asks first, and it asks before it replaces a PDF in OK. A message names what was written and
+// every page skipped, with its reason; a run that converted no page writes nothing and says so.
 #pragma once
 
 #include <QObject>

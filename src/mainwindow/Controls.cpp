@@ -313,7 +313,6 @@ Controls BuildControls(QWidget* window) {
         label->setMinimumWidth(0);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
-    c.hintLabel->SetFullText(QStringLiteral("动态提示内容"));
 
     // Upper band: commands, the standard frame's list, the switches and the mode buttons.
     for (const ButtonEntry& entry : kCommandButtons)

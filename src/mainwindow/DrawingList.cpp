@@ -1,5 +1,7 @@
 #include "mainwindow/DrawingList.h"
 
+#include <QColor>
+#include <QFont>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -32,10 +34,26 @@ DrawingList::DrawingList(QWidget* parent) : QListWidget(parent) {
 }
 
 void DrawingList::SetNames(const QStringList& names) {
+    progressRow_ = -1;
     clear();
     for (const QString& name : names) {
         auto* item = new QListWidgetItem(name, this);
         item->setToolTip(name);  // the whole name, however the row shows it
+    }
+}
+
+void DrawingList::SetProgressRow(int row) {
+    if (row == progressRow_) return;
+    if (QListWidgetItem* old = item(progressRow_)) {
+        old->setData(Qt::BackgroundRole, QVariant());
+        old->setData(Qt::FontRole, QVariant());
+    }
+    progressRow_ = row >= 0 && row < count() ? row : -1;
+    if (QListWidgetItem* reached = item(progressRow_)) {
+        reached->setBackground(QColor(255, 236, 160));
+        QFont bold = font();
+        bold.setBold(true);
+        reached->setFont(bold);
     }
 }
 

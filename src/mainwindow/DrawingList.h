@@ -16,6 +16,11 @@ class DrawingList final : public QListWidget {
     // The rows become `names`, in that order.
     void SetNames(const QStringList& names);
 
+    // Marks the row a batch has reached (bold, on a pale yellow ground), apart from the
+    // selection, which stays the user's; -1 clears the mark. The mark goes with SetNames.
+    void SetProgressRow(int row);
+    int ProgressRow() const { return progressRow_; }
+
     // Index of the topmost visible row (0 when the list is empty), and how many whole rows the
     // list shows at its current height (at least 1).
     int TopRow() const;
@@ -23,6 +28,9 @@ class DrawingList final : public QListWidget {
 
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+
+  private:
+    int progressRow_ = -1;
 };
 
 }  // namespace mainwindow

@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "catalogue/CatalogueJob.h"
+#include "imaging/ImageFile.h"
 #include "mainwindow/AsBuiltAction.h"
 #include "mainwindow/Dialogs.h"
 #include "mainwindow/DrawingList.h"
@@ -27,6 +28,7 @@
 #include <QFileSystemWatcher>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -80,8 +82,10 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QSettings
             [this](QListWidgetItem* item) {
                 EditRegionEntry(processing::RegionList::DrawingFrame, item);
             });
-    connect(controls_.designateButton, &QPushButton::clicked, this,
-            [this] { session_->DesignateStandardFrame(); });
+    connect(controls_.designateButton, &QPushButton::clicked, this, [this] {
+        session_->DesignateStandardFrame();
+        binding_->ShowRecord();  // the designation ticks 自动套用图框
+    });
     connect(controls_.batchButton, &QPushButton::clicked, this, &MainWindow::BatchClicked);
     connect(controls_.exitButton, &QPushButton::clicked, this, &QWidget::close);
     connect(controls_.pdfExportButton, &QPushButton::clicked, this, &MainWindow::OpenPdfExport);
@@ -90,7 +94,11 @@ MainWindow::MainWindow(const QString& workingFolder, Dialogs* dialogs, QSettings
             &MainWindow::CatalogueResults);
     asBuilt_ = new AsBuiltAction(*controls_.drawingList, *session_, *controls_.statusLine, dialogs_);
     connect(controls_.preview, &Preview::pointerReadout, controls_.pointerLabel,
-            [this](const QString& text) { controls_.pointerLabel->SetFullText(text); });
+            [this](const QString& text) {
+                const bool had = !controls_.pointerLabel->FullText().isEmpty();
+                controls_.pointerLabel->SetFullText(text);
+                if (had != !text.isEmpty()) LayOut();  // the status line gives its field back
+            });
 
     // The keys of the window as a whole: another folder, the list read again, leaving.
     const auto shortcut = [this](const QKeySequence& keys, auto action) {
@@ -308,7 +316,14 @@ void MainWindow::BatchClicked() {
     }
     if (jobRunning_) return;
     RememberFolder();
-    session_->RunBatch(std::max(1, QThread::idealThreadCount()));
+    const int jobs = std::max(1, QThread::idealThreadCount());
+    // After a stop the button reads 继续: the stopped batch again from where it began.
+    if (session_->ContinueBatch(jobs)) return;
+    // Any batch keeps the pages whose finished result matches the options: a batch that was
+    // killed goes on where it was, and its start message says how many are done.
+    processing::BatchScope scope;
+    scope.resume = true;
+    session_->RunBatch(jobs, scope);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -334,6 +349,14 @@ void MainWindow::SplitterDragged(double offset) {
 
 void MainWindow::DrawingSelected(int row) {
     session_->Select(row);
+    if (!session_->BatchRunning() || row < 0 || row >= session_->Drawings().size()) return;
+    // While a batch runs the page is only looked at: its result when it has one, else the page.
+    const QString name = session_->Drawings()[row];
+    const QString result = processing::ResultPath(session_->WorkingFolder(), name);
+    QImage picture;
+    if (!QFileInfo::exists(result) || !imaging::ReadImageFile(result, picture))
+        imaging::ReadImageFile(processing::SourcePath(session_->WorkingFolder(), name), picture);
+    view_->LookAtDuringBatch(picture);
 }
 
 void MainWindow::EditRegionEntry(processing::RegionList which, QListWidgetItem* item) {

@@ -234,8 +234,12 @@ void LayOutControls(const Controls& c, QSize inner, double fraction) {
     Place(c.splitter, s, 0, 10, std::abs(h - 25));
     c.usageText->move(kUsageTextLeft, kUsageTextTop);
     Place(c.hintLabel, 10, h - 25, 0.3 * w - 10, 20);
-    Place(c.statusLine, 0.3 * w, h - 25, 0.5 * w, 20);
+    // The status line says the most: until the pointer has a position to show, it takes the
+    // pointer's field too.
+    const bool pointerShown = !c.pointerLabel->FullText().isEmpty();
+    Place(c.statusLine, 0.3 * w, h - 25, pointerShown ? 0.5 * w : 0.7 * w - 10, 20);
     Place(c.pointerLabel, 0.8 * w, h - 25, 0.2 * w - 10, 20);
+    c.pointerLabel->setVisible(pointerShown);
 
     // The list and the preview are placed once the rows are known: a list resized twice in one
     // go may keep the scroll range of its first size.

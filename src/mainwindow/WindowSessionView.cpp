@@ -5,6 +5,7 @@
 #include "mainwindow/DrawingList.h"
 #include "mainwindow/ElidedLabel.h"
 #include "mainwindow/Preview.h"
+#include "processing/StatusTexts.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -24,6 +25,8 @@ namespace {
 // The batch button reads as its command while no batch runs, and as the way to stop one.
 const QString kBatchCaption = QStringLiteral("自动执行");
 const QString kStopBatchCaption = QStringLiteral("停止");
+// After a stop: the same batch again, its finished pages kept.
+const QString kContinueBatchCaption = QStringLiteral("继续");
 }  // namespace
 
 using processing::PassReport;
@@ -51,6 +54,12 @@ void WindowSessionView::PassStarted(const QString& file) {
 
 void WindowSessionView::PassFinished(const PassReport& report) {
     Preview& preview = *c_.preview;
+    if (!batchPosition_.isEmpty() && !followingBatch_) {
+        // The user looks at a page of his own choosing: the batch says how far it is, and no more.
+        c_.statusLine->SetFullText(
+            QStringLiteral("  %1  %2").arg(batchPosition_, report.statusText.trimmed()), report.file);
+        return;
+    }
     preview.HideHighlights();
     c_.standardRegionList->setEnabled(report.standardRegionListEnabled);
     if (report.shown == processing::ShownCanvas::Composition) {
@@ -112,16 +121,36 @@ void WindowSessionView::SelectionMoved(int index) {
 }
 
 void WindowSessionView::BatchStarted(int) {
+    followingBatch_ = true;
     c_.batchButton->setText(kStopBatchCaption);
 }
 
 void WindowSessionView::BatchFinished() {
     batchPosition_.clear();
+    followingBatch_ = false;
+    c_.drawingList->SetProgressRow(-1);
     c_.batchButton->setText(kBatchCaption);
+}
+
+void WindowSessionView::BatchContinuable(bool continuable) {
+    if (!batchPosition_.isEmpty()) return;  // the button stops the running batch
+    c_.batchButton->setText(continuable ? kContinueBatchCaption : kBatchCaption);
+}
+
+void WindowSessionView::LookAtDuringBatch(const QImage& picture) {
+    followingBatch_ = false;
+    Preview& preview = *c_.preview;
+    preview.HideHighlights();
+    preview.ShowPage(picture);
+    Relayout();
+    c_.frameClassBox->setChecked(false);
+    c_.tableClassBox->setChecked(false);
 }
 
 void WindowSessionView::BatchProgress(int index, int done, int count) {
     batchPosition_ = QStringLiteral("%1 / %2").arg(done + 1).arg(count);
+    // The batch's place is a mark in the list; the selection stays where the user put it.
+    c_.drawingList->SetProgressRow(index);
     if (names_ && index >= 0 && index < names_().size())
         c_.statusLine->SetFullText(
             QStringLiteral("  %1  正在处理 %2").arg(batchPosition_, names_()[index]), names_()[index]);
@@ -168,7 +197,7 @@ void WindowSessionView::NoPageToShow(const QString& statusText) {
     c_.tableClassBox->setChecked(false);
     c_.standardRegionList->setEnabled(false);
     c_.drawingRegionList->setEnabled(false);
-    c_.hintLabel->SetFullText(QStringLiteral("动态提示内容"));
+    c_.hintLabel->SetFullText(processing::EmptyFolderHintText());
     c_.statusLine->SetFullText(statusText);
 }
 

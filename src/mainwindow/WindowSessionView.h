@@ -6,6 +6,7 @@
 
 #include "processing/SessionView.h"
 
+#include <QImage>
 #include <QStringList>
 
 #include <functional>
@@ -33,6 +34,7 @@ class WindowSessionView final : public processing::SessionView {
     void BatchStarted(int count) override;
     void BatchProgress(int index, int done, int count) override;
     void BatchFinished() override;
+    void BatchContinuable(bool continuable) override;
     void SwapFrameOptionsEnabled() override;
     void HintChanged(const QString& text) override;
     void StatusChanged(const QString& text) override;
@@ -40,6 +42,11 @@ class WindowSessionView final : public processing::SessionView {
     void ShowMessage(const QString& text) override;
     bool Confirm(const QString& text, bool okIsDefault) override;
     void NoPageToShow(const QString& statusText) override;
+
+    // The user picked a page while a batch runs: the preview shows `picture` (the page's result,
+    // or the page itself) and keeps it; the batch's reports go on only into the status line and
+    // the list's mark.
+    void LookAtDuringBatch(const QImage& picture);
 
   private:
     void SyncDrawingNames();
@@ -52,6 +59,8 @@ class WindowSessionView final : public processing::SessionView {
     std::function<void(const QString&)> passStarted_;
     std::function<const QStringList&()> names_;
     QString batchPosition_;  // "3 / 20" while a batch runs
+    // The preview shows each page the batch finishes, until the user picks one to look at.
+    bool followingBatch_ = false;
 };
 
 }  // namespace mainwindow

@@ -67,7 +67,8 @@ void EditContent(PassContext& pass, analysis::DrawingClass drawingClass) {
         return pass.Skip(report.warnings.empty() ? Because(ReasonCode::NothingEdited)
                                                  : report.warnings.front());
     }
-    if (!options.autoSave) return pass.Skip(Because(ReasonCode::SavingOff));
+    // Edited on screen but not written: done, and saying so, as a composition is.
+    if (!options.autoSave) return pass.Done(Because(ReasonCode::SavingOff));
     pass.SaveEditedPage();
 }
 

@@ -60,7 +60,8 @@ void PageNumbers(PassContext& pass) {
 
     // Every form counts from page 1: a page numbered 0 or less is not a finished page.
     if (number <= 0) return pass.Skip(Because(ReasonCode::PageNumberNotPositive));
-    if (!options.autoSave) return pass.Skip(Because(ReasonCode::SavingOff));
+    // Numbered on screen but not written: done, and saying so, as a composition is.
+    if (!options.autoSave) return pass.Done(Because(ReasonCode::SavingOff));
     pass.SaveEditedPage();
 }
 

@@ -215,6 +215,15 @@ PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace) {
     if (input.resultElsewhere) workspace.page.RecordMarks(&report.marks);
     report.standardRegionListEnabled = pass.IsStandardFrame();
     report.shown = ShownCanvas::Working;
+    // The standard frame is a template: only the frame swap looks at it (to measure it); no
+    // other mode numbers, edits or writes it.
+    if (pass.IsStandardFrame() && options.mode != ProcessingMode::SwapFrame) {
+        pass.Skip(loaded ? Because(ReasonCode::StandardFrameIsTemplate)
+                         : Because(ReasonCode::PageUnreadable, loaded.Error()));
+        report.seconds.total = Seconds(timer);
+        KeepPicture(pass);
+        return std::move(report);
+    }
     if (!options.autoDetectClass) {
         pass.Skip(loaded ? Because(ReasonCode::DetectionOff)
                          : Because(ReasonCode::PageUnreadable, loaded.Error()));

@@ -25,6 +25,7 @@ enum class ReasonCode {
     StandardFrameCellNotFound,  // its measurement failed: a cell its entries name (cell)
     StandardFrameWithoutTable,  // its measurement failed: no table under its frame
     StandardFrameUnreadable,    // its file could not be read (fileError)
+    StandardFrameIsTemplate,    // the page is the standard frame: a template, never a drawing
     ApplyStandardFrameOff,      // composing on the standard frame is switched off
     NumberNotRewritten,         // a table-class page whose number's initial was not rewritten
     EditCellsOff,               // the measured cells are only outlined

@@ -73,10 +73,12 @@ struct ProcessingOptions {
 
     // EditContent
     bool editCells = true;  // false: only outline the measured cells
-    // Up to three edits; an entry without a row and a column does nothing.
+    // Up to three edits; an entry without a row and a column does nothing. The defaults are the
+    // two date cells of a common drawing's table: none of them is the default title or number
+    // cell (drawingFrameRegions), which an edit must never touch out of the box.
     std::array<std::optional<CellEdit>, 3> cellEdits = {
         CellEdit{{1, 8}, QStringLiteral("2022-9-16")}, CellEdit{{2, 8}, QStringLiteral("2024-12-31")},
-        CellEdit{{2, 10}, QStringLiteral("2025-1-1")}};
+        std::nullopt};
     QString editFontName = QStringLiteral("宋体");
     QString editFontSize = QStringLiteral("20");
     bool editFontBold = true;

@@ -44,6 +44,14 @@ void Session::StartUp(const std::optional<RememberedFolder>& remembered) {
         drawings_ = ListDrawings(workingFolder_);
         Restore(*remembered);
     }
+    // Opening a folder never writes into it: its first page is processed at once, and saving
+    // ticked for the folder before would put a result into this one unasked.
+    if (options_.autoSave) {
+        options_.autoSave = false;
+        openingNotes_ << QStringLiteral("已换目录，“自动保存”已取消，需要时请重新勾选");
+    }
+    stoppedBatchFirst_.clear();
+    view_.BatchContinuable(false);
     // Said once, now, rather than as the reason of every page the user tries to save.
     if (const imaging::FileError problem = OutputFolderProblem(workingFolder_);
         problem != imaging::FileError::None) {
@@ -153,9 +161,17 @@ QString Session::SelectedName() const {
 }
 
 void Session::Select(int index) {
-    if (batchRunning_ || index < 0 || index >= drawings_.size() || index == selected_) return;
+    if (index < 0 || index >= drawings_.size() || index == selected_) return;
     selected_ = index;
     answer_.reset();
+    // A page picked while a batch runs is only looked at: the batch owns the passes.
+    if (batchRunning_) return;
+    // The user has moved on from a stopped batch: the next one starts here (still keeping the
+    // pages already done, when the driver asks for that).
+    if (!stoppedBatchFirst_.isEmpty()) {
+        stoppedBatchFirst_.clear();
+        view_.BatchContinuable(false);
+    }
     ProcessSelectedFile();
 }
 
@@ -192,8 +208,8 @@ void Session::ProcessSelectedFile() {
 
 bool Session::MayReplaceResult(const QString& file, ProcessingMode mode) {
     if (!options_.autoSave) return true;
-    // A frame-swap pass over the standard frame measures it and writes nothing.
-    if (mode == ProcessingMode::SwapFrame && file == standard_.frame.fileName) return true;
+    // The standard frame is a template: a pass over it writes nothing, in any mode.
+    if (file == standard_.frame.fileName) return true;
     const ExistingResult existing = FindExistingResult(workingFolder_, file);
     if (!ReplaceNeedsQuestion(existing, mode)) return true;
     if (answer_ && answer_->file == file && (!answer_->replace || answer_->mode == mode))
@@ -337,7 +353,7 @@ bool Session::IsStandardFrameEntry(int index) const {
     return designated.isEmpty() ? IsStandardFrameName(name) : name == designated;
 }
 
-void Session::DesignateStandardFrame() {
+void Session::DesignateStandardFrame(bool apply) {
     const QString name = SelectedName();
     if (!IsStandardFrameName(name)) {
         view_.Beep(
@@ -347,6 +363,12 @@ void Session::DesignateStandardFrame() {
     // The measurement belongs to the frame it was taken on: a new designation starts unmeasured.
     standard_.frame = StandardFrame{name, {}, false, {}};
     view_.SwapFrameOptionsEnabled();
+    // Who designates a frame means to use it: without this, the next batch would skip every
+    // frame-class page. Said once, and the box can be unticked again.
+    if (apply && !options_.applyStandardFrame) {
+        options_.applyStandardFrame = true;
+        openingNotes_ << QStringLiteral("已指定标准图框，并勾选了“自动套用图框”");
+    }
     // The pass that measures it waits while another is in hand; the user may select another
     // page meanwhile, and the measurement must not be lost with that request.
     if (passInHand_ && options_.mode == ProcessingMode::SwapFrame) measureAfterPass_ = name;
@@ -383,18 +405,46 @@ void Session::RunBatch(int jobs, BatchScope scope) {
         first = drawing;
     }
     const bool swapping = options_.mode == ProcessingMode::SwapFrame;
+    const QString& designated = standard_.frame.fileName;
+    // The standard frame is a template, never a page: no other mode passes it, and it takes no
+    // page number (the frame swap passes it only to measure it for the pages after it). The
+    // batch works on what the session holds now: later changes of the options do not reach it.
+    // Page numbers follow the drawings' places in the list, whichever pages the scope takes.
+    std::vector<int> listIndex;
+    std::vector<int> pageOffsets(drawings_.size(), 0);
+    int drawingsBefore = 0;
+    for (int j = first; j <= last; ++j) {
+        const bool frame = drawings_[j] == designated;
+        pageOffsets[j] = options_.pageOffset + drawingsBefore;
+        if (!frame) ++drawingsBefore;
+        if (frame && !swapping) continue;
+        if (scope.Includes(j)) listIndex.push_back(j);
+    }
+    PassInput common = InputFor(QString(), 0);
+    common.resume = scope.resume;
+    common.batch = true;
+    const auto inputAt = [&](int j) {
+        PassInput input = common;
+        input.file = drawings_[j];
+        input.options.pageOffset = pageOffsets[j];
+        return input;
+    };
     plan.firstFile = drawings_[first];
-    plan.count = last - first + 1;
     plan.saving = options_.autoSave;
+    for (const int j : listIndex) {
+        if (drawings_[j] == designated) continue;  // measured, never written
+        ++plan.count;
+        if (!plan.saving) continue;
+        if (scope.resume && HasFinishedResult(inputAt(j))) {
+            ++plan.alreadyDone;
+        } else {
+            plan.replacing += FindExistingResult(workingFolder_, drawings_[j]).exists;
+        }
+    }
     if (plan.saving) {
         if (const imaging::FileError problem = OutputFolderProblem(workingFolder_);
             problem != imaging::FileError::None)
             plan.writeProblem = FolderNotWritableText(imaging::FileErrorTextChinese(problem));
-        for (int j = first; j <= last; ++j) {
-            // A frame-swap pass over the standard frame measures it and writes nothing.
-            if (swapping && drawings_[j] == standard_.frame.fileName) continue;
-            plan.replacing += FindExistingResult(workingFolder_, drawings_[j]).exists;
-        }
     }
     asking_ = true;
     const bool start = view_.Confirm(BatchStartMessage(plan));
@@ -410,29 +460,22 @@ void Session::RunBatch(int jobs, BatchScope scope) {
     }
     batchRunning_ = true;
     stopRequested_ = false;
+    stoppedBatchFirst_ = drawings_[first];
+    view_.BatchContinuable(false);
     doneCount_ = 0;
     batch_ = BatchSummary();
     batch_.saved = options_.autoSave;
 
-    // The batch works on what the session holds now: later changes of the options do not reach
-    // it. Page numbers follow the list position, whichever pages the scope takes. Each pass's
-    // input is made as it starts, from the list index of its page.
-    std::vector<int> listIndex;
-    for (int j = std::max(first, 0); first >= 0 && j <= last; ++j) {
-        if (scope.Includes(j)) listIndex.push_back(j);
-    }
+    // Each pass's input is made as it starts, from the list index of its page.
     const int count = static_cast<int>(listIndex.size());
     view_.BatchStarted(count);
     if (count == 0) return EndBatch(0, 0);
-    PassInput common = InputFor(QString(), 0);
-    common.resume = scope.resume;
-    common.batch = true;
 
     // A pass over the standard frame measures it for the pages after it: the pages before it
     // run first, then it alone, then the rest with its measurement.
     auto delivered = std::make_shared<int>(0);
     const auto coordinate = [this, names = drawings_, listIndex = std::move(listIndex),
-                             common = std::move(common), pageOffset = options_.pageOffset, first,
+                             common = std::move(common), pageOffsets = std::move(pageOffsets),
                              swapping, count, jobs, delivered, set = SetLayout()]() mutable {
         const auto measuresStandard = [&](int k) {
             return swapping && names[listIndex[k]] == common.standard.frame.fileName;
@@ -455,7 +498,7 @@ void Session::RunBatch(int jobs, BatchScope scope) {
                     const int j = listIndex[begin + index];
                     PassInput input = common;
                     input.file = names[j];
-                    input.options.pageOffset = pageOffset + (j - first);
+                    input.options.pageOffset = pageOffsets[j];
                     return input;
                 },
                 jobs,
@@ -470,10 +513,9 @@ void Session::RunBatch(int jobs, BatchScope scope) {
                     const int k = begin + index;
                     const int j = listIndex[k];
                     auto report = std::make_shared<PassReport>(std::move(finished));
+                    // The batch marks its place in the list; the selection stays the user's.
                     runner_.Post([this, j, k, count, report, delivered] {
                         view_.BatchProgress(j, k, count);
-                        selected_ = j;
-                        view_.SelectionMoved(j);
                         Finish(*report);
                         *delivered = k + 1;
                     });
@@ -485,9 +527,28 @@ void Session::RunBatch(int jobs, BatchScope scope) {
                 [this, count, delivered] { EndBatch(count, *delivered); });
 }
 
+bool Session::ContinueBatch(int jobs) {
+    if (batchRunning_ || asking_ || stoppedBatchFirst_.isEmpty()) return false;
+    const int first = static_cast<int>(drawings_.indexOf(stoppedBatchFirst_));
+    if (first < 0) return false;
+    // The stopped batch's own range, its finished pages kept.
+    if (first != selected_) {
+        selected_ = first;
+        answer_.reset();
+        view_.SelectionMoved(first);
+    }
+    BatchScope scope;
+    scope.resume = true;
+    RunBatch(jobs, scope);
+    return true;
+}
+
 void Session::EndBatch(int count, int delivered) {
     options_.pageOffset = 0;
     batch_.notReached = std::max(0, count - delivered);
+    // A batch that ended with pages left may be continued where it began, its finished pages
+    // kept; one that ran to its end leaves nothing to continue.
+    if (batch_.notReached == 0) stoppedBatchFirst_.clear();
     if (batch_.done > 0 || !batch_.skipped.empty() || !batch_.warned.empty() ||
         batch_.alreadyDone > 0 ||
         batch_.notReached > 0)
@@ -496,6 +557,7 @@ void Session::EndBatch(int count, int delivered) {
     batchRunning_ = false;
     stopRequested_ = false;
     view_.BatchFinished();
+    view_.BatchContinuable(!stoppedBatchFirst_.isEmpty());
 }
 
 bool Session::EditRegionEntry(RegionList list, int index, const QString& answer) {

@@ -75,8 +75,8 @@ class Session final {
     int SelectedIndex() const { return selected_; }
     QString SelectedName() const;
     // Select an entry (a user's click): selecting another entry runs a pass on it; selecting the
-    // selected entry again does nothing. An index out of range, or any selection while a batch
-    // runs, changes nothing.
+    // selected entry again does nothing, and so does an index out of range. While a batch runs
+    // the selection moves without a pass: the user looks at a page, the batch goes on.
     void Select(int index);
     // Moves the selection without running a pass (index -1: none); refused while a batch runs.
     void SetSelectedIndex(int index);
@@ -103,16 +103,26 @@ class Session final {
     bool PassRunning() const { return passInHand_ || pending_; }
 
     // Commands: designate the selected file as the standard frame (refused with a beep when its
-    // name holds neither "竣工图框" nor "标准图框"), and the batch run from the selected entry to
-    // the end (refused while another batch runs; a pass in hand ends first). The batch asks first,
-    // naming where it starts, how many pages it takes and how many results in OK it replaces,
-    // and does not start on 取消; when the selected entry is the standard frame it starts at the
-    // first drawing, and an empty list starts nothing and says why. The pages run on `jobs`
+    // name holds neither "竣工图框" nor "标准图框"; with `apply`, composing on it is switched on,
+    // and the next status line says so), and the batch run from the selected entry to the end
+    // (refused while another batch runs; a pass in hand ends first). The batch asks first,
+    // naming where it starts, how many pages it takes, how many it keeps as already done and
+    // how many results in OK it replaces, and does not start on 取消; when the selected entry is
+    // the standard frame it starts at the first drawing, and an empty list starts nothing and
+    // says why. The designated standard frame is a template, never a page: only the frame swap
+    // passes it (to measure it), and it is neither numbered nor counted. The pages run on `jobs`
     // workers (at least 1) with the same results as on one; each report reaches the view when it
-    // is finished, in the order of the list. `scope` takes a part of those entries, and may skip
-    // the pages already done (BatchRunner.h).
-    void DesignateStandardFrame();
+    // is finished, in the order of the list, with the batch's place in it (the selection stays
+    // where it is). `scope` takes a part of those entries, and may skip the pages already done
+    // (BatchRunner.h).
+    void DesignateStandardFrame(bool apply = true);
     void RunBatch(int jobs = 1, BatchScope scope = {});
+    // A batch stopped before its end (or a batch left by a kill and started again) is continued:
+    // the same range again, from where it began, keeping the pages whose finished result matches
+    // (as a resumed batch does). False, running nothing, when no stopped batch is known here.
+    bool ContinueBatch(int jobs = 1);
+    // Where a stopped batch began, while it may be continued; empty otherwise.
+    const QString& StoppedBatchStart() const { return stoppedBatchFirst_; }
     bool BatchRunning() const { return batchRunning_; }
     // Stops the running batch after the pages in hand: nothing starts after them. Safe to call
     // from any thread; does nothing when no batch runs.
@@ -174,6 +184,7 @@ class Session final {
     bool asking_ = false;  // a question is on screen
     std::atomic<bool> stopRequested_ = false;
     BatchSummary batch_;  // of the batch running (or last run)
+    QString stoppedBatchFirst_;  // where the running or stopped batch began
     // The interactive passes' workspace: one pass at a time uses it.
     std::unique_ptr<PassWorkspace> workspace_ = std::make_unique<PassWorkspace>();
     StandardFrameSnapshot standard_;

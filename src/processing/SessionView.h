@@ -29,6 +29,8 @@ class SessionView {
     virtual void BatchStarted(int count) = 0;
     virtual void BatchProgress(int index, int done, int count) = 0;
     virtual void BatchFinished() = 0;
+    // Whether a stopped batch may be continued (Session::ContinueBatch) from now on.
+    virtual void BatchContinuable(bool) {}
     // The options of the frame-swap mode became usable (a standard frame was designated).
     virtual void SwapFrameOptionsEnabled() = 0;
     // The hint label (the page-number template's sample) and the status line outside a pass

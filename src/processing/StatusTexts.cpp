@@ -46,8 +46,15 @@ QString BatchStartMessage(const BatchPlan& plan) {
         text += QStringLiteral("\r\n未选“自动保存”，结果不会保存。");
     } else if (!plan.writeProblem.isEmpty()) {
         text += QStringLiteral("\r\n") + plan.writeProblem;
-    } else if (plan.replacing > 0) {
-        text += QStringLiteral("\r\nOK 中已有其中 %1 个文件的结果，将被替换。").arg(plan.replacing);
+    } else {
+        if (plan.alreadyDone > 0) {
+            text += QStringLiteral("\r\n其中 %1 个文件已完成（OK 中的结果与当前设置相符），保留不再处理；"
+                                   "继续处理其余 %2 个。")
+                        .arg(plan.alreadyDone)
+                        .arg(plan.count - plan.alreadyDone);
+        }
+        if (plan.replacing > 0)
+            text += QStringLiteral("\r\nOK 中已有其中 %1 个文件的结果，将被替换。").arg(plan.replacing);
     }
     return text;
 }
@@ -61,6 +68,10 @@ QString ReplaceQuestionText(const QString& name, const QString& how) {
 
 QString NoDrawingsText() {
     return QStringLiteral("此目录中没有图纸图片（BMP、JPG、PNG）");
+}
+
+QString EmptyFolderHintText() {
+    return QStringLiteral("放入图片后按F5，或Ctrl+O换目录");
 }
 
 QString FolderNotWritableText(const QString& reasonChinese) {

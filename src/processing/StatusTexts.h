@@ -66,6 +66,7 @@ struct BatchPlan {
     QString standardFrameSelected;
     bool saving = false;    // results are written into OK
     int replacing = 0;      // results already in OK that it will write over
+    int alreadyDone = 0;    // pages whose finished result it keeps (a continued batch)
     QString writeProblem;   // why nothing can be written into OK (empty when it can)
 };
 
@@ -87,6 +88,8 @@ QString ReplaceQuestionText(const QString& name, const QString& how);
 
 // The status line of a folder without drawing images.
 QString NoDrawingsText();
+// What to do about a folder without drawings, for the hint beside the status line.
+QString EmptyFolderHintText();
 
 // Said once when a folder is opened whose OK cannot be written: why.
 QString FolderNotWritableText(const QString& reasonChinese);

@@ -33,6 +33,26 @@ QRect SpanOf(const QRect& corners) {
     return SpanOf(corners.topLeft(), corners.bottomRight());
 }
 
+// The standard frame's own marks inside `area` (an as-built stamp box above the title block is
+// common) stay over what was pasted there, as a stamp on paper does: each pixel takes the darker
+// of the two in each channel. Where the frame is white the pasted pixels stay as they are.
+void DarkenWithFrame(imaging::Canvas& composition, const QImage& frame, const QRect& area) {
+    const QRect inside = area & frame.rect() & composition.Raster().rect();
+    if (inside.isEmpty()) return;
+    const QImage marks = frame.copy(inside).convertToFormat(QImage::Format_RGB32);
+    QImage& pixels = composition.MutableRaster();
+    for (int y = 0; y < inside.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(marks.constScanLine(y));
+        QRgb* to = reinterpret_cast<QRgb*>(pixels.scanLine(inside.top() + y)) + inside.left();
+        for (int x = 0; x < inside.width(); ++x) {
+            if (from[x] == 0xFFFFFFFFu) continue;  // white frame: nothing to keep
+            to[x] = qRgb(std::min(qRed(from[x]), qRed(to[x])),
+                         std::min(qGreen(from[x]), qGreen(to[x])),
+                         std::min(qBlue(from[x]), qBlue(to[x])));
+        }
+    }
+}
+
 // Pasting the drawing's regions into the standard frame's; the composition is left on the
 // scratch canvas. An empty reason when it was composed (and written, when saving is on).
 PassReason ComposeOnStandardFrame(PassContext& pass) {
@@ -61,6 +81,8 @@ PassReason ComposeOnStandardFrame(PassContext& pass) {
         if (!to.isEmpty()) {
             workspace.scratch.DrawPicture(page, to.x(), to.y(), to.width(), to.height(), a.x(),
                                            a.y(), size.width(), size.height());
+            if (region == &analysis::PageRegions::drawingArea)
+                DarkenWithFrame(workspace.scratch, frameImage, to);
         }
         workspace.scratch.Refresh();
     }
@@ -137,7 +159,7 @@ void SwapTablePage(PassContext& pass) {
     // Only a page whose drawing number was rewritten is a finished as-built page.
     if (!editFlags || !editFlags->numberInitial)
         return pass.Skip(Because(ReasonCode::NumberNotRewritten));
-    if (!pass.options.autoSave) return pass.Skip(Because(ReasonCode::SavingOff));
+    if (!pass.options.autoSave) return pass.Done(Because(ReasonCode::SavingOff));
     const PassReason failed = pass.Save(pass.workspace.page.Raster());
     if (failed.Empty()) {
         pass.Done();

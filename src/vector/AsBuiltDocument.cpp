@@ -72,7 +72,12 @@ struct Step {
     QTransform placement;
     QRectF clip;  // empty: none
     bool onWhite = false;
+    // Multiplied with what lies under it: its white leaves that as it is, its marks darken it.
+    bool multiply = false;
 };
+
+// The graphics state a multiplied step sets, by its resource name.
+const char* const kMultiplyState = "/Mu";
 
 struct PlannedPage {
     int source = 0;  // from 0; the page copied as it is when `steps` is empty
@@ -299,7 +304,6 @@ bool AsBuiltDocument::Impl::Compose(const PageRecord& record, PlannedPage& plann
     const QTransform frameToPage(sx, 0, 0, -sy, 0, framePoints.height());
     const QTransform frameToLayer = QTransform::fromScale(sx, sy);
     planned.size = framePoints;
-    planned.steps.push_back(FrameStep(frameToPage));
 
     struct Piece {
         QRect source, target;
@@ -374,6 +378,13 @@ bool AsBuiltDocument::Impl::Compose(const PageRecord& record, PlannedPage& plann
         step.layer = layer;
         planned.steps.push_back(step);
     }
+    // The frame goes over the placed regions, multiplied: its own marks inside the drawing area
+    // (an as-built stamp box) stay visible over the drawing as a stamp on paper does, its white
+    // leaves the drawing as it is, and nothing of it lies hidden under a white region where a
+    // search would still find its text.
+    Step frameOver = FrameStep(frameToPage);
+    frameOver.multiply = true;
+    planned.steps.push_back(frameOver);
     return true;
 }
 
@@ -583,6 +594,7 @@ QString AsBuiltDocument::Write(const QString& path, const pack::DocumentMetadata
             }
             ContentWriter content;
             QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+            bool multiplied = false;
             for (Step& step : planned.steps) {
                 if (step.layer >= 0) {
                     if (step.layer >= static_cast<int>(layers.size())) continue;
@@ -598,12 +610,25 @@ QString AsBuiltDocument::Write(const QString& path, const pack::DocumentMetadata
                     content.Clip(step.clip);
                     if (step.onWhite) content.Fill(step.clip, 1);
                 }
+                if (step.multiply) {
+                    content.SetState(kMultiplyState);
+                    multiplied = true;
+                }
                 content.Transform(step.placement);
                 content.Draw(step.name);
                 content.Restore();
             }
             QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
             resources.replaceKey("/XObject", xobjects);
+            if (multiplied) {
+                // A blend mode, which PDF/A-2 allows.
+                QPDFObjectHandle state = QPDFObjectHandle::newDictionary();
+                state.replaceKey("/Type", QPDFObjectHandle::newName("/ExtGState"));
+                state.replaceKey("/BM", QPDFObjectHandle::newName("/Multiply"));
+                QPDFObjectHandle states = QPDFObjectHandle::newDictionary();
+                states.replaceKey(kMultiplyState, state);
+                resources.replaceKey("/ExtGState", states);
+            }
             QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
             page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
             page.replaceKey("/MediaBox", BoxArray(QRectF(QPointF(0, 0), planned.size)));

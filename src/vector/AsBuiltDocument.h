@@ -1,11 +1,12 @@
 // The as-built PDF of a drawing set, built in PDF terms from the pages' records.
 //
-// - A composed page is the standard frame's paper with the frame on it (an image, stored once
-//   and shared by every page, or a PDF page kept as vectors), and the source page's drawing area,
-//   title and number placed into the frame's regions as forms of the source's own content:
-//   clipped and turned as the pass places their pixels (PasteRectangle), each on white as a
-//   pasted region is, and each holding only what its clip shows (PieceFilter). Their size on
-//   paper is the source's, whatever the analysis zoom, unless the frame's region is too small.
+// - A composed page is the source page's drawing area, title and number placed into the standard
+//   frame's regions as forms of the source's own content: clipped and turned as the pass places
+//   their pixels (PasteRectangle), each on white as a pasted region is, and each holding only what
+//   its clip shows (PieceFilter); then the frame over them (an image, stored once and shared by
+//   every page, or a PDF page kept as vectors), multiplied, so that its own marks in the drawing
+//   area stay visible over the drawing and none of it lies hidden. Their size on paper is the
+//   source's, whatever the analysis zoom, unless the frame's region is too small.
 // - A page edited in place is the source page (turned level as the pass turned it) with the
 //   pass's white-outs and texts on it, and the standard frame's cell where the pass pasted it.
 // - A skipped page is the source page as it is.

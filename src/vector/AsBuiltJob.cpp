@@ -16,6 +16,7 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <algorithm>
 #include <exception>
 
 namespace vector {
@@ -115,6 +116,18 @@ QString CheckDrawingSet(const QString& pdfPath, const QString& password, bool* p
     if (rendering.Open(pdfPath, password) != pages)
         return QStringLiteral("%1 is damaged: its pages cannot all be read").arg(pdfPath);
     return {};
+}
+
+int AsBuiltResult::Converted() const {
+    return static_cast<int>(std::count_if(pages.begin(), pages.end(), [](const PageRecord& page) {
+        return page.outcome == processing::PassOutcome::Done;
+    }));
+}
+
+QString NoneConvertedText(processing::ProcessingMode mode) {
+    return mode == processing::ProcessingMode::SwapFrame
+               ? QStringLiteral("未生成：没有一页套用了图框")
+               : QStringLiteral("未生成：没有一页完成处理");
 }
 
 QString BookmarkOf(const PageRecord& record) {
@@ -240,6 +253,13 @@ AsBuiltResult RunAsBuilt(const AsBuiltRequest& request, AsBuiltObserver& observe
     if (static_cast<int>(result.pages.size()) < count) {
         result.stopped = true;
         result.error = QStringLiteral("stopped: nothing written");
+        return result;
+    }
+    if (result.Converted() == 0) {
+        result.noneConverted = true;
+        result.error = setup.options.mode == processing::ProcessingMode::SwapFrame
+                           ? QStringLiteral("nothing written: no page took the standard frame")
+                           : QStringLiteral("nothing written: no page was converted");
         return result;
     }
     result.glyphsLeftOut = document.GlyphsLeftOut();

@@ -6,7 +6,7 @@
 // worker processes (PageAnalyser), builds the result in page order as the records come in
 // (AsBuiltDocument) and writes it through a temporary file renamed into place. The source is only
 // read. Its driver watches through an AsBuiltObserver: progress "k / N", each page's record, and
-// a stop, after which nothing is written.
+// a stop, after which nothing is written, as nothing is when no page was converted.
 #pragma once
 
 #include "processing/ProcessingOptions.h"
@@ -62,7 +62,16 @@ struct AsBuiltResult {
     std::vector<EqualNumber> equalNumbers;  // numbers more than one page was given
     // With `verify`: what reading the numbers back found (also among the pages' warnings).
     std::vector<WrittenNumberWarning> numberWarnings;
+    // Every page went in as it was: nothing is written, since a copy of the set is no as-built set.
+    bool noneConverted = false;
+
+    // Pages converted (composed or edited), of all pages placed.
+    int Converted() const;
 };
+
+// Why a run wrote nothing because no page was converted, in the clerk's words: in the frame swap
+// "未生成：没有一页套用了图框".
+QString NoneConvertedText(processing::ProcessingMode mode);
 
 // The default output: OK/<name>.pdf in the set's folder.
 QString AsBuiltOutputPath(const QString& pdfPath);

@@ -25,6 +25,8 @@ class ContentWriter final {
     // Fills the rectangle with grey `level` (1 white).
     void Fill(const QRectF& rect, double level);
     void Draw(const std::string& name) { Add({QPDFObjectHandle::newName(name)}, "Do"); }
+    // Sets the graphics state of the page's ExtGState resource `name`.
+    void SetState(const std::string& name) { Add({QPDFObjectHandle::newName(name)}, "gs"); }
 
     const std::string& Text() const { return text_; }
     std::string& MutableText() { return text_; }

@@ -118,6 +118,14 @@ TEST_F(SourceRegionPage, ErasesTheTopRightTableFromCanvasAndMatrixBeforeFitting)
         EXPECT_EQ(canvas.Image().pixel(2500, c.erasedBottom + 1),
                   before.pixel(2500, c.erasedBottom + 1));
         EXPECT_EQ(canvas.Image().pixel(2895, 150), before.pixel(2895, 150));
+        // The ends of the table's rules between the box and the frame's rules go too (no specks
+        // along the frame), the frame's rules stay whole.
+        EXPECT_TRUE(IsWhite(2500, 104, 2501, 106));
+        EXPECT_TRUE(IsWhite(2895, 190, 2896, 191));
+        EXPECT_FALSE(IsWhite(2500, 100, 2500, 100));
+        EXPECT_FALSE(IsWhite(2500, 103, 2500, 103));
+        EXPECT_FALSE(IsWhite(2897, 190, 2897, 190));
+        EXPECT_FALSE(IsWhite(2897, 150, 2897, 150));
     }
 }
 

@@ -279,7 +279,7 @@ class ActionsTest final : public QObject {
     void usageTextTellsOfTheWaysThroughTheProgram() {
         const QString text = c().usageText->toPlainText();
         for (const char* said : {"Ctrl+O", "F5", "自动套用图框", "右键", "合成PDF", "生成图纸目录",
-                                 "PDF导出PNG", "Esc", "询问是否替换"})
+                                 "PDF导出PNG", "Esc", "询问是否替换", "【继续】"})
             QVERIFY2(text.contains(QString::fromUtf8(said)), said);
         // Nothing of another program, nor of copying this one into the drawing folder.
         QVERIFY(!text.contains(QStringLiteral("Acrobat")));

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -198,9 +199,13 @@ class CommandsTest final : public QObject {
     void swapFrameBatchWritesTheComposedPages() {
         QDir(processing::OutputFolderOf(samples_.path())).removeRecursively();
         Open(samples_.path());
+        QVERIFY(!c().applyStandardFrameBox->isChecked());
         DesignateStandardFrame();
-        c().applyStandardFrameBox->click();  // compose on the standard frame
-        c().autoSaveBox->click();            // save
+        // The designation ticks 自动套用图框 (and says so): the frame is meant to be used.
+        QVERIFY(c().applyStandardFrameBox->isChecked());
+        QVERIFY2(c().statusLine->FullText().contains(QStringLiteral("勾选了“自动套用图框”")),
+                 qPrintable(c().statusLine->FullText()));
+        c().autoSaveBox->click();  // save
         c().drawingList->setCurrentRow(0);
         // A list too low for every entry scrolls as the batch walks down.
         window_->resize(900, 300);
@@ -226,9 +231,10 @@ class CommandsTest final : public QObject {
         QCOMPARE(dialogs_->asked[0].title, QStringLiteral("Morvane"));
         QVERIFY(dialogs_->asked[0].text.startsWith(
             QStringLiteral("将要自动执行，此期间请不要进行任何操作，完成后会有提示！")));
+        // The standard frame is no page of the batch, and not counted as one.
         QVERIFY(dialogs_->asked[0].text.contains(QStringLiteral("从“%1”开始，共 %2 个文件。")
                                                      .arg(session().Drawings().front())
-                                                     .arg(session().Drawings().size())));
+                                                     .arg(session().Drawings().size() - 1)));
         QCOMPARE(dialogs_->messages.size(), size_t{1});
         QCOMPARE(dialogs_->messages[0].title, QStringLiteral("Morvane"));
         QVERIFY(dialogs_->messages[0].text.startsWith(
@@ -248,7 +254,9 @@ class CommandsTest final : public QObject {
         QStringList sorted = written;
         std::sort(sorted.begin(), sorted.end());
         QCOMPARE(sorted, expected);
-        QCOMPARE(c().drawingList->currentRow(), c().drawingList->count() - 1);
+        // The batch marked its place in the list; the selection stayed where it started.
+        QCOMPARE(c().drawingList->currentRow(), 0);
+        QCOMPARE(c().drawingList->ProgressRow(), -1);  // the mark goes with the batch
         // The first entry below the visible rows goes to the top (as far as the list scrolls),
         // not just into view at the bottom.
         const int rows = c().drawingList->VisibleRows();
@@ -285,7 +293,7 @@ class CommandsTest final : public QObject {
             c().batchButton->click();
         }
         QTRY_VERIFY_WITH_TIMEOUT(!session().BatchRunning(), 60'000);
-        QCOMPARE(c().batchButton->text(), QStringLiteral("自动执行"));
+        QCOMPARE(c().batchButton->text(), QStringLiteral("继续"));
         const QStringList written =
             QDir(processing::OutputFolderOf(samples_.path())).entryList(QDir::Files);
         // The selected page was written by its own pass already; the batch ends with the pages its
@@ -297,13 +305,28 @@ class CommandsTest final : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(window_->isVisible(), !byLeaving, 60'000);
         QVERIFY(dialogs_->messages.back().text.contains(QStringLiteral("已停止")));
         QVERIFY(c().statusLine->text().contains(QStringLiteral("已停止")));
+        if (byLeaving) return;
+
+        // 继续: the same batch again, the pages written before the stop kept, not run again.
+        QCOMPARE(c().batchButton->text(), QStringLiteral("继续"));
+        dialogs_->asked.clear();
+        dialogs_->messages.clear();
+        c().batchButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!session().BatchRunning(), 120'000);
+        QCOMPARE(dialogs_->asked.size(), size_t{1});
+        QVERIFY2(dialogs_->asked[0].text.contains(
+                     QStringLiteral("其中 %1 个文件已完成").arg(written.size())),
+                 qPrintable(dialogs_->asked[0].text));
+        QVERIFY2(dialogs_->messages.back().text.contains(
+                     QStringLiteral("另有 %1 个文件已完成，未再处理").arg(written.size())),
+                 qPrintable(dialogs_->messages.back().text));
+        QCOMPARE(c().batchButton->text(), QStringLiteral("自动执行"));
     }
 
     void resultsAreBoundAndCataloguedFromTheListsMenu() {
         QDir(processing::OutputFolderOf(samples_.path())).removeRecursively();
         Open(samples_.path());
         DesignateStandardFrame();
-        c().applyStandardFrameBox->click();
         c().autoSaveBox->click();
         c().drawingList->setCurrentRow(0);
         c().batchButton->click();
@@ -359,7 +382,89 @@ class CommandsTest final : public QObject {
         QVERIFY(c().statusLine->text().contains(QStringLiteral("已生成竣工图PDF")));
         QVERIFY(captionsWhileRunning.contains(QStringLiteral("停止生成竣工图PDF")));
         QCOMPARE(asBuilt->text(), caption);
+        // The window composes on the frame whatever its box says, as the command line does.
+        QVERIFY(!dialogs_->messages[0].text.contains(QStringLiteral("未选“自动套用图框”")));
+
+        // Again: the PDF in OK is replaced only on 确定 (Enter keeps it).
+        const QDateTime written = QFileInfo(pdf).lastModified();
+        dialogs_->asked.clear();
+        dialogs_->okAnswers = {false};
+        asBuilt->trigger();
+        QCOMPARE(dialogs_->asked.size(), size_t{1});
+        QVERIFY(dialogs_->asked[0].text.startsWith(QStringLiteral("OK 中已有竣工图PDF，替换吗？")));
+        QCOMPARE(dialogs_->okDefaults, std::vector<bool>{false});
+        QCOMPARE(dialogs_->messages.size(), size_t{1});
+        QCOMPARE(QFileInfo(pdf).lastModified(), written);
+        QVERIFY(c().statusLine->text().contains(QStringLiteral("已取消")));
         QDir(processing::OutputFolderOf(samples_.path())).removeRecursively();
+    }
+
+    // Without a designated frame the as-built set asks first; 取消 runs nothing.
+    void anAsBuiltSetWithoutAFrameAsksFirst() {
+        QDir(processing::OutputFolderOf(samples_.path())).removeRecursively();
+        Open(samples_.path());
+        QAction* asBuilt = nullptr;
+        for (QAction* action : c().drawingList->actions()) {
+            if (action->objectName() == QStringLiteral("asBuiltAction")) asBuilt = action;
+        }
+        QVERIFY(asBuilt != nullptr);
+        dialogs_->okAnswers = {false};
+        asBuilt->trigger();
+        QCOMPARE(dialogs_->asked.size(), size_t{1});
+        QVERIFY(dialogs_->asked[0].text.startsWith(QStringLiteral("未指定标准图框")));
+        QVERIFY(dialogs_->messages.empty());
+        QVERIFY(!QFileInfo::exists(processing::OutputFolderOf(samples_.path())));
+    }
+
+    // A page the user picks while the batch runs stays selected and in view; the batch only
+    // moves its mark in the list and says how far it is.
+    void aPageLookedAtDuringABatchStaysInView() {
+        QDir(processing::OutputFolderOf(samples_.path())).removeRecursively();
+        Open(samples_.path());
+        c().pageNumberModeButton->click();
+        c().drawingList->setCurrentRow(0);
+        windowtest::Settle(*window_);
+        QList<int> marks;
+        c().batchButton->click();
+        QVERIFY(session().BatchRunning());
+        const int picked = c().drawingList->count() - 2;
+        c().drawingList->setCurrentRow(picked);
+        const QImage page(QDir(samples_.path()).filePath(session().Drawings()[picked]));
+        QCOMPARE(c().preview->PageView()->Picture().convertToFormat(QImage::Format_RGB32),
+                 page.convertToFormat(QImage::Format_RGB32));
+        while (session().BatchRunning()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            if (c().drawingList->ProgressRow() >= 0) marks << c().drawingList->ProgressRow();
+            QCOMPARE(c().drawingList->currentRow(), picked);
+        }
+        QVERIFY(!marks.isEmpty());
+        QVERIFY(std::is_sorted(marks.begin(), marks.end()));
+        QCOMPARE(c().drawingList->currentRow(), picked);
+        QCOMPARE(session().SelectedIndex(), picked);
+        QCOMPARE(c().preview->PageView()->Picture().convertToFormat(QImage::Format_RGB32),
+                 page.convertToFormat(QImage::Format_RGB32));
+        QVERIFY(!QFileInfo::exists(processing::OutputFolderOf(samples_.path())));
+    }
+
+    // Another folder opened with 自动保存 ticked: nothing is written into it, the box goes off and
+    // the status line says so.
+    void openingAnotherFolderNeverWritesIntoIt() {
+        OpenBlank();
+        c().pageNumberModeButton->click();
+        c().autoSaveBox->click();
+        windowtest::Settle(*window_);
+        QVERIFY(c().autoSaveBox->isChecked());
+        QTemporaryDir other;
+        QVERIFY(windowtest::WriteBlankPages(other.path(), {{QStringLiteral("x.png"), QSize(300, 200)}}));
+        dialogs_->folderAnswer = other.path();
+        QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
+        windowtest::Settle(*window_);
+        QCOMPARE(session().WorkingFolder(), QDir(other.path()).absolutePath());
+        QVERIFY(!c().autoSaveBox->isChecked());
+        QVERIFY(!session().Options().autoSave);
+        QVERIFY(!QFileInfo::exists(processing::OutputFolderOf(other.path())));
+        QVERIFY2(c().statusLine->FullText().contains(QStringLiteral("“自动保存”已取消")),
+                 qPrintable(c().statusLine->FullText()));
     }
 
     void aRefusedDesignationSaysWhyInTheStatusLine() {
@@ -454,9 +559,11 @@ class CommandsTest final : public QObject {
         c().pageNumberModeButton->click();
         c().autoSaveBox->click();
         windowtest::Settle(*window_);
+        const QString result = processing::ResultPath(blank_->path(), QStringLiteral("b.png"));
+        // The page's own pass wrote it; a batch keeps a finished result: gone, the batch makes it.
+        QVERIFY(QFile::remove(result));
         c().batchButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(!session().BatchRunning(), 60'000);
-        const QString result = processing::ResultPath(blank_->path(), QStringLiteral("b.png"));
         QFile file(result);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray written = file.readAll();
@@ -499,14 +606,17 @@ class CommandsTest final : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!session().BatchRunning(), 120'000);
         const QString& asked = dialogs_->asked.back().text;
         QVERIFY(asked.contains(QStringLiteral("所选的“竣工图框.png”是标准图框，自动执行从第一张图纸开始。")));
+        // The designated frame is a template: not among the pages, nor numbered.
+        const int drawings = static_cast<int>(session().Drawings().size()) - 1;
         QVERIFY(asked.contains(QStringLiteral("从“%1”开始，共 %2 个文件。")
                                    .arg(session().Drawings().front())
-                                   .arg(session().Drawings().size())));
+                                   .arg(drawings)));
         QCOMPARE(dialogs_->messages.size(), size_t{1});
-        // Saving is off: every entry walked, none saved.
-        QVERIFY2(dialogs_->messages[0].text.contains(
-                     QStringLiteral("跳过 %1 个文件").arg(session().Drawings().size())),
+        // Saving is off: every drawing numbered on screen, none saved, none skipped.
+        QVERIFY2(dialogs_->messages[0].text.startsWith(
+                     QStringLiteral("已经成功完成 %1 个图片操作，但未保存").arg(drawings)),
                  qPrintable(dialogs_->messages[0].text));
+        QVERIFY(!dialogs_->messages[0].text.contains(QStringLiteral("跳过")));
     }
 
     void anEmptyFolderClearsThePageAndTheBatchSaysWhy() {
@@ -520,7 +630,7 @@ class CommandsTest final : public QObject {
         QVERIFY(c().preview->PageView()->Picture().isNull());
         QVERIFY(!c().frameClassBox->isChecked() && !c().tableClassBox->isChecked());
         QCOMPARE(c().statusLine->FullText(), QStringLiteral("  此目录中没有图纸图片（BMP、JPG、PNG）"));
-        QCOMPARE(c().hintLabel->text(), QStringLiteral("动态提示内容"));
+        QCOMPARE(c().hintLabel->FullText(), processing::EmptyFolderHintText());
 
         const int beeps = dialogs_->beeps;
         c().batchButton->click();

@@ -65,7 +65,8 @@ constexpr ControlRow kControls[] = {
     {"batchButton", u"自动执行", u"从当前文件位置向下依次翻页即选择文件", State::None, true},
     {"exitButton", u"退出", u"", State::None, true},
     {"drawingListLabel", u"目录文件", u"BMP,JPG,PNG", State::None, true},
-    {"hintLabel", u"动态提示内容", u"", State::None, true},
+    // started on an empty folder: what to do about it
+    {"hintLabel", u"放入图片后按F5，或Ctrl+O换目录", u"", State::None, true},
     // the frame-swap panel
     {"frameClassBox", u"图\n框\n类", u"", State::Off, false},
     {"drawingRegionList", u"图名区域行列号：1,9|图号区域行列号：2,10", kRegionTip, State::None, false},
@@ -85,7 +86,7 @@ constexpr ControlRow kControls[] = {
     {"cellEditLabels[2]", u"行号,列号,改后内容", u"", State::None, true},
     {"cellEdits[0]", u"1,8,2022-9-16", kCellTip, State::None, true},
     {"cellEdits[1]", u"2,8,2024-12-31", kCellTip, State::None, true},
-    {"cellEdits[2]", u"2,10,2025-1-1", kCellTip, State::None, true},
+    {"cellEdits[2]", u"", kCellTip, State::None, true},
     {"editFontLabel", u"字体字号", u"", State::None, true},
     {"editFontNameCombo", u"宋体", u"", State::None, true},
     {"editFontSizeCombo", u"20", u"", State::None, true},

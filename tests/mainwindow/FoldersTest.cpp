@@ -72,7 +72,7 @@ class FoldersTest final : public QObject {
         windowtest::Settle(*window_);
         QVERIFY(window_->session().Standard().measured);
         const processing::StandardFrame measured = window_->session().Standard();
-        c().applyStandardFrameBox->click();
+        QVERIFY(c().applyStandardFrameBox->isChecked());  // the designation ticked it
         c().pageNumberModeButton->click();
         c().currentPageEdit->setText(QStringLiteral("第3"));
         c().exactAnalysisAction->trigger();

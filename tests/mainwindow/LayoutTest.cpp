@@ -103,7 +103,8 @@ const std::vector<Expected>& Formulas() {
         {"hintLabel", Container::Window, [](C c) { return c.hintLabel; },
          [](M m) { return QRectF(10, m.H - 25, 0.3 * m.W - 10, 20); }},
         {"statusLine", Container::Window, [](C c) { return c.statusLine; },
-         [](M m) { return QRectF(0.3 * m.W, m.H - 25, 0.5 * m.W, 20); }},
+         // the pointer's field too, while that is empty
+         [](M m) { return QRectF(0.3 * m.W, m.H - 25, 0.7 * m.W - 10, 20); }},
         {"pointerLabel", Container::Window, [](C c) { return c.pointerLabel; },
          [](M m) { return QRectF(0.8 * m.W, m.H - 25, 0.2 * m.W - 10, 20); }},
         {"designateButton", Container::Window, [](C c) { return c.designateButton; },
@@ -360,6 +361,14 @@ class LayoutTest final : public QObject {
         QCOMPARE(c().drawingList->geometry().top(), c().preview->geometry().top());
         QCOMPARE(c().drawingList->height(), c().preview->height());
         QCOMPARE(c().pointerLabel->geometry().x() + c().pointerLabel->width(), w - 10);
+        // The status line runs to the pointer's field (hidden while empty), and gives that back
+        // once the pointer has a position to show.
+        QVERIFY(!c().pointerLabel->isVisible());
+        QVERIFY(std::abs(c().statusLine->geometry().x() + c().statusLine->width() - (w - 10)) <= 1);
+        emit c().preview->pointerReadout(QStringLiteral("X:12 Y:34"));
+        QVERIFY(c().pointerLabel->isVisible());
+        QVERIFY(std::abs(c().statusLine->width() - 0.5 * w) <= 1);
+        QVERIFY(c().statusLine->geometry().right() < c().pointerLabel->geometry().left());
         // The last row of the page-number panel runs on from each control's actual right edge,
         // its labels 4 pixels lower than the boxes.
         QCOMPARE(c().currentPageEdit->x(),

@@ -79,8 +79,9 @@ class LongBatchTest final : public QObject {
         c.batchButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window.session().BatchRunning(), 300'000);
         windowtest::Settle(window);
-        // The list ends on the last page, in view.
-        QCOMPARE(c.drawingList->currentRow(), kPages - 1);
+        // The batch's mark walked the list to the last page, which is in view; the selection
+        // stayed on the first.
+        QCOMPARE(c.drawingList->currentRow(), 0);
         const QRect last = c.drawingList->visualItemRect(c.drawingList->item(kPages - 1));
         QVERIFY(c.drawingList->viewport()->rect().contains(last));
         // Blank pages hold no frame: the closing message names every one of them.

@@ -227,7 +227,7 @@ TEST_F(SampleSetBatchTest, SwapBatchRebuildsFramePagesOnTheStandardFrame) {
     EXPECT_EQ(view_.statusTexts, expectedReports + QStringList{processing::BatchTotalText(done)});
     processing::BatchPlan plan;
     plan.firstFile = session().Drawings().front();
-    plan.count = static_cast<int>(session().Drawings().size());
+    plan.count = static_cast<int>(session().Drawings().size()) - 1;  // the frame is no page
     plan.saving = true;
     EXPECT_EQ(view_.questions, QStringList{processing::BatchStartMessage(plan)});
     EXPECT_EQ(view_.messages, QStringList{processing::BatchDoneMessage(done)});
@@ -235,7 +235,7 @@ TEST_F(SampleSetBatchTest, SwapBatchRebuildsFramePagesOnTheStandardFrame) {
     for (const QString& hint : view_.hintTexts)
         EXPECT_TRUE(hint.startsWith(QStringLiteral("  分析用时 ")) &&
                     hint.endsWith(QStringLiteral(" 秒")));
-    EXPECT_EQ(session().SelectedIndex(), session().Drawings().size() - 1);
+    EXPECT_EQ(session().SelectedIndex(), 0);  // the batch does not move the selection
     EXPECT_EQ(session().Options().pageOffset, 0);
 
     for (const samples::SamplePage* page : Pages(PageKind::Frame)) {
@@ -401,8 +401,7 @@ TEST_F(SampleSetBatchTest, WithoutAutoSaveNothingIsWrittenAndNothingSaysSaved) {
     session().Options().applyStandardFrame = true;
     DesignateStandardFrame();
     RunBatchFrom(0);
-    // Composed pages count, and say they were not saved; table pages are skipped, as nothing of
-    // them is written.
+    // Composed and edited pages count, and say they were not saved.
     const processing::PassReason savingOff =
         processing::Because(processing::ReasonCode::SavingOff);
     QStringList expected;
@@ -417,34 +416,76 @@ TEST_F(SampleSetBatchTest, WithoutAutoSaveNothingIsWrittenAndNothingSaysSaved) {
                             savingOff.TextChinese();
         }
         if (page->kind == PageKind::Table) {
-            expected << processing::SkipReportText(summary.done, name) + QStringLiteral("  ") +
-                            processing::Because(processing::ReasonCode::SavingOff).TextChinese();
-            summary.skipped.emplace_back(name, savingOff.TextChinese());
+            expected << processing::DoneReportText(++summary.done, name) + QStringLiteral("  ") +
+                            savingOff.TextChinese();
         }
         if (page->kind == PageKind::StandardFrame)
             expected << processing::MeasuredReportText(name);
     }
     EXPECT_EQ(view_.statusTexts, expected + QStringList{processing::BatchTotalText(summary)});
-    EXPECT_EQ(summary.done, static_cast<int>(Pages(PageKind::Frame).size()));
+    EXPECT_EQ(summary.done,
+              static_cast<int>(Pages(PageKind::Frame).size() + Pages(PageKind::Table).size()));
     EXPECT_EQ(view_.messages.last(), processing::BatchClosingMessage(summary));
     EXPECT_FALSE(view_.messages.last().contains(QStringLiteral("已保存")));
 
     for (const ProcessingMode mode : {ProcessingMode::EditContent, ProcessingMode::PageNumbers}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         session().Options().mode = mode;
         RunBatchFrom(0);
-        EXPECT_EQ(session().DoneCount(), 0);
+        // Edited or numbered on screen: done, each saying so, and none said to be saved.
+        EXPECT_GT(session().DoneCount(), 0);
         EXPECT_TRUE(view_.hintTexts.isEmpty());
-        // Every page is named in the closing message, none is said to be saved.
-        for (const QString& name : session().Drawings())
-            EXPECT_TRUE(view_.messages.last().contains(name)) << name.toStdString();
+        for (const processing::PassReport& report : view_.reports) {
+            if (report.outcome == processing::PassOutcome::Done) {
+                EXPECT_EQ(report.reason.code, processing::ReasonCode::SavingOff);
+            }
+        }
+        EXPECT_TRUE(view_.messages.last().contains(QStringLiteral("但未保存（未选“自动保存”）")));
         EXPECT_FALSE(view_.messages.last().contains(QStringLiteral("已保存")));
+        // Only pages the mode cannot work on are skipped, none for saving being off.
+        EXPECT_FALSE(view_.messages.last().contains(savingOff.TextChinese()));
     }
     EXPECT_TRUE(fixtures::FilesIn(Output()).isEmpty());
 }
 
-TEST_F(SampleSetBatchTest, DefaultEditsLeaveTheDrawingNumberAndSaySo) {
+// Out of the box no edit names the title or the number cell the drawing regions name: every
+// frame page is edited without a warning, and its title and number stay as they were.
+TEST_F(SampleSetBatchTest, DefaultEditsTouchNeitherTheTitleNorTheNumber) {
+    const processing::ProcessingOptions defaults;
+    for (const std::optional<processing::CellEdit>& edit : defaults.cellEdits) {
+        if (!edit) continue;
+        EXPECT_NE(edit->cell, defaults.drawingFrameRegions.title) << edit->cell.Text().toStdString();
+        EXPECT_NE(edit->cell, defaults.drawingFrameRegions.number) << edit->cell.Text().toStdString();
+    }
     session().Options().mode = ProcessingMode::EditContent;
     session().Options().autoSave = true;
+    RunBatchFrom(0);
+    int edited = 0;
+    for (const processing::PassReport& report : view_.reports) {
+        if (report.outcome != processing::PassOutcome::Done) continue;
+        SCOPED_TRACE(report.file.toStdString());
+        ++edited;
+        EXPECT_TRUE(report.warnings.empty());
+        if (report.layout.straightened) continue;  // not comparable pixel by pixel
+        for (const analysis::CellRef at :
+             {defaults.drawingFrameRegions.title, defaults.drawingFrameRegions.number}) {
+            const std::optional<analysis::TitleBlockCell> cell = report.layout.titleBlock.At(at);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(testsupport::DifferingPixels(Source(report.file).copy(cell->inside),
+                                                   Result(report.file).copy(cell->inside)),
+                      0);
+        }
+    }
+    EXPECT_EQ(edited, static_cast<int>(Pages(PageKind::Frame).size()) + 1);  // + the frame sheet
+    EXPECT_EQ(view_.messages.last().contains(QStringLiteral("警告")), false);
+}
+
+// An edit that names the number's cell is refused, and says so.
+TEST_F(SampleSetBatchTest, AnEditOfTheNumberCellLeavesTheDrawingNumberAndSaysSo) {
+    session().Options().mode = ProcessingMode::EditContent;
+    session().Options().autoSave = true;
+    session().Options().cellEdits[2] =
+        processing::CellEdit{{2, 10}, QStringLiteral("2025-1-1")};
     const QString name = Pages(PageKind::Frame).front()->fileName;
     session().SetSelectedIndex(IndexOf(name));
     session().ProcessSelectedFile();

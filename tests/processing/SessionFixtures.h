@@ -37,6 +37,8 @@ class RecordingView final : public processing::SessionView {
     std::pair<bool, bool> classIndicators{false, false};
     bool swapFrameOptionsEnabled = false;
     std::function<void()> onPassStarted;
+    std::function<void(const processing::PassReport&)> onPassFinished;
+    bool continuable = false;  // a stopped batch may be continued
 
     void PassStarted(const QString& file) override {
         Log(QStringLiteral("pass ") + file);
@@ -54,6 +56,7 @@ class RecordingView final : public processing::SessionView {
             drawingRegionListEnabled = *report.drawingRegionListEnabled;
         if (!report.statusText.isEmpty()) statusTexts << report.statusText;
         if (report.hintText) hintTexts << *report.hintText;
+        if (onPassFinished) onPassFinished(report);
     }
     void SelectionMoved(int index) override { Log(QStringLiteral("select %1").arg(index)); }
     void BatchStarted(int count) override { Log(QStringLiteral("batch %1").arg(count)); }
@@ -61,6 +64,7 @@ class RecordingView final : public processing::SessionView {
         Log(QStringLiteral("reveal %1").arg(index));
     }
     void BatchFinished() override { Log(QStringLiteral("batch end")); }
+    void BatchContinuable(bool may) override { continuable = may; }
     void SwapFrameOptionsEnabled() override {
         Log(QStringLiteral("swap options"));
         swapFrameOptionsEnabled = true;

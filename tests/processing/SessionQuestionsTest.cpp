@@ -254,6 +254,7 @@ TEST_F(SessionQuestionsTest, TheClosingMessageListsTheWarningsOfEachPage) {
     options.autoSave = true;
     // The third edit names the drawing number's cell (2,10): refused, with a warning; on b the
     // only edit is that one, so b is skipped for it and says it once.
+    options.cellEdits[2] = processing::ReadCellEdit(QStringLiteral("2,10,2025-1-1"));
     session.SetSelectedIndex(0);
     session.RunBatch(1);
     const QString refused =

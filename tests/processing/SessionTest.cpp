@@ -14,6 +14,7 @@
 #include "testkit/FieldPages.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -72,12 +73,12 @@ TEST_F(SessionTest, OnWorkersTheNewestRequestRunsNextAndAnOvertakenPassIsNotShow
     ASSERT_EQ(view_.reports.size(), 1u);
     EXPECT_EQ(view_.reports[0].file, QStringLiteral("d.png"));
     EXPECT_FALSE(view_.reports[0].picture.isNull());
-    // A request while a batch runs does nothing.
+    // A page selected while a batch runs is only looked at: no pass of its own.
     session.SetSelectedIndex(0);
     session.RunBatch(2);
     EXPECT_TRUE(session.BatchRunning());
     session.Select(2);
-    EXPECT_EQ(session.SelectedIndex(), 0);
+    EXPECT_EQ(session.SelectedIndex(), 2);
     session.WaitUntilIdle();
     EXPECT_FALSE(session.BatchRunning());
     EXPECT_EQ(view_.reports.size(), 5u);
@@ -449,6 +450,199 @@ TEST_F(SessionTest, ADesignationIsMeasuredEvenWhenTheUserMovesOnAtOnce) {
     EXPECT_EQ(view_.reports.back().file, QStringLiteral("a.png"));
     EXPECT_EQ(view_.reports.back().outcome, processing::PassOutcome::Done);
     EXPECT_EQ(view_.reports.back().shown, processing::ShownCanvas::Composition);
+}
+
+}  // namespace
+
+namespace {
+
+// A folder of two drawings with the standard frame between them in the list.
+class TemplateTest : public SessionTest {
+  protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        Write(QStringLiteral("a.png"), fixtures::DrawFramePage({}));
+        Write(kFrame, fixtures::DrawFramePage({}));
+        Write(QStringLiteral("c.png"), fixtures::DrawFramePage({}));
+    }
+    const QString kFrame = QStringLiteral("b竣工图框.png");
+};
+
+// The designated standard frame is a template in every mode: no mode but the frame swap looks at
+// it, none numbers, edits, writes or counts it, and the page after it takes the next number.
+TEST_F(TemplateTest, TheStandardFrameIsNeverNumberedEditedWrittenOrCounted) {
+    for (const ProcessingMode mode : {ProcessingMode::PageNumbers, ProcessingMode::EditContent}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        QDir(processing::OutputFolderOf(Folder())).removeRecursively();
+        view_ = RecordingView();
+        Session& session = Open();
+        session.Options().mode = mode;
+        session.Options().autoSave = true;
+        SelectByName(kFrame);
+        session.DesignateStandardFrame();
+        ASSERT_FALSE(view_.reports.empty());
+        EXPECT_EQ(view_.reports.back().outcome, processing::PassOutcome::Skipped);
+        EXPECT_EQ(view_.reports.back().reason.code, processing::ReasonCode::StandardFrameIsTemplate);
+        EXPECT_FALSE(QFileInfo::exists(processing::ResultPath(Folder(), kFrame)));
+
+        SelectByName(QStringLiteral("a.png"));
+        view_.reports.clear();
+        session.RunBatch();
+        ASSERT_EQ(view_.questions.size(), 1);
+        EXPECT_TRUE(view_.questions[0].contains(QStringLiteral("共 2 个文件"))) << view_.questions[0].toStdString();
+        EXPECT_EQ(fixtures::FilesIn(processing::OutputFolderOf(Folder())),
+                  (QStringList{QStringLiteral("a.png"), QStringLiteral("c.png")}));
+        ASSERT_EQ(view_.reports.size(), 2u);
+        EXPECT_EQ(view_.reports[0].file, QStringLiteral("a.png"));
+        EXPECT_EQ(view_.reports[1].file, QStringLiteral("c.png"));
+        if (mode == ProcessingMode::PageNumbers) {
+            EXPECT_EQ(view_.reports[0].pageNumber, 1);
+            EXPECT_EQ(view_.reports[1].pageNumber, 2);
+        }
+        EXPECT_EQ(session.DoneCount(), 2);
+        ASSERT_FALSE(view_.messages.isEmpty());
+        EXPECT_TRUE(view_.messages.last().startsWith(QStringLiteral("已经成功完成 2 个图片操作")));
+        EXPECT_FALSE(view_.messages.last().contains(kFrame));
+    }
+}
+
+// Designating a frame switches composing on it on, once, and says so; the user may switch it off
+// again, and a driver may designate without it.
+TEST_F(TemplateTest, DesignatingAFrameSwitchesComposingOnAndSaysSo) {
+    Session& session = Open();
+    ASSERT_FALSE(session.Options().applyStandardFrame);
+    SelectByName(kFrame);
+    session.DesignateStandardFrame();
+    EXPECT_TRUE(session.Options().applyStandardFrame);
+    ASSERT_FALSE(view_.statusTexts.isEmpty());
+    EXPECT_TRUE(view_.statusTexts.last().contains(QStringLiteral("勾选了“自动套用图框”")))
+        << view_.statusTexts.last().toStdString();
+    EXPECT_TRUE(session.Standard().measured);
+
+    session.Options().applyStandardFrame = false;
+    SelectByName(QStringLiteral("a.png"));
+    session.ProcessSelectedFile();
+    EXPECT_EQ(view_.reports.back().reason.code, processing::ReasonCode::ApplyStandardFrameOff);
+    EXPECT_FALSE(view_.statusTexts.last().contains(QStringLiteral("勾选了")));  // said once
+
+    SelectByName(kFrame);
+    session.DesignateStandardFrame(false);
+    EXPECT_FALSE(session.Options().applyStandardFrame);
+}
+
+// Another folder opened with saving ticked: nothing is written into it, saving is off, and the
+// status line says why.
+TEST_F(TemplateTest, OpeningAnotherFolderSwitchesSavingOff) {
+    Session session(Folder(), view_);
+    session.StartUp();
+    session.Options().autoSave = true;
+    QTemporaryDir other;
+    ASSERT_TRUE(imaging::SaveImageFile(fixtures::DrawFramePage({}),
+                                       QDir(other.path()).filePath(QStringLiteral("x.png"))));
+    session.Options().mode = ProcessingMode::PageNumbers;
+    ASSERT_TRUE(session.ChangeFolder(other.path()));
+    EXPECT_FALSE(session.Options().autoSave);
+    EXPECT_FALSE(QFileInfo::exists(processing::OutputFolderOf(other.path())));
+    ASSERT_FALSE(view_.statusTexts.isEmpty());
+    EXPECT_TRUE(view_.statusTexts.last().contains(QStringLiteral("“自动保存”已取消")))
+        << view_.statusTexts.last().toStdString();
+}
+
+// A batch stopped after its first page is continued: the pages finished before the stop are
+// kept (not run again), the start message says how many, and the rest are done.
+TEST_F(TemplateTest, AStoppedBatchIsContinuedKeepingThePagesDone) {
+    Write(QStringLiteral("d.png"), fixtures::DrawFramePage({}));
+    Write(QStringLiteral("e.png"), fixtures::DrawFramePage({}));
+    Session& session = Open();
+    session.Options().mode = ProcessingMode::PageNumbers;
+    session.Options().autoSave = true;
+    SelectByName(QStringLiteral("a.png"));
+    view_.onPassFinished = [&](const processing::PassReport&) { session.StopBatch(); };
+    session.RunBatch(1, processing::BatchScope{1, 1, true});
+    view_.onPassFinished = {};
+    const QStringList written = fixtures::FilesIn(processing::OutputFolderOf(Folder()));
+    ASSERT_GE(written.size(), 1);
+    ASSERT_LT(written.size(), 5);  // the stop came before the end
+    EXPECT_TRUE(view_.continuable);
+    EXPECT_EQ(session.StoppedBatchStart(), QStringLiteral("a.png"));
+
+    // The user looked at another page meanwhile: 继续 still starts where the batch began.
+    SelectByName(QStringLiteral("d.png"));
+    view_.questions.clear();
+    view_.reports.clear();
+    ASSERT_TRUE(session.ContinueBatch());
+    ASSERT_EQ(view_.questions.size(), 1);
+    EXPECT_TRUE(view_.questions[0].contains(
+        QStringLiteral("从“a.png”开始，共 5 个文件。")))
+        << view_.questions[0].toStdString();
+    EXPECT_TRUE(view_.questions[0].contains(QStringLiteral("其中 %1 个文件已完成").arg(written.size())))
+        << view_.questions[0].toStdString();
+    int kept = 0;
+    for (const processing::PassReport& report : view_.reports)
+        kept += report.reason.code == processing::ReasonCode::AlreadyDone;
+    EXPECT_EQ(kept, written.size());
+    EXPECT_EQ(fixtures::FilesIn(processing::OutputFolderOf(Folder())).size(), 5);
+    EXPECT_FALSE(view_.continuable);
+    EXPECT_FALSE(session.ContinueBatch());  // nothing left to continue
+}
+
+// The batch marks its place and leaves the selection where it put it at the start.
+TEST_F(TemplateTest, TheBatchDoesNotMoveTheSelection) {
+    Session& session = Open();
+    session.Options().mode = ProcessingMode::PageNumbers;
+    SelectByName(QStringLiteral("a.png"));
+    view_.log.clear();
+    session.RunBatch();
+    EXPECT_EQ(session.SelectedIndex(), 0);
+    EXPECT_EQ(view_.log.filter(QStringLiteral("select ")).size(), 0) << view_.log.join(u'|').toStdString();
+    EXPECT_EQ(view_.log.filter(QStringLiteral("reveal ")),
+              (QStringList{QStringLiteral("reveal 0"), QStringLiteral("reveal 1"),
+                           QStringLiteral("reveal 2")}));
+}
+
+}  // namespace
+
+namespace {
+
+// A standard frame with an as-built stamp box inside its drawing area, and a drawing whose ink
+// spans its whole drawing area, so that the pasted drawing covers the stamp's place.
+TEST_F(SessionTest, TheStandardFramesStampStaysVisibleOverTheDrawing) {
+    QImage frame = fixtures::DrawFramePage({});
+    const QRect stamp(2300, 1450, 300, 150);
+    fixtures::FillBox(frame, stamp.left(), stamp.top(), stamp.right(), stamp.top() + 4);
+    fixtures::FillBox(frame, stamp.left(), stamp.bottom() - 4, stamp.right(), stamp.bottom());
+    fixtures::FillBox(frame, stamp.left(), stamp.top(), stamp.left() + 4, stamp.bottom());
+    fixtures::FillBox(frame, stamp.right() - 4, stamp.top(), stamp.right(), stamp.bottom());
+    Write(QStringLiteral("竣工图框.png"), frame);
+    QImage page = fixtures::DrawFramePage({});
+    fixtures::FillBox(page, 140, 140, 146, 146);
+    fixtures::FillBox(page, 2850, 1680, 2856, 1686);
+    // A line of the drawing that crosses the stamp's place.
+    fixtures::FillBox(page, 1200, 1520, 2880, 1524);
+    Write(QStringLiteral("a.png"), page);
+    Session& session = Open();
+    session.Options().autoSave = true;
+    SelectByName(QStringLiteral("竣工图框.png"));
+    session.DesignateStandardFrame();
+    ASSERT_TRUE(session.Standard().measured);
+    SelectByName(QStringLiteral("a.png"));
+    session.ProcessSelectedFile();
+    ASSERT_EQ(view_.reports.back().outcome, processing::PassOutcome::Done);
+    QImage result;
+    ASSERT_TRUE(imaging::ReadImageFile(processing::ResultPath(Folder(), QStringLiteral("a.png")), result));
+    const QRect area = *session.Standard().regions.drawingArea;
+    ASSERT_TRUE(area.contains(stamp));
+    const auto dark = [&](int x, int y) { return qGray(result.pixel(x, y)) < 128; };
+    // The stamp's four sides, and the drawing's line through it, both shown.
+    EXPECT_TRUE(dark(stamp.left() + 2, stamp.center().y()));
+    EXPECT_TRUE(dark(stamp.right() - 2, stamp.center().y()));
+    EXPECT_TRUE(dark(stamp.center().x(), stamp.top() + 2));
+    EXPECT_TRUE(dark(stamp.center().x(), stamp.bottom() - 2));
+    int lineRows = 0;
+    for (int y = stamp.top() + 10; y < stamp.bottom() - 10; ++y)
+        lineRows += dark(stamp.center().x(), y);
+    EXPECT_GT(lineRows, 0);
+    EXPECT_LT(lineRows, 20);  // the line, not a filled box
 }
 
 }  // namespace

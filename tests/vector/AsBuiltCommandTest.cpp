@@ -45,10 +45,11 @@ TEST_F(AsBuiltCommand, WritesTheSetBesideItAndReportsEveryPage) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QString output = dir_.filePath(QStringLiteral("OK/结构施工图.pdf"));
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
+    ASSERT_EQ(lines.size(), 4) << run.out.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("page 1: done (J-10 四层柱平面图, exact)"));
     EXPECT_EQ(lines[1], QStringLiteral("page 2: done (J-11 四层梁平面图, exact)"));
-    EXPECT_EQ(lines[2], output);
+    EXPECT_EQ(lines[2], QStringLiteral("2 of 2 pages converted, 0 kept as they were"));
+    EXPECT_EQ(lines[3], output);
     EXPECT_EQ(vectortest::PageCount(output), 2);
 
     QFile file(report);
@@ -70,6 +71,19 @@ TEST_F(AsBuiltCommand, WritesTheSetBesideItAndReportsEveryPage) {
     written.processFile(output.toLocal8Bit().constData());
     EXPECT_TRUE(written.getRoot().getKey("/Metadata").isStream());
     EXPECT_TRUE(written.getRoot().getKey("/OutputIntents").isArray());
+}
+
+// A run in which no page took the frame is no as-built set: nothing is written, the summary
+// says so, and the exit status is 1; with a frame the same set is converted.
+TEST_F(AsBuiltCommand, ARunThatConvertsNoPageWritesNothingAndFails) {
+    const QString output = dir_.filePath(QStringLiteral("OK/结构施工图.pdf"));
+    const testsupport::CliResult run = RunCli({QStringLiteral("asbuilt"), pdf_});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("0 of 2 pages converted, 2 kept as they were"));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("未生成：没有一页套用了图框"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(output));
 }
 
 TEST_F(AsBuiltCommand, RefusesBadArgumentsBeforeWriting) {

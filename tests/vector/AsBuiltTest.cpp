@@ -181,8 +181,9 @@ TEST_F(AsBuilt, TextDrawnAsStrokesIsReadFromACloseRendering) {
 TEST_F(AsBuilt, ContentEditRewritesTheCellsAsText) {
     const VectorSheet sheet = Sheet(1, SheetPaper::A3, SheetText::Real);
     const QString pdf = WriteSet(QStringLiteral("edit.pdf"), {sheet});
-    const vector::AsBuiltResult result =
-        Run(Request(pdf, processing::ProcessingMode::EditContent));
+    vector::AsBuiltRequest request = Request(pdf, processing::ProcessingMode::EditContent);
+    request.options.cellEdits[2] = processing::CellEdit{{2, 10}, QStringLiteral("2025-1-1")};
+    const vector::AsBuiltResult result = Run(request);
     ASSERT_TRUE(result.written) << result.error.toStdString();
     const vector::PageRecord& record = result.pages.front();
     EXPECT_EQ(record.outcome, processing::PassOutcome::Done);
@@ -386,6 +387,52 @@ TEST_F(AsBuilt, RefusesDamagedLockedAndForeignFilesBeforeWritingAnything) {
     // Nothing was begun in the output folder either.
     const QDir output(dir_.filePath(QStringLiteral("OK")));
     EXPECT_TRUE(!output.exists() || output.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A standard frame with an as-built stamp box in its drawing area, above the title block: the
+// box stays visible over the placed drawing, as a stamp on paper does, on every composed page.
+TEST_F(AsBuilt, TheFramesStampBoxStaysVisibleOverTheDrawing) {
+    QImage frame(frame_);
+    ASSERT_FALSE(frame.isNull());
+    frame = frame.convertToFormat(QImage::Format_RGB32);
+    const QRectF title = vectortest::FrameTitleCell();
+    // The stamp: a filled box well inside the drawing area, over the title cell.
+    const QRect stamp(static_cast<int>(title.left()) + 20, static_cast<int>(title.top()) - 160,
+                      120, 90);
+    for (int y = stamp.top(); y <= stamp.bottom(); ++y)
+        for (int x = stamp.left(); x <= stamp.right(); ++x)
+            frame.setPixel(x, y, qRgb(0, 0, 0));
+    ASSERT_TRUE(frame.save(frame_));
+    const QString pdf = WriteSet(QStringLiteral("set.pdf"), {Sheet(1, SheetPaper::A3, SheetText::Real),
+                                                             Sheet(2, SheetPaper::A1, SheetText::Real)});
+    const vector::AsBuiltResult result = Run(Request(pdf, processing::ProcessingMode::SwapFrame));
+    ASSERT_TRUE(result.written) << result.error.toStdString();
+    pdfexport::PdfDocument rebuilt;
+    ASSERT_EQ(rebuilt.Open(result.output), 2);
+    const QRectF points = vectortest::FramePixelsToPoints(QRectF(stamp));
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        ASSERT_EQ(result.pages[static_cast<size_t>(page - 1)].placement,
+                  vector::PagePlacement::Composed);
+        const QImage shown = rebuilt.RenderPage(page, 50);
+        const double scale = shown.width() / vectortest::PageSize(result.output, page).width();
+        const QRect box = QRectF(points.x() * scale, points.y() * scale, points.width() * scale,
+                                 points.height() * scale)
+                              .toRect()
+                              .adjusted(3, 3, -3, -3);
+        int light = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                light += qGray(shown.pixel(x, y)) > 100;
+        EXPECT_EQ(light, 0) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        // The drawing's text is still there, once.
+        const QString text = vectortest::TextOf(vectortest::WordsOf(result.output, page));
+        EXPECT_EQ(text.count(QStringLiteral("说明")), 1) << text.toStdString();
+    }
 }
 
 }  // namespace
