@@ -178,10 +178,11 @@ TEST(CarriedCells, APageWhoseEntriesNameOtherCellsIsSkippedWithTheReason) {
     }
 }
 
-// A batch of the sample drawings, then a copy of one with a divider drawn through its number
-// cell, left of the number: the cell the entry names is now the empty part beside the label
-// "图号", which no check of the page alone finds wrong. Its block is unlike the eight before it
-// whose cells read right, so it is taken back: no result, no record, skipped with the reason.
+// A batch of the sample drawings, then a copy of one with a divider drawn through its title: the
+// cell the entry names now holds the title's first characters, which no check of the page alone
+// finds wrong (a number cell cut so would be: the number must read whole before its J is made).
+// Its block is unlike the eight before it whose cells read right, so it is taken back: no result,
+// no record, skipped with the reason.
 TEST(CarriedCells, ABatchTakesBackAPageWhoseBlockIsUnlikeTheSets) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -193,10 +194,10 @@ TEST(CarriedCells, ABatchTakesBackAPageWhoseBlockIsUnlikeTheSets) {
         if (page.fileName.startsWith(QStringLiteral("S-04"))) divided = image;
     }
     ASSERT_FALSE(divided.isNull());
-    // The number cell (row 2, column 10) of this sheet runs from x 1608 to 2010, its text in the
+    // The title cell (row 1, column 9) of this sheet runs from x 1358 to 1964, its text in the
     // middle.
     QPainter painter(&divided);
-    painter.fillRect(QRect(1699, 1633, 3, 59), Qt::black);
+    painter.fillRect(QRect(1640, 1575, 3, 58), Qt::black);
     painter.end();
     const QString odd = QStringLiteral("S-10 二层平面图.png");
     ASSERT_TRUE(imaging::SaveImageFile(divided, QDir(dir.path()).filePath(odd)));
