@@ -97,6 +97,31 @@ int MedianOf(std::vector<int> values) {
 
 }  // namespace
 
+reading::Reading ReadNumberGlyphs(reading::TextReader& reader, const QImage& page,
+                                  const QRect& cell) {
+    const std::optional<reading::NumberGlyphs> glyphs = reading::FindNumberGlyphs(page, cell, false);
+    if (!glyphs) return {};
+    return reader.Read(glyphs->alone, glyphs->alone.rect(), reading::TextKind::Number);
+}
+
+QString ReadBackNumber(reading::TextReader& reader, const QImage& page, const QRect& cell,
+                       const QString& expected) {
+    const std::optional<reading::NumberGlyphs> glyphs = reading::FindNumberGlyphs(page, cell, false);
+    if (!glyphs) return {};
+    const QString back =
+        reader.Read(glyphs->alone, glyphs->alone.rect(), reading::TextKind::Number).text;
+    if (back == expected || !back.startsWith(u'J')) return back;
+    // Each CJK glyph read as some other one, or not at all.
+    bool asRead = back.size() == expected.size();
+    for (qsizetype i = 1; asRead && i < back.size(); ++i)
+        asRead = back[i] == expected[i] || reading::IsCjk(expected[i]);
+    QString withoutCjk = expected.left(1);
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        if (!reading::IsCjk(expected[i])) withoutCjk += expected[i];
+    }
+    return asRead || (withoutCjk != expected && back == withoutCjk) ? expected : back;
+}
+
 InitialEdit InitialEditFor(const QString& number) {
     if (number.startsWith(u'J')) return InitialEdit::AlreadyJ;
     if (!number.isEmpty() && number[0].isDigit()) return InitialEdit::PutBefore;

@@ -11,6 +11,9 @@
 // Units: canvas pixels, origin top-left, y down; rectangles include both corners.
 #pragma once
 
+#include "reading/TextReader.h"
+
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -27,6 +30,19 @@ enum class InitialEdit {
     PutBefore,  // a figure first: "01" → "J01"
     AlreadyJ,   // nothing to do: "J-03", "JG-101"
 };
+
+// The number written inside `cell` of the page, read from its glyphs alone, without the marks
+// beside it; an empty reading when no line of glyphs is found or nothing is read.
+reading::Reading ReadNumberGlyphs(reading::TextReader& reader, const QImage& page,
+                                  const QRect& cell);
+
+// The number written inside `cell`, read back from its glyphs alone as it should read:
+// `expected`, the number with its J. A Latin J before CJK glyphs is more than the reader's models
+// take in one line ("J施-09A" reads "JT-09A", "J施-12" reads "J-12"): the CJK glyphs after the J,
+// whose pixels the J never touches, are taken as read when the J reads first and every other
+// glyph as it should, in its place. The text read (`expected` when it reads so).
+QString ReadBackNumber(reading::TextReader& reader, const QImage& page, const QRect& cell,
+                       const QString& expected);
 
 // What the number as read needs; Replace for a number that could not be read.
 InitialEdit InitialEditFor(const QString& number);

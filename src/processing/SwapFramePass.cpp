@@ -113,28 +113,38 @@ bool ChecksCarriedCells(PassContext& pass) {
 }
 
 // Makes the number's initial J on its first glyph (written inside `cell`), widens the number's
-// `region` to the J, and reads the cell back where the reader can: it must read as the
-// number read before with its initial made J. An empty reason when the number stands so.
-PassReason RewriteInitial(PassContext& pass, const QRect& cell, QRect& region,
-                          const QString& numberRead, bool readsBack) {
+// `region` to the J, and, where the reader can, reads the number's glyphs before and after: the
+// number must read as a drawing number before, and as that number with its J after. An empty
+// reason when the number stands so; nothing is drawn when it does not read as a number.
+PassReason RewriteInitial(PassContext& pass, const QRect& cell, QRect& region, bool readsBack) {
     PassReport& report = pass.report;
+    imaging::Canvas& page = pass.workspace.page;
+    QElapsedTimer timer;
+    timer.start();
+    const auto readingTook = qScopeGuard([&] {
+        report.seconds.reading += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    });
+    QString numberRead;
+    if (readsBack) {
+        numberRead = ReadNumberGlyphs(pass.workspace.Reader(), page.Raster(), cell).text;
+        if (numberRead.isEmpty()) return Because(ReasonCode::NumberUnreadBeforeJ);
+        if (!reading::TakesInitialJ(numberRead))
+            return BecauseOf(ReasonCode::NumberNotForJ, numberRead);
+    }
     const InitialEdit edit = InitialEditFor(numberRead);
     if (edit == InitialEdit::AlreadyJ) {
         report.warnings.push_back(BecauseOf(ReasonCode::NumberAlreadyJ, numberRead));
         return {};
     }
-    const std::optional<QRect> j = DrawInitialJ(pass.workspace.page, cell, numberRead, edit);
+    const std::optional<QRect> j = DrawInitialJ(page, cell, numberRead, edit);
     if (!j) return Because(ReasonCode::NumberGlyphsNotFound);
     region |= j->adjusted(-1, -1, 1, 1);
     if (!readsBack) return {};
     const QString expected = reading::NumberWithInitialJ(numberRead);
-    QElapsedTimer timer;
-    timer.start();
-    const reading::Reading back = pass.workspace.Reader().Read(
-        pass.workspace.page.Raster(), cell | *j, reading::TextKind::Number);
-    report.seconds.reading += static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    if (back.text.isEmpty()) return Because(ReasonCode::InitialUnreadable);
-    if (back.text != expected) return BecauseOf(ReasonCode::InitialMisread, back.text);
+    const QString back =
+        ReadBackNumber(pass.workspace.Reader(), page.Raster(), cell | *j, expected);
+    if (back.isEmpty()) return Because(ReasonCode::InitialUnreadable);
+    if (back != expected) return BecauseOf(ReasonCode::InitialMisread, back);
     if (edit == InitialEdit::PutBefore)
         report.warnings.push_back(BecauseOf(ReasonCode::InitialPutBefore, expected));
     return {};
@@ -177,17 +187,13 @@ PassReason EditTablePageRobustly(PassContext& pass) {
     QRect number;
     analysis::RunMatrixStep([&] { number = WholeTableNumber(matrix, *search.box); });
     if (number.isEmpty()) return Because(ReasonCode::NumberNotRewritten);
+    // Read before anything is drawn: a page whose number does not read as one is left as it is.
     const bool readsBack = pass.workspace.Reader().Ready();
-    QString numberRead;
     if (readsBack) {
-        QElapsedTimer timer;
-        timer.start();
-        numberRead =
-            pass.workspace.Reader().Read(page.Raster(), number, reading::TextKind::Number).text;
-        pass.report.seconds.reading += static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        if (numberRead.isEmpty()) return Because(ReasonCode::NumberUnreadBeforeJ);
-        if (!reading::TakesInitialJ(numberRead))
-            return BecauseOf(ReasonCode::NumberNotForJ, numberRead);
+        const QString read =
+            ReadNumberGlyphs(pass.workspace.Reader(), page.Raster(), number).text;
+        if (read.isEmpty()) return Because(ReasonCode::NumberUnreadBeforeJ);
+        if (!reading::TakesInitialJ(read)) return BecauseOf(ReasonCode::NumberNotForJ, read);
     }
 
     std::optional<analysis::TableEditFlags> editFlags;
@@ -206,7 +212,7 @@ PassReason EditTablePageRobustly(PassContext& pass) {
                                 matrix.Height() - 51);
     }
     QRect region = number;
-    return RewriteInitial(pass, number, region, numberRead, readsBack);
+    return RewriteInitial(pass, number, region, readsBack);
 }
 
 void SwapTablePage(PassContext& pass) {
@@ -326,8 +332,7 @@ void SwapFramePage(PassContext& pass) {
     const bool glyphInitial = options.frameNumberInitialToJ &&
                               pass.Mode() == analysis::AnalysisMode::Robust;
     const bool readsBack = glyphInitial && pass.workspace.Reader().Ready();
-    QString numberRead;
-    if (pass.input.readText || pass.input.verifyNumber || checked || readsBack) {
+    if (pass.input.readText || pass.input.verifyNumber || checked) {
         QElapsedTimer timer;
         timer.start();
         const auto readingTook = qScopeGuard([&] {
@@ -340,7 +345,6 @@ void SwapFramePage(PassContext& pass) {
         if (pass.input.readText || checked)
             read.title = reader.Read(page, *regions.title, reading::TextKind::Title);
         if (pass.input.readText || pass.input.verifyNumber) report.number = read.number;
-        if (readsBack) numberRead = read.number.text;
         if (pass.input.readText) report.title = read.title;
         if (checked) {
             if (read.title.text.isEmpty()) read.titleInked = HoldsInk(page, *regions.title);
@@ -360,11 +364,6 @@ void SwapFramePage(PassContext& pass) {
         }
     }
 
-    if (readsBack) {
-        if (numberRead.isEmpty()) return pass.Skip(Because(ReasonCode::NumberUnreadBeforeJ));
-        if (!reading::TakesInitialJ(numberRead))
-            return pass.Skip(BecauseOf(ReasonCode::NumberNotForJ, numberRead));
-    }
     // The robust analysis draws the J on the number's own first glyph below; the exact one
     // replaces the first ink of the cell, as it always has.
     const QRect numberCell = *regions.number;
@@ -383,8 +382,7 @@ void SwapFramePage(PassContext& pass) {
         });
     }
     if (glyphInitial) {
-        const PassReason failed =
-            RewriteInitial(pass, numberCell, *regions.number, numberRead, readsBack);
+        const PassReason failed = RewriteInitial(pass, numberCell, *regions.number, readsBack);
         if (!failed.Empty()) return pass.Skip(failed);
     }
     report.highlights.drawingArea = SpanOf(*regions.drawingArea);

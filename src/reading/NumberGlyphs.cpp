@@ -195,6 +195,22 @@ std::optional<NumberGlyphs> FindNumberGlyphs(const QImage& page, const QRect& bo
     }
 
     NumberGlyphs found;
+    // The glyphs alone: their ink and the pixel around it (the grey fringe of their strokes).
+    found.alone = QImage(area.size(), QImage::Format_RGB32);
+    found.alone.fill(Qt::white);
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy) {
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    near = nx >= 0 && ny >= 0 && nx < own.width() && ny < own.height() &&
+                           own.constScanLine(ny)[nx] == 0;
+                }
+            }
+            if (near) found.alone.setPixel(x, y, page.pixel(area.left() + x, area.top() + y));
+        }
+    }
     found.lineTop = area.top() + top;
     found.lineBottom = area.top() + bottom;
     for (const QRect& c : characters)

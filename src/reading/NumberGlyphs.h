@@ -28,6 +28,10 @@ struct NumberGlyphs {
     int lineTop = 0, lineBottom = 0;  // the band of the line's tall glyphs
     std::vector<QRect> characters;    // left to right, each the box of its ink
     double stroke = 0;                // the glyphs' typical stroke width
+    // The cell with the number's glyphs alone (and the pixel around their ink), paper elsewhere:
+    // what the reader reads without the marks beside the number. Its pixels are the cell's
+    // (`box` clipped to the page), from its top-left.
+    QImage alone;
 };
 
 // The characters of the number written inside `box` of `page`; `firstIsCjk`: its first character
