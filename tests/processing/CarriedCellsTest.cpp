@@ -178,6 +178,46 @@ TEST(CarriedCells, APageWhoseEntriesNameOtherCellsIsSkippedWithTheReason) {
     }
 }
 
+// Content edits find their cells by row and column: a page whose title and number do not stand
+// where the entries say has its block measured otherwise than they assume, and is left as it is.
+TEST(CarriedCells, ContentEditsWaitForCellsThatReadRight) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString pageName;
+    for (const samples::SamplePage& page : samples::DescribeSampleSet().pages) {
+        if (!page.fileName.startsWith(QStringLiteral("S-03"))) continue;
+        ASSERT_TRUE(imaging::SaveImageFile(samples::DrawSamplePage(page),
+                                           QDir(dir.path()).filePath(page.fileName)));
+        pageName = page.fileName;
+    }
+    ASSERT_TRUE(processing::EnsureOutputFolder(dir.path()));
+    processing::PassWorkspace workspace;
+    if (!workspace.Reader().Ready()) GTEST_SKIP() << "no recognition models";
+    processing::PassInput input;
+    input.folder = dir.path();
+    input.file = pageName;
+    input.options.mode = processing::ProcessingMode::EditContent;
+    input.options.autoSave = true;
+    input.options.exactAnalysis = false;
+    const struct {
+        analysis::CellRef title, number;
+        ReasonCode expected;
+    } cases[] = {
+        {{1, 9}, {2, 10}, ReasonCode::None},
+        {{1, 11}, {2, 10}, ReasonCode::TitleCellNotTitle},
+        {{1, 9}, {2, 8}, ReasonCode::NumberCellNotNumber},
+    };
+    const QString result = processing::ResultPath(dir.path(), pageName);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.Text().toStdString() + " " + c.number.Text().toStdString());
+        QFile::remove(result);
+        input.options.drawingFrameRegions = {c.title, c.number};
+        const processing::PassReport report = processing::RunPass(input, workspace);
+        EXPECT_EQ(report.reason.code, c.expected);
+        EXPECT_EQ(QFile::exists(result), c.expected == ReasonCode::None);
+    }
+}
+
 // A batch of the sample drawings, then a copy of one with a divider drawn through its title: the
 // cell the entry names now holds the title's first characters, which no check of the page alone
 // finds wrong (a number cell cut so would be: the number must read whole before its J is made).

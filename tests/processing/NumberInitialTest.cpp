@@ -4,14 +4,23 @@
 // with a figure keeps its figures, one beginning with J stays as it is. Every case is read back.
 #include "processing/NumberInitial.h"
 
+#include "analysis/PageAnalysis.h"
+#include "analysis/TableTitleBlock.h"
 #include "imaging/Canvas.h"
 #include "imaging/FontTable.h"
+#include "imaging/ImageFile.h"
+#include "processing/DrawingFolder.h"
+#include "processing/Pass.h"
+#include "samples/SampleSet.h"
 #include "reading/NumberCheck.h"
 #include "reading/TextReader.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -225,3 +234,104 @@ TEST(NumberInitial, OnlyNumbersTakeAJ) {
 }
 
 }  // namespace
+
+// Table pages: the number edit lands on the number under the table, or the page is skipped with
+// the reason and nothing written; a frame page cut short through its title block is no table page.
+class TablePageEdit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(processing::EnsureOutputFolder(dir_.path()));
+        for (const samples::SamplePage& page : samples::DescribeSampleSet().pages) {
+            if (page.kind == samples::PageKind::Table && catalogue_.isNull())
+                catalogue_ = samples::DrawSamplePage(page);
+            if (page.fileName.startsWith(QStringLiteral("S-04")))
+                frame_ = samples::DrawSamplePage(page);
+        }
+        ASSERT_FALSE(catalogue_.isNull());
+        ASSERT_FALSE(frame_.isNull());
+    }
+
+    processing::PassReport Run(const QImage& page, const QString& name) {
+        EXPECT_TRUE(imaging::SaveImageFile(page, QDir(dir_.path()).filePath(name)));
+        processing::PassInput input;
+        input.folder = dir_.path();
+        input.file = name;
+        input.options.autoSave = true;
+        input.options.exactAnalysis = false;
+        input.keepPicture = true;
+        return processing::RunPass(input, workspace_);
+    }
+
+    // The catalogue with `number` written in place of its own, under the table's right end.
+    QImage CatalogueNumbered(const QString& number) {
+        const processing::PassReport as = Run(catalogue_, QStringLiteral("as drawn.png"));
+        const QPoint br = as.layout.frame.bottomRight;
+        QImage page = catalogue_;
+        QPainter painter(&page);
+        const QRect under(QPoint(br.x() - 400, br.y() + 6), QPoint(br.x(), page.height() - 40));
+        painter.fillRect(under, Qt::white);
+        painter.setPen(Qt::black);
+        painter.setFont(imaging::MakeFont(QStringLiteral("黑体"), 40, false));
+        painter.drawText(under.adjusted(0, 6, -4, 0), Qt::AlignRight | Qt::AlignTop, number);
+        return page;
+    }
+
+    QTemporaryDir dir_;
+    processing::PassWorkspace workspace_;
+    QImage catalogue_, frame_;
+};
+
+TEST_F(TablePageEdit, TheNumbersInitialOrNothing) {
+    if (!workspace_.Reader().Ready()) GTEST_SKIP() << "no recognition models";
+    struct Case {
+        const char* written;
+        processing::ReasonCode expected;
+        const char* asBuilt;
+    };
+    const Case cases[] = {
+        {"建施-00", processing::ReasonCode::None, "J施-00"},
+        {"M-01", processing::ReasonCode::None, "J-01"},
+        {"第1页", processing::ReasonCode::NumberNotForJ, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        const QString name = QStringLiteral("catalogue %1.png").arg(QString::fromUtf8(c.written));
+        const processing::PassReport report =
+            Run(CatalogueNumbered(QString::fromUtf8(c.written)), name);
+        EXPECT_EQ(report.layout.drawingClass, analysis::DrawingClass::TableClass);
+        EXPECT_EQ(report.reason.code, c.expected) << report.reason.Text().toStdString();
+        const QString result = processing::ResultPath(dir_.path(), name);
+        EXPECT_EQ(QFile::exists(result), c.expected == processing::ReasonCode::None);
+        if (c.expected != processing::ReasonCode::None) continue;
+        QImage written;
+        ASSERT_TRUE(imaging::ReadImageFile(result, written));
+        const QPoint br = report.layout.frame.bottomRight;
+        const QRect under(QPoint(br.x() - 400, br.y() + 6), QPoint(br.x() + 8, br.y() + 90));
+        EXPECT_EQ(processing::ReadBackNumber(workspace_.Reader(), written, under,
+                                             QString::fromUtf8(c.asBuilt)),
+                  QString::fromUtf8(c.asBuilt));
+    }
+}
+
+TEST_F(TablePageEdit, AFramePageCutShortThroughItsBlockIsNoTablePage) {
+    // Cut through the first row of the title block, whose rules run from y 1578 to 1629: the
+    // frame's sides and the block's top rule make a "table" of the whole drawing.
+    const QImage cut = frame_.copy(0, 0, frame_.width(), 1605);
+    const processing::PassReport report = Run(cut, QStringLiteral("cut short.png"));
+    EXPECT_EQ(report.layout.drawingClass, analysis::DrawingClass::TableClass);
+    EXPECT_EQ(report.reason.code, processing::ReasonCode::TableNotCatalogue);
+    EXPECT_FALSE(
+        QFile::exists(processing::ResultPath(dir_.path(), QStringLiteral("cut short.png"))));
+
+    // Its "table" and the catalogue's, as the check sees them.
+    analysis::BinaryMatrix matrix;
+    for (const auto& [page, catalogue] : {std::pair{cut, false}, std::pair{catalogue_, true}}) {
+        imaging::Canvas canvas;
+        canvas.CopyPixelsFrom(page);
+        analysis::CornerPoints corners;
+        ASSERT_EQ(analysis::DetectPage(analysis::AnalysisMode::Robust, canvas, 0, matrix, corners),
+                  analysis::DrawingClass::TableClass);
+        EXPECT_EQ(analysis::IsCatalogueTable(matrix, corners), catalogue);
+    }
+}
