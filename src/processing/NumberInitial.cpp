@@ -1,6 +1,5 @@
 #include "processing/NumberInitial.h"
 
-#include "analysis/WhiteBox.h"
 #include "imaging/Canvas.h"
 #include "reading/NumberGlyphs.h"
 #include "reading/TextNormalisation.h"
@@ -90,6 +89,35 @@ JShape ChooseJ(imaging::Canvas& canvas, int height, double stroke) {
     return best;
 }
 
+// The paper's colour around a glyph: the median of each channel over the light half of the
+// box's pixels; white where the paper is white.
+QRgb PaperAround(const QImage& page, const QRect& box) {
+    const QRect area = box.intersected(page.rect());
+    std::vector<int> red, green, blue, grey;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            grey.push_back(qGray(page.pixel(x, y)));
+    }
+    if (grey.empty()) return qRgb(255, 255, 255);
+    std::vector<int> sorted = grey;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const int middle = sorted[sorted.size() / 2];
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            if (qGray(p) < middle) continue;
+            red.push_back(qRed(p));
+            green.push_back(qGreen(p));
+            blue.push_back(qBlue(p));
+        }
+    }
+    const auto median = [](std::vector<int>& v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    return qRgb(median(red), median(green), median(blue));
+}
+
 int MedianOf(std::vector<int> values) {
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     return values[values.size() / 2];
@@ -173,10 +201,16 @@ std::optional<QRect> DrawInitialJ(imaging::Canvas& canvas, const QRect& cell,
         return std::nullopt;
     }
     if (replace) {
-        // The replaced glyph goes, up to the next one's edge.
+        // The replaced glyph goes, up to the next one's edge, in the paper's colour: a white
+        // patch on a grey scan would show.
         const QRect& old = chars[0];
-        analysis::PaintWhiteBox(canvas, old.left() - 1, old.top() - 1,
-                                std::min(old.right() + 1, next.left() - 1), old.bottom() + 1);
+        const QRgb fill = canvas.FillColor();
+        canvas.SetFillColor(PaperAround(canvas.Raster(), old.adjusted(-3, -3, 3, 3)));
+        canvas.SetFillStyle(imaging::FillStyle::Solid);
+        canvas.DrawBox(old.left() - 1, old.top() - 1, std::min(old.right() + 1, next.left() - 1),
+                       old.bottom() + 1, canvas.FillColor());
+        canvas.SetFillStyle(imaging::FillStyle::Transparent);
+        canvas.SetFillColor(fill);
     }
     canvas.SetCurrentX(box.left() - j.ink.left());
     canvas.SetCurrentY(box.top() - j.ink.top());
