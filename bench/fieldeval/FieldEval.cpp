@@ -30,8 +30,8 @@
 //
 // usage: bench_fieldeval [--pages N] [--seed S] [--kind NAME] [--max-dpi D] [--threads T]
 //                        [--failures] [--save DIR] [--no-pass]
-// --failures lists every page that a mode did not handle and every page done with wrong cells,
-// with the reason; --save writes the pages robust mode did not handle, and those a pass did wrong
+// --failures lists every page that a mode did not handle, every page done with wrong cells and
+// every page a pass skipped, with the reason; --save writes the pages robust mode did not handle, and those a pass did wrong
 // or a check of its cells skipped, as PNG files into DIR;
 // --no-pass leaves out the passes.
 #include "analysis/PageAnalysis.h"
@@ -492,6 +492,10 @@ int main(int argc, char** argv) {
                             verdict.done      ? "done with wrong cells"
                             : verdict.wrong   ? "skipped, wrong cells caught"
                                               : "skipped, right cells (false alarm)",
+                            qPrintable(verdict.reason), qPrintable(page.truth.description));
+            else if (failures && passes && !verdict.done)
+                std::printf("pass   %-14s seed %-4u skipped: %s  [%s]\n",
+                            testkit::FieldKindName(job.kind), job.seed,
                             qPrintable(verdict.reason), qPrintable(page.truth.description));
             if (!saveDir.isEmpty() && (!outcomes[1].handled || verdict.wrong || verdict.checked))
                 imaging::SaveImageFile(

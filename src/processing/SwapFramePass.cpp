@@ -112,11 +112,22 @@ bool ChecksCarriedCells(PassContext& pass) {
            pass.workspace.Reader().Ready();
 }
 
+// The number written inside `cell`, read from its glyphs; the reason it must not be made J of
+// when it does not read as a drawing number.
+PassReason ReadNumberForJ(PassContext& pass, const QRect& cell, QString& read) {
+    read = ReadNumberGlyphs(pass.workspace.Reader(), pass.workspace.page.Raster(), cell).text;
+    if (read.isEmpty()) return Because(ReasonCode::NumberUnreadBeforeJ);
+    if (!reading::TakesInitialJ(read)) return BecauseOf(ReasonCode::NumberNotForJ, read);
+    return {};
+}
+
 // Makes the number's initial J on its first glyph (written inside `cell`), widens the number's
-// `region` to the J, and, where the reader can, reads the number's glyphs before and after: the
-// number must read as a drawing number before, and as that number with its J after. An empty
-// reason when the number stands so; nothing is drawn when it does not read as a number.
-PassReason RewriteInitial(PassContext& pass, const QRect& cell, QRect& region, bool readsBack) {
+// `region` to the J, and, where the reader can, reads the number's glyphs before (unless
+// `readBefore` holds that reading) and after: the number must read as a drawing number before,
+// and as that number with its J after. An empty reason when the number stands so; nothing is
+// drawn when it does not read as a number.
+PassReason RewriteInitial(PassContext& pass, const QRect& cell, QRect& region, bool readsBack,
+                          const QString* readBefore = nullptr) {
     PassReport& report = pass.report;
     imaging::Canvas& page = pass.workspace.page;
     QElapsedTimer timer;
@@ -124,12 +135,10 @@ PassReason RewriteInitial(PassContext& pass, const QRect& cell, QRect& region, b
     const auto readingTook = qScopeGuard([&] {
         report.seconds.reading += static_cast<double>(timer.nsecsElapsed()) / 1e9;
     });
-    QString numberRead;
-    if (readsBack) {
-        numberRead = ReadNumberGlyphs(pass.workspace.Reader(), page.Raster(), cell).text;
-        if (numberRead.isEmpty()) return Because(ReasonCode::NumberUnreadBeforeJ);
-        if (!reading::TakesInitialJ(numberRead))
-            return BecauseOf(ReasonCode::NumberNotForJ, numberRead);
+    QString numberRead = readBefore ? *readBefore : QString();
+    if (readsBack && !readBefore) {
+        const PassReason unfit = ReadNumberForJ(pass, cell, numberRead);
+        if (!unfit.Empty()) return unfit;
     }
     const InitialEdit edit = InitialEditFor(numberRead);
     if (edit == InitialEdit::AlreadyJ) {
@@ -189,11 +198,13 @@ PassReason EditTablePageRobustly(PassContext& pass) {
     if (number.isEmpty()) return Because(ReasonCode::NumberNotRewritten);
     // Read before anything is drawn: a page whose number does not read as one is left as it is.
     const bool readsBack = pass.workspace.Reader().Ready();
+    QString read;
     if (readsBack) {
-        const QString read =
-            ReadNumberGlyphs(pass.workspace.Reader(), page.Raster(), number).text;
-        if (read.isEmpty()) return Because(ReasonCode::NumberUnreadBeforeJ);
-        if (!reading::TakesInitialJ(read)) return BecauseOf(ReasonCode::NumberNotForJ, read);
+        QElapsedTimer timer;
+        timer.start();
+        const PassReason unfit = ReadNumberForJ(pass, number, read);
+        pass.report.seconds.reading += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        if (!unfit.Empty()) return unfit;
     }
 
     std::optional<analysis::TableEditFlags> editFlags;
@@ -211,8 +222,9 @@ PassReason EditTablePageRobustly(PassContext& pass) {
                                 table.bottomRight.y() + 5, number.left() - 1,
                                 matrix.Height() - 51);
     }
+    // The edits above stop short of the number: it reads as it was read.
     QRect region = number;
-    return RewriteInitial(pass, number, region, readsBack);
+    return RewriteInitial(pass, number, region, readsBack, readsBack ? &read : nullptr);
 }
 
 void SwapTablePage(PassContext& pass) {
