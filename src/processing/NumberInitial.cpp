@@ -19,6 +19,7 @@ namespace {
 const QString kInitialFont = QStringLiteral("Times New Roman");
 constexpr int kProbePixels = 100;  // the size the J's shape is first measured at
 constexpr double kTallShare = 0.6;  // of the line's height: a glyph the J's height is taken from
+constexpr int kTallestLine = 600;   // pixels: taller "glyphs" are no drawing number's
 
 // The J as the canvas prints it in its current font: where its ink lies from the print position
 // (the top-left of the text cell), and its stem.
@@ -177,7 +178,7 @@ std::optional<QRect> DrawInitialJ(imaging::Canvas& canvas, const QRect& cell,
         }
         if (i + 1 < chars.size()) gaps.push_back(chars[i + 1].left() - chars[i].right() - 1);
     }
-    if (heights.empty()) return std::nullopt;
+    if (heights.empty() || lineHeight > kTallestLine) return std::nullopt;
     // A Latin initial gives its own height and foot; a CJK one is taller than the figures the J
     // must match.
     const bool ownHeight = replace && !cjk;

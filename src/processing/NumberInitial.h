@@ -49,8 +49,8 @@ InitialEdit InitialEditFor(const QString& number);
 
 // Draws the J the edit asks for on the canvas, over the number written inside `cell`; the number
 // was read as `number` (empty when unread). The box of the J's ink; nullopt when the number's
-// glyphs were not found (or, for a J put before them, there is no room inside the cell), and then
-// nothing is drawn. AlreadyJ draws nothing and gives an empty box.
+// glyphs were not found (or are more than 600 pixels high, or, for a J put before them, there is
+// no room inside the cell), and then nothing is drawn. AlreadyJ draws nothing and gives an empty box.
 std::optional<QRect> DrawInitialJ(imaging::Canvas& canvas, const QRect& cell,
                                   const QString& number, InitialEdit edit);
 
