@@ -19,7 +19,10 @@
 //   - the page was drawn as a table page and composed as a frame page, or the other way round,
 //   - it was not turned upright as it was drawn,
 //   - on a frame page the title or the number cell it looked up covers less than 70 % of the
-//     cell drawn there (intersection over union), on the page as the pass left it.
+//     cell drawn there (intersection over union), on the page as the pass left it,
+//   - on a frame page the number carried into the result, read back from the result's number
+//     cell, is not the number drawn with its initial made J (J put before a first figure; a J
+//     first kept), where the reader has its models (the "number" column counts these).
 // That count, the pages a clerk would ship wrong, is the headline. A page the checks of the
 // carried cells skipped is counted as caught when its cells were wrong so, and as skipped wrongly
 // (a false alarm) when they were right. (The batch's check against its set needs a set, which
@@ -27,8 +30,8 @@
 //
 // usage: bench_fieldeval [--pages N] [--seed S] [--kind NAME] [--max-dpi D] [--threads T]
 //                        [--failures] [--save DIR] [--no-pass]
-// --failures lists every page that a mode did not handle and every page done with wrong cells,
-// with the reason; --save writes the pages robust mode did not handle, and those a pass did wrong
+// --failures lists every page that a mode did not handle, every page done with wrong cells and
+// every page a pass skipped, with the reason; --save writes the pages robust mode did not handle, and those a pass did wrong
 // or a check of its cells skipped, as PNG files into DIR;
 // --no-pass leaves out the passes.
 #include "analysis/PageAnalysis.h"
@@ -40,7 +43,10 @@
 #include "imaging/Rotation.h"
 #include "processing/Straightening.h"
 #include "processing/DrawingFolder.h"
+#include "processing/NumberInitial.h"
 #include "processing/Pass.h"
+#include "reading/NumberCheck.h"
+#include "reading/TextNormalisation.h"
 #include "samples/SampleSet.h"
 #include "testkit/FieldPages.h"
 
@@ -205,6 +211,7 @@ struct PassVerdict {
     // Done with wrong cells; or, for a page a check of the carried cells skipped, rightly so.
     bool wrong = false;
     bool checked = false;  // skipped by a check of the carried cells
+    bool numberWrong = false;  // done, and the result's number reads otherwise than it should
     processing::ReasonCode code = processing::ReasonCode::None;
     QString reason;      // what was wrong, or why the pass did not finish the page
 };
@@ -285,6 +292,31 @@ QString CarriedFault(const testkit::FieldPage& page, const processing::PassRepor
     return {};
 }
 
+// What is wrong with the number the result carries: read back from the standard frame's number
+// cell of the written result, it must be the number drawn with its initial made J. Empty when it
+// reads so, or cannot be read at all.
+QString CarriedNumberFault(const testkit::FieldPage& page, const processing::PassReport& report,
+                           const processing::StandardFrameSnapshot& standard,
+                           reading::TextReader& reader) {
+    QString drawn;
+    for (const testkit::BlockText& text : page.truth.block.texts) {
+        if (text.role == testkit::CellRole::Number) drawn = text.text;
+    }
+    if (drawn.isEmpty() || !standard.frame.regions.number) return {};
+    const QString expected = reading::NumberWithInitialJ(reading::NormaliseNumber(drawn));
+    QImage written;
+    if (!imaging::ReadImageFile(report.output, written))
+        return QStringLiteral("result not read back");
+    const QRect& cell = *standard.frame.regions.number;
+    QString read = processing::ReadBackNumber(reader, written, cell, expected);
+    if (read == expected) return {};
+    // A number too small for its glyphs to be told apart is read as the cell's text.
+    if (read.isEmpty()) read = reader.Read(written, cell, reading::TextKind::Number).text;
+    // Nothing read is no wrong number: the reader could not tell.
+    if (read == expected || read.isEmpty()) return {};
+    return QStringLiteral("number reads \"%1\", drawn \"%2\"").arg(read, expected);
+}
+
 // Runs the frame swap over the page as a batch would and judges what it reported done, and
 // what the checks of the carried cells skipped.
 PassVerdict EvaluatePass(const testkit::FieldPage& page, const QString& folder, const QString& name,
@@ -310,10 +342,15 @@ PassVerdict EvaluatePass(const testkit::FieldPage& page, const QString& folder, 
     }
     const processing::PassReport report = processing::RunPass(input, workspace);
     QFile::remove(path);
-    if (!report.output.isEmpty()) QFile::remove(report.output);
     verdict.done = report.outcome == processing::PassOutcome::Done;
     verdict.checked = IsCellCheck(report.reason.code);
-    const QString fault = CarriedFault(page, report, title, number);
+    QString fault = CarriedFault(page, report, title, number);
+    if (verdict.done && fault.isEmpty() && page.truth.drawingClass == 8 &&
+        workspace.Reader().Ready()) {
+        fault = CarriedNumberFault(page, report, standard, workspace.Reader());
+        verdict.numberWrong = !fault.isEmpty();
+    }
+    if (!report.output.isEmpty()) QFile::remove(report.output);
     if (verdict.done) {
         verdict.wrong = !fault.isEmpty();
         verdict.reason = fault;
@@ -331,6 +368,7 @@ struct Tally {
     double ms[2] = {0, 0};
     int done = 0;       // pages a pass reported done
     int doneWrong = 0;  // of those, done with wrong cells
+    int numberWrong = 0;  // of those, done with a number that reads wrong in the result
     int caught = 0;     // skipped by a check of the carried cells, which were wrong
     int falseAlarm = 0; // skipped by a check of the carried cells, which were right
 };
@@ -445,6 +483,7 @@ int main(int argc, char** argv) {
             }
             tally.done += verdict.done ? 1 : 0;
             tally.doneWrong += verdict.done && verdict.wrong ? 1 : 0;
+            tally.numberWrong += verdict.numberWrong ? 1 : 0;
             tally.caught += verdict.checked && verdict.wrong ? 1 : 0;
             tally.falseAlarm += verdict.checked && !verdict.wrong ? 1 : 0;
             if (failures && (verdict.wrong || verdict.checked))
@@ -453,6 +492,10 @@ int main(int argc, char** argv) {
                             verdict.done      ? "done with wrong cells"
                             : verdict.wrong   ? "skipped, wrong cells caught"
                                               : "skipped, right cells (false alarm)",
+                            qPrintable(verdict.reason), qPrintable(page.truth.description));
+            else if (failures && passes && !verdict.done)
+                std::printf("pass   %-14s seed %-4u skipped: %s  [%s]\n",
+                            testkit::FieldKindName(job.kind), job.seed,
                             qPrintable(verdict.reason), qPrintable(page.truth.description));
             if (!saveDir.isEmpty() && (!outcomes[1].handled || verdict.wrong || verdict.checked))
                 imaging::SaveImageFile(
@@ -470,16 +513,18 @@ int main(int argc, char** argv) {
     for (std::thread& t : pool)
         t.join();
 
-    std::printf("\n%-16s %6s  %-16s %-16s %10s %10s %6s %11s %7s %7s\n", "kind", "pages", "exact",
-                "robust", "exact ms", "robust ms", "done", "done wrong", "caught", "false");
+    std::printf("\n%-16s %6s  %-16s %-16s %10s %10s %6s %11s %7s %7s %7s\n", "kind", "pages",
+                "exact", "robust", "exact ms", "robust ms", "done", "done wrong", "number",
+                "caught", "false");
     Tally total;
     const auto line = [&](const char* name, const Tally& t) {
-        std::printf("%-16s %6d  %-16s %-16s %10.0f %10.0f %6s %11s %7s %7s\n", name, t.pages,
+        std::printf("%-16s %6d  %-16s %-16s %10.0f %10.0f %6s %11s %7s %7s %7s\n", name, t.pages,
                     qPrintable(Percent(t.handled[0], t.pages)),
                     qPrintable(Percent(t.handled[1], t.pages)), t.ms[0] / std::max(t.pages, 1),
                     t.ms[1] / std::max(t.pages, 1),
                     passes ? qPrintable(QString::number(t.done)) : "-",
                     passes ? qPrintable(QString::number(t.doneWrong)) : "-",
+                    passes ? qPrintable(QString::number(t.numberWrong)) : "-",
                     passes ? qPrintable(QString::number(t.caught)) : "-",
                     passes ? qPrintable(QString::number(t.falseAlarm)) : "-");
     };
@@ -489,6 +534,7 @@ int main(int argc, char** argv) {
         total.pages += t.pages;
         total.done += t.done;
         total.doneWrong += t.doneWrong;
+        total.numberWrong += t.numberWrong;
         total.caught += t.caught;
         total.falseAlarm += t.falseAlarm;
         for (int m = 0; m < 2; ++m) {
@@ -506,7 +552,8 @@ int main(int argc, char** argv) {
         std::printf(
             "done wrong: pages a whole frame-swap pass (robust analysis, standard frame applied, "
             "saving on) reported done although they were composed from the wrong cells, turned "
-            "wrong or taken for the wrong class. Aim: 0.\ncaught / false: pages the checks of the "
-            "carried cells skipped whose cells were wrong / right.\n");
+            "wrong or taken for the wrong class, or whose number reads back wrong from the result "
+            "(number: these). Aim: 0.\ncaught / false: pages the checks of the carried cells "
+            "skipped whose cells were wrong / right.\n");
     return 0;
 }

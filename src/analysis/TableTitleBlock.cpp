@@ -6,7 +6,10 @@
 #include "imaging/Canvas.h"
 #include "imaging/Rounding.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace analysis {
 
@@ -21,6 +24,13 @@ constexpr int kSignatureWidth = 49;  // columns of the compiled-by item's first 
 constexpr int kNumberDepth = 96;     // rows under the number's first ink row searched for its end
 constexpr int kNumberReach = 200;    // columns left of the number's right end it may start
 constexpr int kInitialReach = 150;   // columns after the number's start its first gap may lie
+// A catalogue's table: at least this share of the page's width across, this many rows, none
+// taller than this share of the table; a rule runs across this share of it, within a few rows.
+constexpr double kCatalogueWidth = 0.5;
+constexpr int kLeastRows = 3;
+constexpr double kTallestRow = 0.4;
+constexpr double kRuleShare = 0.8;
+constexpr int kRuleSlack = 2;  // rows
 
 // The character of the returned flags that each edit sets.
 
@@ -160,41 +170,106 @@ void KeepOnlyCompilerItem(imaging::Canvas& canvas, imaging::Canvas& scratch, con
     flags.compilerItem = true;
 }
 
+}  // namespace
+
+TableNumberSearch FindTableNumber(const BinaryMatrix& m, const CornerPoints& corners) {
+    TableNumberSearch found;
+    const bool inside = RunMatrixStep([&] {
+        const QPoint br = corners.bottomRight;
+        const int width = m.Width(), height = m.Height();
+        const int firstRow = br.y() + kBelowTable, lastRow = height - 3;
+        const int rightmost = width - 1 - kPageBorder, leftmost = RoundToInt((width - 1) * 0.8);
+        const int right = FirstColumnWith(m, BelowOrLeft, rightmost, leftmost, firstRow, lastRow);
+        const int firstInk = FirstRowWith(m, BelowOrLeft, rightmost, leftmost, firstRow, lastRow);
+        int top = firstInk > 0 ? firstInk - 1 : 0;
+        if (!(right > 0 && top > br.y())) return;
+
+        const int left =
+            FirstColumnWith(m, BelowOrRight, right - kNumberReach, right, firstRow, lastRow);
+        if (top + kNumberDepth > height - 1) {
+            found.endsEarly = true;
+            return;
+        }
+        int bottom = 0;
+        for (int y = top + kNumberDepth; y >= top && bottom == 0; --y) {
+            for (int x = left; x <= width - 3; ++x) {
+                if (AboveOrRight(m, x, y)) {
+                    bottom = y + 1;
+                    break;
+                }
+            }
+        }
+        // Only the number's last line counts: cut at the last light row above its bottom.
+        for (int y = bottom - 1; y >= top; --y) {
+            if (CountDarkInRow(m, y, left, right) == 0) {
+                top = y;
+                break;
+            }
+        }
+        if (left > (width - 1) * 0.6 && left < right && top > (height - 1) * 0.5 && top < bottom)
+            found.box = QRect(QPoint(left, top), QPoint(right, bottom));
+    });
+    if (!inside) found = {true, std::nullopt};
+    return found;
+}
+
+bool IsCatalogueTable(const BinaryMatrix& m, const CornerPoints& corners) {
+    const int x1 = std::max({corners.topLeft.x(), corners.bottomLeft.x(), 0});
+    const int x2 = std::min({corners.topRight.x(), corners.bottomRight.x(), m.Width() - 1});
+    const int y1 = std::max({std::min(corners.topLeft.y(), corners.topRight.y()), 0});
+    const int y2 =
+        std::min({std::max(corners.bottomLeft.y(), corners.bottomRight.y()), m.Height() - 1});
+    if (x2 - x1 + 1 < kCatalogueWidth * m.Width() || y2 - y1 < kLeastRows) return false;
+    // Each column's ink within a few rows of a row counts for it: a rule a scan left a little
+    // aslant is still one rule.
+    std::vector<int> across(size_t(y2 - y1 + 1), 0);
+    std::vector<std::uint8_t> near(size_t(x2 - x1 + 1));
+    for (int y = y1; y <= y2; ++y) {
+        std::fill(near.begin(), near.end(), std::uint8_t{0});
+        for (int dy = -kRuleSlack; dy <= kRuleSlack; ++dy) {
+            if (y + dy < 0 || y + dy >= m.Height()) continue;
+            const std::uint8_t* row = m.Row(y + dy);
+            for (int x = x1; x <= x2; ++x)
+                near[size_t(x - x1)] |= row[x];
+        }
+        across[size_t(y - y1)] = static_cast<int>(std::count(near.begin(), near.end(), 1));
+    }
+    // The rules across, as the rows they pass; rows of one rule lie together.
+    std::vector<int> rules;
+    const int least = RoundToInt(kRuleShare * (x2 - x1 + 1));
+    for (int y = y1; y <= y2; ++y) {
+        if (across[size_t(y - y1)] < least) continue;
+        if (rules.empty() || y - rules.back() > 2 * kRuleSlack + 1) {
+            rules.push_back(y);
+        } else {
+            rules.back() = y;
+        }
+    }
+    // The table's own top and bottom edges part its rows too.
+    rules.insert(rules.begin(), y1);
+    rules.push_back(y2);
+    int parted = 0, tallest = 0;
+    for (size_t i = 1; i < rules.size(); ++i) {
+        const int row = rules[i] - rules[i - 1];
+        if (row > 2 * kRuleSlack + 1) ++parted;
+        tallest = std::max(tallest, row);
+    }
+    return parted >= kLeastRows && tallest <= kTallestRow * (y2 - y1);
+}
+
+namespace {
+
 // Replaces the first letter of the drawing number under the table's bottom-right corner with "J".
 // False when the number's window passes the last row (the routine then ends).
 bool ReplaceNumberInitial(imaging::Canvas& canvas, const BinaryMatrix& m,
                           const CornerPoints& corners, bool keepOnlyCompilerItem,
                           TableEditFlags& flags) {
-    const QPoint br = corners.bottomRight;
+    const TableNumberSearch search = FindTableNumber(m, corners);
+    if (search.endsEarly) return false;
+    if (!search.box) return true;
     const int width = m.Width(), height = m.Height();
-    const int firstRow = br.y() + kBelowTable, lastRow = height - 3;
-    const int rightmost = width - 1 - kPageBorder, leftmost = RoundToInt((width - 1) * 0.8);
-    const int right = FirstColumnWith(m, BelowOrLeft, rightmost, leftmost, firstRow, lastRow);
-    const int firstInk = FirstRowWith(m, BelowOrLeft, rightmost, leftmost, firstRow, lastRow);
-    int top = firstInk > 0 ? firstInk - 1 : 0;
-    if (!(right > 0 && top > br.y())) return true;
-
-    const int left =
-        FirstColumnWith(m, BelowOrRight, right - kNumberReach, right, firstRow, lastRow);
-    if (top + kNumberDepth > height - 1) return false;
-    int bottom = 0;
-    for (int y = top + kNumberDepth; y >= top && bottom == 0; --y) {
-        for (int x = left; x <= width - 3; ++x) {
-            if (AboveOrRight(m, x, y)) {
-                bottom = y + 1;
-                break;
-            }
-        }
-    }
-    // Only the number's last line counts: cut at the last light row above its bottom.
-    for (int y = bottom - 1; y >= top; --y) {
-        if (CountDarkInRow(m, y, left, right) == 0) {
-            top = y;
-            break;
-        }
-    }
-    if (!(left > (width - 1) * 0.6 && left < right && top > (height - 1) * 0.5 && top < bottom))
-        return true;
+    const QPoint br = corners.bottomRight;
+    const int left = search.box->left(), top = search.box->top(), bottom = search.box->bottom();
 
     int end = -1;
     for (int x = left; x <= left + kInitialReach; ++x) {

@@ -50,6 +50,22 @@ struct TableEditFlags {
     friend bool operator==(const TableEditFlags&, const TableEditFlags&) = default;
 };
 
+// The drawing number under the table's bottom-right corner, as the number's edit finds it: the
+// box from its first ink column (at most 200 columns left of its right end) to its right end, over
+// its last line. `endsEarly` when the search's window passes the last row or reads outside the
+// matrix (the routine would end there); no box when the searches or the plausibility test fail.
+struct TableNumberSearch {
+    bool endsEarly = false;
+    std::optional<QRect> box;
+};
+TableNumberSearch FindTableNumber(const BinaryMatrix& matrix, const CornerPoints& corners);
+
+// Whether the table between the corners is one a table page holds, a catalogue or a list: it runs
+// across at least half the page's width, and rules across it part at least three rows, none of
+// them more than two fifths of the table's height (a frame page cut short through its title block
+// has its whole drawing in one "row"). Reads outside the matrix count as light.
+bool IsCatalogueTable(const BinaryMatrix& matrix, const CornerPoints& corners);
+
 // Makes the edits that the options switch on, in the order top line, compiled-by item, number's
 // initial, and returns which were made; nullopt when the routine ended early (no ink in the top
 // line's profile, the number's window passed the last row, or a read outside the matrix), leaving

@@ -6,6 +6,7 @@
 
 #include <QRect>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -26,6 +27,14 @@ void EditContent(PassContext& pass, analysis::DrawingClass drawingClass) {
     // The drawing number's cell is never overwritten by an edit: the numbers are what the set is
     // catalogued by. Who means it names another number cell first.
     const CellRef numberCell = options.drawingFrameRegions.number;
+    // The cells are found by row and column: a block measured wrong would have other cells
+    // rewritten. Where the title and number do not stand where the entries say, nothing is.
+    const bool edits = std::any_of(options.cellEdits.begin(), options.cellEdits.end(),
+                                   [](const std::optional<CellEdit>& e) { return e.has_value(); });
+    if (edits) {
+        const PassReason doubt = pass.JudgeEntryCells();
+        if (!doubt.Empty()) return pass.Skip(doubt);
+    }
 
     bool edited = false;
     const double fontSize = page.FontSize();

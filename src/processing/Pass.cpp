@@ -6,12 +6,15 @@
 #include "imaging/ImageFile.h"
 #include "imaging/Rotation.h"
 #include "imaging/Rounding.h"
+#include "processing/CarriedCells.h"
 #include "processing/DrawingFolder.h"
 #include "processing/FinishedResult.h"
 #include "processing/PassContext.h"
+#include "processing/StandardFrame.h"
 #include "processing/StatusTexts.h"
 #include "processing/Straightening.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTime>
 
@@ -111,6 +114,42 @@ void PassContext::MeasureTitleBlock(imaging::Canvas* outline) {
 
 std::optional<analysis::TitleBlockCell> PassContext::LookUp(analysis::CellRef cell) const {
     return layout.titleBlock.At(cell);
+}
+
+std::optional<reading::Reading> PassContext::ReadLabelBeside(analysis::CellRef cell) {
+    if (cell.column <= 1) return std::nullopt;
+    const std::optional<analysis::TitleBlockCell> label = LookUp({cell.row, cell.column - 1});
+    if (!label) return std::nullopt;
+    return workspace.Reader().Read(workspace.page.Raster(), label->inside.adjusted(3, 2, -3, -2),
+                                   reading::TextKind::Title);
+}
+
+PassReason PassContext::JudgeEntryCells() {
+    if (Mode() != analysis::AnalysisMode::Robust || !workspace.Reader().Ready()) return {};
+    // A standard frame is a template in every mode: its block is its own, not the set's.
+    if (IsStandardFrame() || IsStandardFrameName(input.file)) return {};
+    const analysis::CellRef titleRef = options.drawingFrameRegions.title;
+    const analysis::CellRef numberRef = options.drawingFrameRegions.number;
+    const std::optional<analysis::TitleBlockCell> title = LookUp(titleRef);
+    const std::optional<analysis::TitleBlockCell> number = LookUp(numberRef);
+    if (!title || !number) return {};
+    QElapsedTimer timer;
+    timer.start();
+    reading::TextReader& reader = workspace.Reader();
+    const QImage& page = workspace.page.Raster();
+    // The regions as a frame swap cuts them from the cells.
+    const QRect titleRegion = title->inside.adjusted(3, 2, -3, -2);
+    const QRect numberRegion = number->inside.adjusted(3, 2, -3, -2);
+    CarriedReadings read;
+    read.title = reader.Read(page, titleRegion, reading::TextKind::Title);
+    read.number = reader.Read(page, numberRegion, reading::TextKind::Number);
+    // An empty cell says nothing about where the block's cells lie: a date cell is edited
+    // whether the title is filled in or not.
+    const LabelsToRead labels = LabelsNeeded(read);
+    if (labels.title) read.titleLabel = ReadLabelBeside(titleRef);
+    if (labels.number) read.numberLabel = ReadLabelBeside(numberRef);
+    report.seconds.reading += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    return JudgeCarriedCells(read);
 }
 
 analysis::AnalysisMode PassContext::Mode() const {

@@ -6,6 +6,7 @@
 #include "analysis/PageAnalysis.h"
 #include "analysis/PageLayout.h"
 #include "processing/Pass.h"
+#include "reading/TextReader.h"
 
 #include <QElapsedTimer>
 
@@ -45,6 +46,14 @@ class PassContext final {
     void MeasureTitleBlock(imaging::Canvas* outline);
     // The cell of the measured title block; nullopt when the block has no such cell.
     std::optional<analysis::TitleBlockCell> LookUp(analysis::CellRef cell) const;
+
+    // The label cell to the left of `cell`, read; nullopt where the block has none.
+    std::optional<reading::Reading> ReadLabelBeside(analysis::CellRef cell);
+    // In the robust analysis with the reader's models, the title and number cells the region
+    // entries name, read and judged as a frame swap judges the cells it carries (CarriedCells.h),
+    // before an edit relies on the block as measured. Why the block must not be edited; empty
+    // when nothing speaks against it, or nothing could be read.
+    PassReason JudgeEntryCells();
 
     // The analysis the options ask for.
     analysis::AnalysisMode Mode() const;

@@ -50,6 +50,14 @@ enum class ReasonCode {
     TitleLabelOfOther,          // the label beside the title cell names another field (detail)
     NumberLabelOfOther,         // the label beside the number cell names another field (detail)
     TitleBlockUnlikeSet,        // cells not read as a title and a number, in a block unlike the set's
+    NumberNotForJ,              // the number read (detail) is no drawing number to make J of
+    NumberUnreadBeforeJ,        // the number could not be read, so its initial was not made J
+    NumberGlyphsNotFound,       // the number's glyphs were not found, so no J was drawn
+    InitialMisread,             // with its J, the number reads (detail) not as it should
+    InitialUnreadable,          // with its J, the number could not be read
+    InitialPutBefore,           // warning: the number begins with a figure; J put before (detail)
+    NumberAlreadyJ,             // warning: the number (detail) begins with J and stays as it is
+    TableNotCatalogue,          // the table does not run across the page as a catalogue's does
 };
 
 struct PassReason {

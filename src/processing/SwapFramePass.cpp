@@ -4,9 +4,12 @@
 #include "analysis/MatrixStep.h"
 #include "analysis/SourceRegions.h"
 #include "analysis/TableTitleBlock.h"
+#include "analysis/WhiteBox.h"
 #include "imaging/ImageFile.h"
+#include "imaging/Rounding.h"
 #include "processing/CarriedCells.h"
 #include "processing/DrawingFolder.h"
+#include "processing/NumberInitial.h"
 #include "processing/PassContext.h"
 #include "reading/NumberCheck.h"
 
@@ -131,14 +134,119 @@ bool ChecksCarriedCells(PassContext& pass) {
            pass.workspace.Reader().Ready();
 }
 
-// The label cell to the left of `ref`, read; nullopt where the table has none.
-std::optional<reading::Reading> ReadLabelBeside(PassContext& pass, CellRef ref) {
-    if (ref.column <= 1) return std::nullopt;
-    const std::optional<analysis::TitleBlockCell> label = pass.LookUp({ref.row, ref.column - 1});
-    if (!label) return std::nullopt;
-    return pass.workspace.Reader().Read(pass.workspace.page.Raster(),
-                                        label->inside.adjusted(3, 2, -3, -2),
-                                        reading::TextKind::Title);
+// The number written inside `cell`, read from its glyphs; the reason it must not be made J of
+// when it does not read as a drawing number.
+PassReason ReadNumberForJ(PassContext& pass, const QRect& cell, QString& read) {
+    read = ReadNumberGlyphs(pass.workspace.Reader(), pass.workspace.page.Raster(), cell).text;
+    if (read.isEmpty()) return Because(ReasonCode::NumberUnreadBeforeJ);
+    if (!reading::TakesInitialJ(read)) return BecauseOf(ReasonCode::NumberNotForJ, read);
+    return {};
+}
+
+// Makes the number's initial J on its first glyph (written inside `cell`), widens the number's
+// `region` to the J, and, where the reader can, reads the number's glyphs before (unless
+// `readBefore` holds that reading) and after: the number must read as a drawing number before,
+// and as that number with its J after. An empty reason when the number stands so; nothing is
+// drawn when it does not read as a number.
+PassReason RewriteInitial(PassContext& pass, const QRect& cell, QRect& region, bool readsBack,
+                          const QString* readBefore = nullptr) {
+    PassReport& report = pass.report;
+    imaging::Canvas& page = pass.workspace.page;
+    QElapsedTimer timer;
+    timer.start();
+    const auto readingTook = qScopeGuard([&] {
+        report.seconds.reading += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    });
+    QString numberRead = readBefore ? *readBefore : QString();
+    if (readsBack && !readBefore) {
+        const PassReason unfit = ReadNumberForJ(pass, cell, numberRead);
+        if (!unfit.Empty()) return unfit;
+    }
+    const InitialEdit edit = InitialEditFor(numberRead);
+    if (edit == InitialEdit::AlreadyJ) {
+        report.warnings.push_back(BecauseOf(ReasonCode::NumberAlreadyJ, numberRead));
+        return {};
+    }
+    const std::optional<QRect> j = DrawInitialJ(page, cell, numberRead, edit);
+    if (!j) return Because(ReasonCode::NumberGlyphsNotFound);
+    region |= j->adjusted(-1, -1, 1, 1);
+    if (!readsBack) return {};
+    const QString expected = reading::NumberWithInitialJ(numberRead);
+    const QString back =
+        ReadBackNumber(pass.workspace.Reader(), page.Raster(), cell | *j, expected);
+    if (back.isEmpty()) return Because(ReasonCode::InitialUnreadable);
+    if (back != expected) return BecauseOf(ReasonCode::InitialMisread, back);
+    if (edit == InitialEdit::PutBefore)
+        report.warnings.push_back(BecauseOf(ReasonCode::InitialPutBefore, expected));
+    return {};
+}
+
+// The number under a table page's table, widened from where the number's edit finds it (at most
+// 200 columns short of its right end) to its whole line: leftwards while the gaps stay narrower
+// than the line is high, never past the page's middle. With a margin, so that its glyphs stand
+// clear of the box's edge.
+QRect WholeTableNumber(const analysis::BinaryMatrix& m, const QRect& found) {
+    const int height = found.height();
+    const int middle = m.Width() / 2;
+    int left = found.left();
+    int gap = 0;
+    for (int x = found.left() - 1; x > middle && gap <= height; --x) {
+        if (analysis::CountDarkInColumn(m, x, found.top(), found.bottom()) > 0) {
+            left = x;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    const QRect margin(QPoint(0, 0), QPoint(m.Width() - 1, m.Height() - 1));
+    return QRect(QPoint(left, found.top()), found.bottomRight())
+        .adjusted(-3, -3, 3, 3)
+        .intersected(margin);
+}
+
+// The table page's number edit in the robust analysis: the table must be a catalogue's, the
+// number under it must read as a drawing number; the edits above it are made, then the J on the
+// number's first glyph, read back. An empty reason when the page stands edited.
+PassReason EditTablePageRobustly(PassContext& pass) {
+    const ProcessingOptions& o = pass.options;
+    const analysis::CornerPoints& table = pass.layout.frame;
+    const analysis::BinaryMatrix& matrix = pass.workspace.matrix;
+    imaging::Canvas& page = pass.workspace.page;
+    if (!analysis::IsCatalogueTable(matrix, table)) return Because(ReasonCode::TableNotCatalogue);
+    const analysis::TableNumberSearch search = analysis::FindTableNumber(matrix, table);
+    if (!search.box) return Because(ReasonCode::NumberNotRewritten);
+    QRect number;
+    analysis::RunMatrixStep([&] { number = WholeTableNumber(matrix, *search.box); });
+    if (number.isEmpty()) return Because(ReasonCode::NumberNotRewritten);
+    // Read before anything is drawn: a page whose number does not read as one is left as it is.
+    const bool readsBack = pass.workspace.Reader().Ready();
+    QString read;
+    if (readsBack) {
+        QElapsedTimer timer;
+        timer.start();
+        const PassReason unfit = ReadNumberForJ(pass, number, read);
+        pass.report.seconds.reading += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        if (!unfit.Empty()) return unfit;
+    }
+
+    std::optional<analysis::TableEditFlags> editFlags;
+    analysis::RunMatrixStep([&] {
+        const analysis::TableEditOptions edits{o.replaceTopLeftLine, o.topLeftLineText,
+                                               o.keepOnlyCompilerItem, false};
+        const StandardFrameCompilerCell frame(pass.input.standard, pass.input.folder);
+        editFlags = analysis::EditTableTitleBlock(page, pass.workspace.scratch, matrix, table,
+                                                  edits, &frame);
+    });
+    if (!editFlags) return Because(ReasonCode::NumberNotRewritten);
+    // The rest of the signature line, up to the number, goes as the number's edit clears it.
+    if (o.keepOnlyCompilerItem && number.left() - 1 > matrix.Width() / 2) {
+        analysis::PaintWhiteBox(page, imaging::RoundToInt((matrix.Width() - 1) / 2.0),
+                                table.bottomRight.y() + 5, number.left() - 1,
+                                matrix.Height() - 51);
+    }
+    // The edits above stop short of the number: it reads as it was read.
+    QRect region = number;
+    return RewriteInitial(pass, number, region, readsBack, readsBack ? &read : nullptr);
 }
 
 void SwapTablePage(PassContext& pass) {
@@ -147,18 +255,24 @@ void SwapTablePage(PassContext& pass) {
     if (pass.options.deskewTable) pass.Straighten();
     const analysis::CornerPoints& table = pass.layout.frame;
     report.highlights.outline = SpanOf(table.topLeft, table.bottomRight);
-    std::optional<analysis::TableEditFlags> editFlags;
-    analysis::RunMatrixStep([&] {
-        const ProcessingOptions& o = pass.options;
-        const analysis::TableEditOptions edits{o.replaceTopLeftLine, o.topLeftLineText,
-                                               o.keepOnlyCompilerItem, o.tableNumberInitialToJ};
-        const StandardFrameCompilerCell frame(pass.input.standard, pass.input.folder);
-        editFlags = analysis::EditTableTitleBlock(pass.workspace.page, pass.workspace.scratch,
-                                                  pass.workspace.matrix, table, edits, &frame);
-    });
-    // Only a page whose drawing number was rewritten is a finished as-built page.
-    if (!editFlags || !editFlags->numberInitial)
-        return pass.Skip(Because(ReasonCode::NumberNotRewritten));
+    if (pass.Mode() == analysis::AnalysisMode::Robust && pass.options.tableNumberInitialToJ) {
+        const PassReason failed = EditTablePageRobustly(pass);
+        if (!failed.Empty()) return pass.Skip(failed);
+    } else {
+        std::optional<analysis::TableEditFlags> editFlags;
+        analysis::RunMatrixStep([&] {
+            const ProcessingOptions& o = pass.options;
+            const analysis::TableEditOptions edits{o.replaceTopLeftLine, o.topLeftLineText,
+                                                   o.keepOnlyCompilerItem,
+                                                   o.tableNumberInitialToJ};
+            const StandardFrameCompilerCell frame(pass.input.standard, pass.input.folder);
+            editFlags = analysis::EditTableTitleBlock(pass.workspace.page, pass.workspace.scratch,
+                                                      pass.workspace.matrix, table, edits, &frame);
+        });
+        // Only a page whose drawing number was rewritten is a finished as-built page.
+        if (!editFlags || !editFlags->numberInitial)
+            return pass.Skip(Because(ReasonCode::NumberNotRewritten));
+    }
     if (!pass.options.autoSave) return pass.Done(Because(ReasonCode::SavingOff));
     const PassReason failed = pass.Save(pass.workspace.page.Raster());
     if (failed.Empty()) {
@@ -223,7 +337,7 @@ void SwapFramePage(PassContext& pass) {
     const std::optional<analysis::TitleBlockCell> number = pass.LookUp(numberRef);
     const QRect none(QPoint(0, 0), QPoint(0, 0));
     const QRect titleCell = title ? title->inside : none;
-    const QRect numberCell = number ? number->inside : none;
+    const QRect numberInside = number ? number->inside : none;
     // How far inside the frame the drawing starts: its left border's thickness, probed 100
     // pixels below the corner.
     int border = kMinBorder;
@@ -238,8 +352,8 @@ void SwapFramePage(PassContext& pass) {
                                 QPoint(frame.topRight.x() - border, titleCell.top() - border));
     regions.title = QRect(QPoint(titleCell.left() + 3, titleCell.top() + 2),
                           QPoint(titleCell.right() - 3, titleCell.bottom() - 2));
-    regions.number = QRect(QPoint(numberCell.left() + 3, numberCell.top() + 2),
-                           QPoint(numberCell.right() - 3, numberCell.bottom() - 2));
+    regions.number = QRect(QPoint(numberInside.left() + 3, numberInside.top() + 2),
+                           QPoint(numberInside.right() - 3, numberInside.bottom() - 2));
     if (pass.layout.titleBlock.Empty()) return pass.Skip(Because(ReasonCode::GridNotMeasured));
     if (!title) return pass.Skip(BecauseOfCell(ReasonCode::CellNotFound, titleRef.Text()));
     if (!number) return pass.Skip(BecauseOfCell(ReasonCode::CellNotFound, numberRef.Text()));
@@ -249,6 +363,9 @@ void SwapFramePage(PassContext& pass) {
 
     // Read before the edits below: they may rewrite the number's initial.
     const bool checked = ChecksCarriedCells(pass);
+    const bool glyphInitial = options.frameNumberInitialToJ &&
+                              pass.Mode() == analysis::AnalysisMode::Robust;
+    const bool readsBack = glyphInitial && pass.workspace.Reader().Ready();
     if (pass.input.readText || pass.input.verifyNumber || checked) {
         QElapsedTimer timer;
         timer.start();
@@ -267,8 +384,8 @@ void SwapFramePage(PassContext& pass) {
             if (read.title.text.isEmpty()) read.titleInked = HoldsInk(page, *regions.title);
             if (read.number.text.isEmpty()) read.numberInked = HoldsInk(page, *regions.number);
             const LabelsToRead labels = LabelsNeeded(read);
-            if (labels.title) read.titleLabel = ReadLabelBeside(pass, titleRef);
-            if (labels.number) read.numberLabel = ReadLabelBeside(pass, numberRef);
+            if (labels.title) read.titleLabel = pass.ReadLabelBeside(titleRef);
+            if (labels.number) read.numberLabel = pass.ReadLabelBeside(numberRef);
             report.carriedCellsFit = !labels.title && !labels.number;
             const PassReason doubt = JudgeCarriedCells(read);
             if (!doubt.Empty()) {
@@ -281,8 +398,11 @@ void SwapFramePage(PassContext& pass) {
         }
     }
 
+    // The robust analysis draws the J on the number's own first glyph below; the exact one
+    // replaces the first ink of the cell, as it always has.
+    const QRect numberCell = *regions.number;
     const analysis::SourceRegionOptions fit{options.deleteTopRightTable,
-                                            options.frameNumberInitialToJ};
+                                            options.frameNumberInitialToJ && !glyphInitial};
     for (const auto& [which, region] :
          {std::pair{analysis::SourceRegion::DrawingArea, &*regions.drawingArea},
           std::pair{analysis::SourceRegion::Title, &*regions.title},
@@ -294,6 +414,10 @@ void SwapFramePage(PassContext& pass) {
             analysis::FitSourceRegion(pass.workspace.page, pass.workspace.matrix, frame, part,
                                       *fitted, fit);
         });
+    }
+    if (glyphInitial) {
+        const PassReason failed = RewriteInitial(pass, numberCell, *regions.number, readsBack);
+        if (!failed.Empty()) return pass.Skip(failed);
     }
     report.highlights.drawingArea = SpanOf(*regions.drawingArea);
     report.highlights.title = SpanOf(*regions.title);

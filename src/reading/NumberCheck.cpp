@@ -1,6 +1,24 @@
 #include "reading/NumberCheck.h"
 
+#include "reading/CellContent.h"
+#include "reading/DrawingNumber.h"
+
+#include <QRegularExpression>
+
 namespace reading {
+
+QString NumberWithInitialJ(const QString& number) {
+    if (number.isEmpty() || number.startsWith(u'J')) return number;
+    if (number[0].isDigit()) return QStringLiteral("J") + number;
+    return QStringLiteral("J") + number.mid(1);
+}
+
+bool TakesInitialJ(const QString& number) {
+    static const QRegularExpression figuresFirst(
+        QStringLiteral("^[0-9]{1,3}[A-Z]?([-./][0-9]{1,3}[A-Z]?)?$"));
+    if (number.isEmpty() || !ScaleOrDate(number).isEmpty()) return false;
+    return ParseDrawingNumber(number).has_value() || figuresFirst.match(number).hasMatch();
+}
 
 NumberCheck CheckWrittenNumber(const Reading& source, const Reading& result, bool initialToJ) {
     const QString& written = result.text;
@@ -18,7 +36,9 @@ NumberCheck CheckWrittenNumber(const Reading& source, const Reading& result, boo
                           .arg(written)
                     : QStringLiteral("图号核对：原图图号读不出，未比对")};
     }
-    const bool same = initialToJ ? written.mid(1) == original.mid(1) : written == original;
+    const bool same = initialToJ ? written.mid(1) == original.mid(1) ||
+                                       written == NumberWithInitialJ(original)
+                                 : written == original;
     if (!same) {
         return {
             NumberVerdict::Differs,

@@ -1,6 +1,7 @@
 #include "vector/CellReading.h"
 
 #include "pdfexport/PdfDocument.h"
+#include "reading/NumberCheck.h"
 #include "reading/ReadingCheck.h"
 #include "reading/TextNormalisation.h"
 #include "reading/TextReader.h"
@@ -96,10 +97,13 @@ struct CellReader::Parts {
         if (!reader->Ready()) return std::nullopt;
         const reading::Reading read = reader->Read(close, close.rect(), kind);
         if (read.text.isEmpty()) return TextReadingRecord{};
-        // The pass wrote the number's initial anew: the source's cell has the old one.
+        // The pass wrote the number's initial anew: the source's cell has the old one (or none
+        // before a first figure).
         QString as = read.text;
-        if (kind == reading::TextKind::Number && !added.empty())
-            as = added.front().text + as.mid(1);
+        if (kind == reading::TextKind::Number && !added.empty()) {
+            as = added.front().text == QStringLiteral("J") ? reading::NumberWithInitialJ(as)
+                                                             : added.front().text + as.mid(1);
+        }
         return TextReadingRecord{as, read.confidence, false};
     }
 };

@@ -178,10 +178,51 @@ TEST(CarriedCells, APageWhoseEntriesNameOtherCellsIsSkippedWithTheReason) {
     }
 }
 
-// A batch of the sample drawings, then a copy of one with a divider drawn through its number
-// cell, left of the number: the cell the entry names is now the empty part beside the label
-// "图号", which no check of the page alone finds wrong. Its block is unlike the eight before it
-// whose cells read right, so it is taken back: no result, no record, skipped with the reason.
+// Content edits find their cells by row and column: a page whose title and number do not stand
+// where the entries say has its block measured otherwise than they assume, and is left as it is.
+TEST(CarriedCells, ContentEditsWaitForCellsThatReadRight) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString pageName;
+    for (const samples::SamplePage& page : samples::DescribeSampleSet().pages) {
+        if (!page.fileName.startsWith(QStringLiteral("S-03"))) continue;
+        ASSERT_TRUE(imaging::SaveImageFile(samples::DrawSamplePage(page),
+                                           QDir(dir.path()).filePath(page.fileName)));
+        pageName = page.fileName;
+    }
+    ASSERT_TRUE(processing::EnsureOutputFolder(dir.path()));
+    processing::PassWorkspace workspace;
+    if (!workspace.Reader().Ready()) GTEST_SKIP() << "no recognition models";
+    processing::PassInput input;
+    input.folder = dir.path();
+    input.file = pageName;
+    input.options.mode = processing::ProcessingMode::EditContent;
+    input.options.autoSave = true;
+    input.options.exactAnalysis = false;
+    const struct {
+        analysis::CellRef title, number;
+        ReasonCode expected;
+    } cases[] = {
+        {{1, 9}, {2, 10}, ReasonCode::None},
+        {{1, 11}, {2, 10}, ReasonCode::TitleCellNotTitle},
+        {{1, 9}, {2, 8}, ReasonCode::NumberCellNotNumber},
+    };
+    const QString result = processing::ResultPath(dir.path(), pageName);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.Text().toStdString() + " " + c.number.Text().toStdString());
+        QFile::remove(result);
+        input.options.drawingFrameRegions = {c.title, c.number};
+        const processing::PassReport report = processing::RunPass(input, workspace);
+        EXPECT_EQ(report.reason.code, c.expected);
+        EXPECT_EQ(QFile::exists(result), c.expected == ReasonCode::None);
+    }
+}
+
+// A batch of the sample drawings, then a copy of one with a divider drawn through its title: the
+// cell the entry names now holds the title's first characters, which no check of the page alone
+// finds wrong (a number cell cut so would be: the number must read whole before its J is made).
+// Its block is unlike the eight before it whose cells read right, so it is taken back: no result,
+// no record, skipped with the reason.
 TEST(CarriedCells, ABatchTakesBackAPageWhoseBlockIsUnlikeTheSets) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -193,10 +234,10 @@ TEST(CarriedCells, ABatchTakesBackAPageWhoseBlockIsUnlikeTheSets) {
         if (page.fileName.startsWith(QStringLiteral("S-04"))) divided = image;
     }
     ASSERT_FALSE(divided.isNull());
-    // The number cell (row 2, column 10) of this sheet runs from x 1608 to 2010, its text in the
+    // The title cell (row 1, column 9) of this sheet runs from x 1358 to 1964, its text in the
     // middle.
     QPainter painter(&divided);
-    painter.fillRect(QRect(1699, 1633, 3, 59), Qt::black);
+    painter.fillRect(QRect(1640, 1575, 3, 58), Qt::black);
     painter.end();
     const QString odd = QStringLiteral("S-10 二层平面图.png");
     ASSERT_TRUE(imaging::SaveImageFile(divided, QDir(dir.path()).filePath(odd)));
