@@ -89,10 +89,6 @@ class Canvas final {
     void SetFontBold(bool bold);
     const QFont& Font() const { return font_; }
 
-    // The colour of DrawText (black on a new canvas).
-    QRgb ForeColor() const { return foreColor_; }
-    void SetForeColor(QRgb colour) { foreColor_ = colour; }
-
     // Top-left corner of the next printed text cell, in pixels.
     double CurrentX() const { return currentX_; }
     double CurrentY() const { return currentY_; }
