@@ -1,4 +1,4 @@
-// asbuilt SET.pdf [--out FILE.pdf] [--mode swap|edit|pages] [--standard-frame FRAME]
+// asbuilt SET.pdf [--out FILE.pdf] [--mode swap|edit|pages|seal] [--standard-frame FRAME]
 //         [--set FIELD=VALUE]... [--zoom Z] [--jobs N] [--report FILE] [--pdfa]
 //
 // The batch of `process` on the pages of a PDF drawing set, written as one as-built PDF in PDF
@@ -124,6 +124,7 @@ bool WriteReport(const QString& path, const vector::AsBuiltResult& result, QStri
                  JsonNumber(page.renderSeconds + page.passSeconds + page.readSeconds) +
                  ", \"number\": " + ReadingJson(page.number) + ", \"title\": " +
                  ReadingJson(page.title);
+        if (page.seal) lines += ", \"seal\": " + SealJson(*page.seal, page.dotsPerInch);
         if (!page.warnings.empty()) {
             lines += ", \"warnings\": [";
             for (size_t i = 0; i < page.warnings.size(); ++i)
@@ -167,6 +168,12 @@ class PrintingJob final : public vector::AsBuiltObserver {
                         .arg(page.number->text, page.title->text,
                              page.number->exact && page.title->exact ? QStringLiteral(", exact")
                                                                      : QString());
+        }
+        if (page.seal && page.dotsPerInch > 0) {
+            const double mm = 25.4 / page.dotsPerInch;
+            line += QStringLiteral(" (seal at %1, %2 mm)")
+                        .arg(page.seal->x() * mm, 0, 'f', 1)
+                        .arg(page.seal->y() * mm, 0, 'f', 1);
         }
         PrintLine(line);
         for (const processing::PassReason& warning : page.warnings)

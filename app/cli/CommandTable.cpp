@@ -138,7 +138,9 @@ const std::vector<CommandSpec>& CommandTable() {
            QStringLiteral("write one JSON object per pass and line into FILE as the passes "
                           "finish: file, position (in the whole drawing list, from 1), outcome "
                           "(done, skipped, measured), reason, output, class, uprightTurn "
-                          "(degrees the page was turned to stand upright), lean, seconds, and "
+                          "(degrees the page was turned to stand upright), lean, seconds, seal "
+                          "(in the seal mode: x, y, width, height in pixels, the same in "
+                          "millimetres as xMm, yMm, widthMm, heightMm, and the dpi), and "
                           "warnings when there are any; with --resume the lines are added to "
                           "FILE's")}},
                      "process"),
@@ -159,7 +161,8 @@ const std::vector<CommandSpec>& CommandTable() {
              "standard frame's paper with the frame on it and the page's drawing area, title and "
              "number placed into the frame's regions as vectors, turned and scaled as the image "
              "pass places them; edits, page numbers and the table-class edits are white-outs and "
-             "text in an embedded font. Text stays text, and only what shows is kept: text a "
+             "text in an embedded font, and the seal (--mode seal) red rules and text in the "
+             "free space the rendering shows near the title block. Text stays text, and only what shows is kept: text a "
              "clip or a white-out hides leaves the result. A skipped page goes in unchanged, in "
              "its place, its bookmark naming the reason; the others' bookmarks read \"number "
              "title\", read from the page's own text where it has some (exact), else from a "
@@ -187,7 +190,7 @@ const std::vector<CommandSpec>& CommandTable() {
           {QStringLiteral("report"), QStringLiteral("FILE"),
            QStringLiteral("write one JSON object per page and line into FILE: file, page, "
                           "outcome, reason, output, class, lean, seconds, number and title "
-                          "(text, exact, confidence)")},
+                          "(text, exact, confidence), and seal as for process")},
           {QStringLiteral("pdfa"), {}, QStringLiteral("write PDF/A-2b parts for archives")}},
                      "asbuilt"),
          1,

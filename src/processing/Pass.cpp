@@ -11,6 +11,7 @@
 #include "processing/PassContext.h"
 #include "processing/StatusTexts.h"
 #include "processing/Straightening.h"
+#include "reading/SheetSize.h"
 
 #include <QFileInfo>
 #include <QTime>
@@ -111,6 +112,13 @@ void PassContext::MeasureTitleBlock(imaging::Canvas* outline) {
 
 std::optional<analysis::TitleBlockCell> PassContext::LookUp(analysis::CellRef cell) const {
     return layout.titleBlock.At(cell);
+}
+
+double PassContext::DotsPerInch() const {
+    if (input.dotsPerInch > 0) return input.dotsPerInch;
+    const double fileDpi =
+        input.loadPage ? 0 : reading::FileDotsPerInch(SourcePath(input.folder, input.file));
+    return reading::SheetDotsPerInch(workspace.page.Raster().size(), fileDpi);
 }
 
 analysis::AnalysisMode PassContext::Mode() const {
@@ -245,6 +253,9 @@ PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace) {
             break;
         case ProcessingMode::PageNumbers:
             PageNumbers(pass);
+            break;
+        case ProcessingMode::Seal:
+            StampSeal(pass, drawingClass);
             break;
     }
     report.seconds.total = Seconds(timer);

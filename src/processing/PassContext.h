@@ -1,5 +1,5 @@
 // The state of one running pass, shared by the pipeline's common steps (Pass.cpp) and its mode
-// branches (SwapFramePass.cpp, EditContentPass.cpp, PageNumbersPass.cpp). Not for use outside a
+// branches (SwapFramePass.cpp, EditContentPass.cpp, PageNumbersPass.cpp, SealPass.cpp). Not for use outside a
 // pass.
 #pragma once
 
@@ -46,6 +46,10 @@ class PassContext final {
     // The cell of the measured title block; nullopt when the block has no such cell.
     std::optional<analysis::TitleBlockCell> LookUp(analysis::CellRef cell) const;
 
+    // The page's resolution in dots per inch: the caller's, else from its sheet size (or its
+    // file's own resolution), for what is drawn at a size in millimetres.
+    double DotsPerInch() const;
+
     // The analysis the options ask for.
     analysis::AnalysisMode Mode() const;
     // The page is the designated standard frame.
@@ -69,5 +73,6 @@ class PassContext final {
 void SwapFrame(PassContext& pass, analysis::DrawingClass drawingClass);
 void EditContent(PassContext& pass, analysis::DrawingClass drawingClass);
 void PageNumbers(PassContext& pass);
+void StampSeal(PassContext& pass, analysis::DrawingClass drawingClass);
 
 }  // namespace processing

@@ -49,6 +49,9 @@ enum class ReasonCode {
     TitleLabelOfOther,          // the label beside the title cell names another field (detail)
     NumberLabelOfOther,         // the label beside the number cell names another field (detail)
     TitleBlockUnlikeSet,        // cells not read as a title and a number, in a block unlike the set's
+    NoRoomForSeal,              // no free space near the title block holds the seal
+    SealPlaceUnreadable,        // the seal's place given is no place (detail: the text)
+    SealPlaceOffPage,           // the seal's place given lies off the page (detail: the text)
 };
 
 struct PassReason {

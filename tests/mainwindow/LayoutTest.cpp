@@ -416,7 +416,7 @@ class LayoutTest final : public QObject {
         allow.skipped = {c().preview->PageView(), c().preview->CompositionView()};
 
         const std::vector<const QWidget*> panels = {window_.get(), c().swapPanel, c().contentPanel,
-                                                    c().pageNumberPanel,
+                                                    c().pageNumberPanel, c().sealPanel,
                                                     c().preview->HorizontalBar()->parentWidget()};
         QStringList faults;
         for (QPushButton* mode : c().ModeButtons()) {
