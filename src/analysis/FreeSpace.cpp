@@ -65,8 +65,16 @@ InkBlocks::InkBlocks(const QImage& source, int block) : block_(std::max(block, 1
         const int yEnd = std::min(page_.height(), (r + 1) * block_);
         for (int y = r * block_; y < yEnd; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
-            for (int x = 0; x < page_.width(); ++x) {
-                if (IsInk(line[x])) inked[static_cast<size_t>(x / block_)] = 1;
+            // A block known to hold ink is not read again.
+            for (int c = 0; c < columns_; ++c) {
+                if (inked[static_cast<size_t>(c)]) continue;
+                const int xEnd = std::min(page_.width(), (c + 1) * block_);
+                for (int x = c * block_; x < xEnd; ++x) {
+                    if (IsInk(line[x])) {
+                        inked[static_cast<size_t>(c)] = 1;
+                        break;
+                    }
+                }
             }
         }
         int rowSum = 0;

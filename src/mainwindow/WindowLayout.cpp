@@ -30,8 +30,9 @@ constexpr double kMaxSplitter = 0.9;
 // The narrowest controls are 6.5U - 46 wide; this keeps them at 1.5 pixels before rounding.
 constexpr double kMinUnit = (46 + 1.5) / 6.5;
 // Below a unit of about 14.5 some caption of the right pane no longer reads in full (measured in
-// every mode, with the program's fonts); a little more leaves room for other fonts' metrics.
-constexpr double kMinReadableUnit = 15;
+// every mode, with the program's fonts); a little more leaves room for other fonts' metrics, and
+// for "盖竣工图章", five characters on a mode button two units of the band's first row wide.
+constexpr double kMinReadableUnit = 15.5;
 // Top of the preview and of the drawing list with the band on one row and on two.
 constexpr double kOneRowTop = 90;
 constexpr double kTwoRowsTop = kOneRowTop + kBandHeight + kGap;
