@@ -68,6 +68,12 @@ int main(int argc, char** argv) {
                                         .arg(sealReport.seal->y())
                                         .arg(sealReport.seconds.analysis * 1000, 0, 'f', 0)
                                   : sealReport.reason.Text());
+    for (const auto& [name, report] : {std::pair{"page-number pass", &numbersReport},
+                                       std::pair{"seal pass", &sealReport}}) {
+        const processing::PassTimings& s = report->seconds;
+        std::printf("  %-18s load %.0f ms, analysis %.0f ms, edit %.0f ms, save %.0f ms\n", name,
+                    s.load * 1000, s.analysis * 1000, s.edit * 1000, s.save * 1000);
+    }
     std::printf("  seal pass: %.2f x the page-number pass (aim <= 1.20)\n", sealMs / numbersMs);
     return 0;
 }
