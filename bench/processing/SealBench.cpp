@@ -54,22 +54,22 @@ int main(int argc, char** argv) {
         numbersMs = std::min(numbersMs, bench::BestMs(1, [&] {
                                  numbersReport = processing::RunPass(numbers, workspace);
                              }));
-        sealMs = std::min(sealMs, bench::BestMs(1, [&] {
-                              sealReport = processing::RunPass(seal, workspace);
-                          }));
+        sealMs = std::min(
+            sealMs, bench::BestMs(1, [&] { sealReport = processing::RunPass(seal, workspace); }));
     }
     std::printf("page %s (6622 x 4677), best of %d interleaved runs\n", qPrintable(kPage), kRuns);
     bench::Report("  page-number pass", numbersMs,
-                  numbersReport.outcome == processing::PassOutcome::Done ? QStringLiteral("done")
-                                                                         : numbersReport.reason.Text());
+                  numbersReport.outcome == processing::PassOutcome::Done
+                      ? QStringLiteral("done")
+                      : numbersReport.reason.Text());
     bench::Report("  seal pass", sealMs,
                   sealReport.seal ? QStringLiteral("seal at %1,%2, analysis %3 ms")
                                         .arg(sealReport.seal->x())
                                         .arg(sealReport.seal->y())
                                         .arg(sealReport.seconds.analysis * 1000, 0, 'f', 0)
                                   : sealReport.reason.Text());
-    for (const auto& [name, report] : {std::pair{"page-number pass", &numbersReport},
-                                       std::pair{"seal pass", &sealReport}}) {
+    for (const auto& [name, report] :
+         {std::pair{"page-number pass", &numbersReport}, std::pair{"seal pass", &sealReport}}) {
         const processing::PassTimings& s = report->seconds;
         std::printf("  %-18s load %.0f ms, analysis %.0f ms, edit %.0f ms, save %.0f ms\n", name,
                     s.load * 1000, s.analysis * 1000, s.edit * 1000, s.save * 1000);

@@ -131,7 +131,8 @@ std::optional<QRect> FindFreeSpace(const InkBlocks& ink, const FreeSpaceRequest&
     for (int r = firstRow; r <= lastRow; ++r) {
         for (int c = firstColumn; c <= lastColumn; ++c) {
             if (!ink.BlocksFree(c, r, columns, rows)) continue;
-            if (request.anchorTaken && QRect(c * b, r * b, columns * b, rows * b).intersects(anchor))
+            if (request.anchorTaken &&
+                QRect(c * b, r * b, columns * b, rows * b).intersects(anchor))
                 continue;
             const QRect box(c * b + insetX, r * b + insetY, request.box.width(),
                             request.box.height());

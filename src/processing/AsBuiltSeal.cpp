@@ -17,14 +17,14 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 constexpr double kSmallestSideMm = 5;
 constexpr double kLargestSideMm = 500;
-constexpr double kBorderMm = 0.5;     // the seal's outer rule
-constexpr double kRuleMm = 0.25;      // its inner rules
-constexpr double kHeadingMm = 5;      // the heading's type size
-constexpr double kTextMm = 3.2;       // the labels' and values' type size
-constexpr double kPaddingMm = 0.8;    // paper between a text and its cell's rules
+constexpr double kBorderMm = 0.5;   // the seal's outer rule
+constexpr double kRuleMm = 0.25;    // its inner rules
+constexpr double kHeadingMm = 5;    // the heading's type size
+constexpr double kTextMm = 3.2;     // the labels' and values' type size
+constexpr double kPaddingMm = 0.8;  // paper between a text and its cell's rules
 constexpr int kSmallestTextPixels = 4;
-constexpr int kRows = 6;              // the heading and five rows of the table
-constexpr int kColumns = 4;           // label, value, label, value
+constexpr int kRows = 6;     // the heading and five rows of the table
+constexpr int kColumns = 4;  // label, value, label, value
 
 const QString kSealFont = QStringLiteral("宋体");
 
@@ -39,7 +39,8 @@ struct SealRow {
 const std::array<SealRow, kRows - 1> kSealRows = {{
     {u"施工单位", &ProcessingOptions::sealContractor, nullptr, nullptr},
     {u"编制人", &ProcessingOptions::sealCompiler, u"审核人", &ProcessingOptions::sealReviewer},
-    {u"技术负责人", &ProcessingOptions::sealTechnicalLead, u"编制日期", &ProcessingOptions::sealDate},
+    {u"技术负责人", &ProcessingOptions::sealTechnicalLead, u"编制日期",
+     &ProcessingOptions::sealDate},
     {u"监理单位", &ProcessingOptions::sealSupervisor, nullptr, nullptr},
     {u"现场监理", &ProcessingOptions::sealSiteSupervisor, u"总监",
      &ProcessingOptions::sealChiefSupervisor},
@@ -118,9 +119,7 @@ QSizeF ReadSealSize(const QString& text) {
     const QSizeF usual(kSealWidthMm, kSealHeightMm);
     if (!m.hasMatch()) return usual;
     const double w = m.captured(1).toDouble(), h = m.captured(2).toDouble();
-    const auto fits = [](double side) {
-        return side >= kSmallestSideMm && side <= kLargestSideMm;
-    };
+    const auto fits = [](double side) { return side >= kSmallestSideMm && side <= kLargestSideMm; };
     return fits(w) && fits(h) ? QSizeF(w, h) : usual;
 }
 
@@ -183,7 +182,9 @@ void DrawSeal(imaging::Canvas& page, const QRect& box, double dotsPerInch,
     Rule(page, left, bottom - border + 1, right, bottom, colour);
     Rule(page, left, top, left + border - 1, bottom, colour);
     Rule(page, right - border + 1, top, right, bottom, colour);
-    const auto across = [&](int at) { Rule(page, left, at - rule / 2, right, at - rule / 2 + rule - 1, colour); };
+    const auto across = [&](int at) {
+        Rule(page, left, at - rule / 2, right, at - rule / 2 + rule - 1, colour);
+    };
     // A rule down a row, whose bottom is the next row's top (one past the box for the last).
     const auto down = [&](int at, int rowTop, int nextTop) {
         Rule(page, at - rule / 2, rowTop, at - rule / 2 + rule - 1, nextTop - 1, colour);

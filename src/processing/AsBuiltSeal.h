@@ -1,4 +1,5 @@
-// The as-built seal (竣工图章): its size, its place as the user gives it, and its drawing on a page.
+// The as-built seal (竣工图章): its size, its place as the user gives it, and its drawing on a
+// page.
 //
 // The drawn seal is the usual one: the heading "竣工图" over a table of five rows, 施工单位 (its
 // value across the row), 编制人 and 审核人, 技术负责人 and 编制日期, 监理单位 (across), 现场监理
@@ -25,10 +26,11 @@
 
 namespace processing {
 
-constexpr double kSealWidthMm = 80;   // the usual seal's size
+constexpr double kSealWidthMm = 80;  // the usual seal's size
 constexpr double kSealHeightMm = 50;
-constexpr double kSealMarginMm = 2;   // paper kept free around the seal
-constexpr double kSealNearMm = 30;    // a place above the title block this near wins over one left of it
+constexpr double kSealMarginMm = 2;  // paper kept free around the seal
+constexpr double kSealNearMm =
+    30;  // a place above the title block this near wins over one left of it
 
 // Pixels for millimetres at a resolution, and back.
 double MmToPixels(double mm, double dotsPerInch);

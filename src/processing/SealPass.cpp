@@ -57,7 +57,8 @@ void StampSeal(PassContext& pass, analysis::DrawingClass drawingClass) {
     imaging::Canvas& page = pass.workspace.page;
     report.scroll = PreviewScroll::TitleBlock;
     if (page.Raster().isNull())
-        return pass.Skip(report.reason.Empty() ? Because(ReasonCode::NotClassified) : report.reason);
+        return pass.Skip(report.reason.Empty() ? Because(ReasonCode::NotClassified)
+                                               : report.reason);
     const double dpi = pass.DotsPerInch();
     report.dotsPerInch = dpi;
     const QSizeF mm = ReadSealSize(options.sealSize);
@@ -93,8 +94,8 @@ void StampSeal(PassContext& pass, analysis::DrawingClass drawingClass) {
         request.side = analysis::NearSide::AboveThenLeft;
         request.nearEnough = imaging::RoundToInt(MmToPixels(kSealNearMm, dpi));
         request.anchorTaken = true;
-        const analysis::InkBlocks ink(
-            page.Raster(), std::max(1, static_cast<int>(MmToPixels(kBlockMm, dpi))));
+        const analysis::InkBlocks ink(page.Raster(),
+                                      std::max(1, static_cast<int>(MmToPixels(kBlockMm, dpi))));
         const std::optional<QRect> found = analysis::FindFreeSpace(ink, request);
         report.seconds.analysis += static_cast<double>(timer.nsecsElapsed()) / 1e9;
         if (!found) return pass.Skip(Because(ReasonCode::NoRoomForSeal));

@@ -60,14 +60,21 @@ TEST(FreeSpace, TheSealGoesAboveTheTitleBlockElseLeftOfItElseNowhere) {
         {"room above, the rest red", FramePage({QRect(QPoint(30, 30), QPoint(400, 570))}, Qt::red),
          Where::Above},
         {"only left of it",
-         FramePage({QRect(QPoint(30, 30), QPoint(770, 380)), QRect(QPoint(30, 380), QPoint(250, 570))}),
+         FramePage(
+             {QRect(QPoint(30, 30), QPoint(770, 380)), QRect(QPoint(30, 380), QPoint(250, 570))}),
          Where::Left},
         // A light yellow line is ink the luminance test misses.
         {"above only in yellow, left free",
-         FramePage({QRect(QPoint(30, 30), QPoint(770, 380)), QRect(QPoint(30, 380), QPoint(250, 570)),
-                    }, QColor(255, 255, 0)),
+         FramePage(
+             {
+                 QRect(QPoint(30, 30), QPoint(770, 380)),
+                 QRect(QPoint(30, 380), QPoint(250, 570)),
+             },
+             QColor(255, 255, 0)),
          Where::Left},
-        {"none", FramePage({QRect(QPoint(30, 30), QPoint(770, 440)), QRect(QPoint(30, 440), QPoint(490, 570))}),
+        {"none",
+         FramePage(
+             {QRect(QPoint(30, 30), QPoint(770, 440)), QRect(QPoint(30, 440), QPoint(490, 570))}),
          Where::Nowhere},
     };
     for (const Case& c : cases) {
@@ -101,8 +108,8 @@ TEST(FreeSpace, TheSealGoesAboveTheTitleBlockElseLeftOfItElseNowhere) {
 
 TEST(FreeSpace, AFarPlaceAboveLosesToANearOneLeft) {
     // Room above only high up the page, room left right beside the block.
-    const QImage page = FramePage({QRect(QPoint(30, 200), QPoint(770, 440)),
-                                   QRect(QPoint(30, 440), QPoint(300, 570))});
+    const QImage page = FramePage(
+        {QRect(QPoint(30, 200), QPoint(770, 440)), QRect(QPoint(30, 440), QPoint(300, 570))});
     const analysis::InkBlocks ink(page, 4);
     FreeSpaceRequest request = SealRequest();
     std::optional<QRect> place = analysis::FindFreeSpace(ink, request);

@@ -41,7 +41,9 @@ int MarkedPixels(const QImage& page, const QRect& rect) {
 // An A3 sheet (420 x 297 mm) at `dpi`: a frame 10 mm in, the title block as a band along its
 // bottom, a drawing in the left part of the body.
 fixtures::FramePage A3Sheet(double dpi) {
-    const auto px = [dpi](double mm) { return static_cast<int>(std::lround(mm * dpi / kMmPerInch)); };
+    const auto px = [dpi](double mm) {
+        return static_cast<int>(std::lround(mm * dpi / kMmPerInch));
+    };
     fixtures::FramePage sheet;
     sheet.size = QSize(px(420), px(297));
     sheet.frame = QRect(QPoint(px(25), px(10)), QPoint(px(410), px(287)));
@@ -68,7 +70,8 @@ class SealPass : public ::testing::Test {
         return input;
     }
     QImage Result(const QString& name) const {
-        return QImage(processing::ResultPath(dir_.path(), name)).convertToFormat(QImage::Format_RGB32);
+        return QImage(processing::ResultPath(dir_.path(), name))
+            .convertToFormat(QImage::Format_RGB32);
     }
 
     QTemporaryDir dir_;
@@ -81,9 +84,10 @@ TEST_F(SealPass, TheSealGoesAtItsTrueSizeAboveTheTitleBlockOverNoInk) {
         QString size;
         QSizeF mm;
     };
-    const Case cases[] = {{"A3 at 200 dpi", 200, QStringLiteral("80X50"), {80, 50}},
-                          {"A3 at 150 dpi", 150, QStringLiteral("80X50"), {80, 50}},
-                          {"A3 at 300 dpi, a larger seal", 300, QStringLiteral("100x60"), {100, 60}}};
+    const Case cases[] = {
+        {"A3 at 200 dpi", 200, QStringLiteral("80X50"), {80, 50}},
+        {"A3 at 150 dpi", 150, QStringLiteral("80X50"), {80, 50}},
+        {"A3 at 300 dpi, a larger seal", 300, QStringLiteral("100x60"), {100, 60}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fixtures::FramePage sheet = A3Sheet(c.dpi);
@@ -203,7 +207,9 @@ TEST_F(SealPass, PageNumbersAreSizedForTheSheetAndMovedOffInk) {
     double heightAt200 = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto px = [&](double mm) { return static_cast<int>(std::lround(mm * c.dpi / kMmPerInch)); };
+        const auto px = [&](double mm) {
+            return static_cast<int>(std::lround(mm * c.dpi / kMmPerInch));
+        };
         fixtures::FramePage sheet = A3Sheet(c.dpi);
         sheet.frame = QRect(QPoint(px(25), px(5)), QPoint(px(415), px(292)));
         QImage page = fixtures::DrawFramePage(sheet);
@@ -255,13 +261,14 @@ TEST(SealOptions, ReadAsGivenOrAsTheUsualSeal) {
         const char* text;
         QSizeF mm;
     };
-    const SizeCase sizes[] = {{"80X50", {80, 50}},   {"100x60", {100, 60}}, {"90 × 55", {90, 55}},
-                              {"70*45.5", {70, 45.5}}, {"", {80, 50}},      {"big", {80, 50}},
-                              {"80X0", {80, 50}},    {"9999X50", {80, 50}}};
+    const SizeCase sizes[] = {{"80X50", {80, 50}},     {"100x60", {100, 60}}, {"90 × 55", {90, 55}},
+                              {"70*45.5", {70, 45.5}}, {"", {80, 50}},        {"big", {80, 50}},
+                              {"80X0", {80, 50}},      {"9999X50", {80, 50}}};
     for (const SizeCase& c : sizes)
         EXPECT_EQ(processing::ReadSealSize(QString::fromUtf8(c.text)), c.mm) << c.text;
     bool unreadable = false;
-    EXPECT_EQ(processing::ReadSealPlace(QStringLiteral("12.5，40"), &unreadable), QPointF(12.5, 40));
+    EXPECT_EQ(processing::ReadSealPlace(QStringLiteral("12.5，40"), &unreadable),
+              QPointF(12.5, 40));
     EXPECT_FALSE(processing::ReadSealPlace(QStringLiteral(" "), &unreadable));
     EXPECT_FALSE(unreadable);
     for (const char* bad : {"12", "a,b", "-5,10", "1,2,3", "nan,4"}) {
