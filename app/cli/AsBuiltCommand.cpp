@@ -1,4 +1,4 @@
-// asbuilt SET.pdf [--out FILE.pdf] [--mode swap|edit|pages] [--standard-frame FRAME]
+// asbuilt SET.pdf [--out FILE.pdf] [--mode swap|edit|pages|seal] [--standard-frame FRAME]
 //         [--set FIELD=VALUE]... [--zoom Z] [--jobs N] [--report FILE] [--pdfa] [--password P]
 //         [--verify]
 //
@@ -156,6 +156,7 @@ bool WriteReport(const QString& path, const vector::AsBuiltResult& result, QStri
                 lines += (i > 0 ? ", " : "") + JsonString(page.annotationsLeftOut[i]);
             lines += "]";
         }
+        if (page.seal) lines += ", \"seal\": " + SealJson(*page.seal, page.dotsPerInch);
         if (!page.warnings.empty()) {
             lines += ", \"warnings\": [";
             for (size_t i = 0; i < page.warnings.size(); ++i)
@@ -206,6 +207,12 @@ class PrintingJob final : public vector::AsBuiltObserver {
         }
         if (const QString note = vector::ScaleNote(page); !note.isEmpty())
             line += QStringLiteral(", ") + note;
+        if (page.seal && page.dotsPerInch > 0) {
+            const double mm = 25.4 / page.dotsPerInch;
+            line += QStringLiteral(" (seal at %1, %2 mm)")
+                        .arg(page.seal->x() * mm, 0, 'f', 1)
+                        .arg(page.seal->y() * mm, 0, 'f', 1);
+        }
         PrintLine(line);
         for (const processing::PassReason& warning : page.warnings)
             Warn(command_, QStringLiteral("page %1: %2").arg(page.page).arg(warning.Text()));

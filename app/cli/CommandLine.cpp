@@ -183,7 +183,7 @@ QString ManualPage() {
                 "[%1]\n"
                 ".SH DESCRIPTION\n"
                 "The work of the program's main window, without the window: analyse drawing pages, "
-                "run the batch in its three modes, export PDF pages to images, and more. Each "
+                "run the batch in its four modes, export PDF pages to images, and more. Each "
                 "command is described below with its options; \\fBmorvane\\-cli\\fR "
                 "\\fICOMMAND\\fR \\fB\\-\\-help\\fR prints the same text.\n"
                 ".SH OPTIONS\n")

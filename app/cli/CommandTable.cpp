@@ -147,7 +147,9 @@ const std::vector<CommandSpec>& CommandTable() {
            QStringLiteral("write one JSON object per pass and line into FILE as the passes "
                           "finish: file, position (in the whole drawing list, from 1), outcome "
                           "(done, skipped, measured), reason, output, class, uprightTurn "
-                          "(degrees the page was turned to stand upright), lean, seconds, and "
+                          "(degrees the page was turned to stand upright), lean, seconds, seal "
+                          "(in the seal mode: x, y, width, height in pixels, the same in "
+                          "millimetres as xMm, yMm, widthMm, heightMm, and the dpi), and "
                           "warnings when there are any; with --resume the lines are added to "
                           "FILE's")}},
                      "process"),
@@ -168,7 +170,8 @@ const std::vector<CommandSpec>& CommandTable() {
              "standard frame's paper with the frame on it and the page's drawing area, title and "
              "number placed into the frame's regions as vectors, turned and scaled as the image "
              "pass places them; edits, page numbers and the table-class edits are white-outs and "
-             "text in an embedded font. Text stays text, and only what shows is kept: text a "
+             "text in an embedded font, and the seal (--mode seal) red rules and text in the "
+             "free space the rendering shows near the title block. Text stays text, and only what shows is kept: text a "
              "clip or a white-out hides leaves the result. A skipped page goes in unchanged, in "
              "its place, its bookmark naming the reason; the others' bookmarks read \"number "
              "title\", read from the page's own text where it has some (exact), else from a "
@@ -207,8 +210,9 @@ const std::vector<CommandSpec>& CommandTable() {
                           "outcome, reason, output, class, lean, seconds, number and title "
                           "(text, exact, confidence), numberNeedsCheck and titleNeedsCheck "
                           "(the readings a clerk must look at), drawingScale (composed pages: the "
-                          "drawing on paper against the set's), warnings, annotationsLeftOut "
-                          "and sameNumberAs (the other pages given the same number)")},
+                          "drawing on paper against the set's), warnings, annotationsLeftOut, "
+                          "sameNumberAs (the other pages given the same number), and seal as "
+                          "for process")},
           {QStringLiteral("pdfa"), {}, QStringLiteral("write PDF/A-2b parts for archives")},
           {QStringLiteral("password"), QStringLiteral("P"),
            QStringLiteral("the password that opens SET.pdf (a set that only restricts printing "

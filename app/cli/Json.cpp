@@ -1,5 +1,7 @@
 #include "cli/Json.h"
 
+#include <cmath>
+
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -42,6 +44,19 @@ std::string JsonString(const QString& text) {
         }
     }
     return out + "\"";
+}
+
+std::string SealJson(const QRect& seal, double dotsPerInch) {
+    const auto mm = [dotsPerInch](int pixels) {
+        // To a hundredth of a millimetre, which is what a place on paper means.
+        return JsonNumber(dotsPerInch > 0 ? std::round(pixels * 2540.0 / dotsPerInch) / 100 : 0);
+    };
+    return "{\"x\": " + std::to_string(seal.x()) + ", \"y\": " + std::to_string(seal.y()) +
+           ", \"width\": " + std::to_string(seal.width()) +
+           ", \"height\": " + std::to_string(seal.height()) + ", \"xMm\": " + mm(seal.x()) +
+           ", \"yMm\": " + mm(seal.y()) + ", \"widthMm\": " + mm(seal.width()) +
+           ", \"heightMm\": " + mm(seal.height()) + ", \"dpi\": " + JsonNumber(dotsPerInch) +
+           "}";
 }
 
 QString OutcomeName(processing::PassOutcome outcome) {

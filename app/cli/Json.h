@@ -19,4 +19,8 @@ std::string JsonString(const QString& text);
 // How a pass ended, as the reports write it: "done", "skipped" or "measured".
 QString OutcomeName(processing::PassOutcome outcome);
 
+// The seal's place as the reports write it: x, y, width and height in the page's pixels, the same
+// in millimetres at the page's resolution (xMm, yMm, widthMm, heightMm) and that resolution (dpi).
+std::string SealJson(const QRect& seal, double dotsPerInch);
+
 }  // namespace cli

@@ -1,4 +1,4 @@
-// process DIR [--mode swap|edit|pages] [--standard-frame NAME] [--from NAME] [--set FIELD=VALUE]...
+// process DIR [--mode swap|edit|pages|seal] [--standard-frame NAME] [--from NAME] [--set FIELD=VALUE]...
 //         [--jobs N] [--shard K/N] [--resume] [--verify] [--report FILE]
 //
 // The batch run of the main window without the window: the same session, with a view that prints
@@ -149,6 +149,7 @@ class ReportFile final {
             ", \"uprightTurn\": " + std::to_string(report.uprightTurnDegrees) +
             ", \"lean\": " + JsonNumber(report.layout.lean == 0 ? 0 : report.layout.lean) +
             ", \"seconds\": " + JsonNumber(report.seconds.total);
+        if (report.seal) line += ", \"seal\": " + SealJson(*report.seal, report.dotsPerInch);
         if (!report.warnings.empty()) {
             line += ", \"warnings\": [";
             for (size_t i = 0; i < report.warnings.size(); ++i)

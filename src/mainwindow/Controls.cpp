@@ -102,6 +102,27 @@ constexpr ButtonEntry kModeButtons[] = {
     {"contentModeButton", &Controls::contentModeButton, u"改内容",
      u"只是修改图框下面两行指定行列号的内容"},
     {"pageNumberModeButton", &Controls::pageNumberModeButton, u"改页号", u"添加或删除页码"},
+    {"sealModeButton", &Controls::sealModeButton, u"盖竣工图章",
+     u"在图框内标题栏附近的空白处按实际尺寸盖竣工图章"},
+};
+
+struct SealBoxEntry {
+    const char* name;
+    QLineEdit* Controls::*box;
+    const char16_t* label;  // shown in the box while it is empty, and as its tool tip
+};
+
+// In the order they stand on the panel, row by row.
+constexpr SealBoxEntry kSealBoxes[] = {
+    {"sealContractorEdit", &Controls::sealContractorEdit, u"施工单位"},
+    {"sealSupervisorEdit", &Controls::sealSupervisorEdit, u"监理单位"},
+    {"sealCompilerEdit", &Controls::sealCompilerEdit, u"编制人"},
+    {"sealReviewerEdit", &Controls::sealReviewerEdit, u"审核人"},
+    {"sealTechnicalLeadEdit", &Controls::sealTechnicalLeadEdit, u"技术负责人"},
+    {"sealDateEdit", &Controls::sealDateEdit, u"编制日期（空白为当天）"},
+    {"sealSiteSupervisorEdit", &Controls::sealSiteSupervisorEdit, u"现场监理"},
+    {"sealChiefSupervisorEdit", &Controls::sealChiefSupervisorEdit, u"总监"},
+    {"sealPlaceEdit", &Controls::sealPlaceEdit, u"位置：左,上（毫米，空白为自动找空白处）"},
 };
 
 constexpr ButtonEntry kCommandButtons[] = {
@@ -236,12 +257,22 @@ QPushButton* MakeButton(QWidget* window, const ButtonEntry& entry) {
 
 }  // namespace
 
-std::array<QPushButton*, 3> Controls::ModeButtons() const {
-    return {swapModeButton, contentModeButton, pageNumberModeButton};
+std::array<QPushButton*, 4> Controls::ModeButtons() const {
+    return {swapModeButton, contentModeButton, pageNumberModeButton, sealModeButton};
 }
 
-std::array<QFrame*, 3> Controls::ModePanels() const {
-    return {swapPanel, contentPanel, pageNumberPanel};
+std::array<QFrame*, 4> Controls::ModePanels() const {
+    return {swapPanel, contentPanel, pageNumberPanel, sealPanel};
+}
+
+QStringList SealSizes() {
+    return {QStringLiteral("80X50"), QStringLiteral("70X45"), QStringLiteral("90X55"),
+            QStringLiteral("100X60")};
+}
+
+QStringList SealColours() {
+    return {QStringLiteral("red"), QStringLiteral("#C00000"), QStringLiteral("blue"),
+            QStringLiteral("black")};
 }
 
 QFont WindowFont() {
@@ -289,6 +320,7 @@ Controls BuildControls(QWidget* window) {
     c.swapPanel = MakePanel(window, "swapPanel");
     c.contentPanel = MakePanel(window, "contentPanel");
     c.pageNumberPanel = MakePanel(window, "pageNumberPanel");
+    c.sealPanel = MakePanel(window, "sealPanel");
     QWidget* hosts[] = {window, c.swapPanel, c.contentPanel, c.pageNumberPanel};
 
     // Left pane and status line.
@@ -406,6 +438,37 @@ Controls BuildControls(QWidget* window) {
         box->setAlignment(Qt::AlignCenter);
         SetTextColour(box, kDarkBlue);
     }
+
+    // A checkable action of a panel's context menu.
+    const auto tick = [](QWidget* panel, const char* name, const QString& caption) {
+        auto* action = new QAction(caption, panel);
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        panel->addAction(action);
+        panel->setContextMenuPolicy(Qt::ActionsContextMenu);
+        return action;
+    };
+    c.pageNumberTrueSizeAction = tick(c.pageNumberPanel, "pageNumberTrueSizeAction",
+                                      QStringLiteral("按图幅定页码大小（200dpi图上的像素与字号）"));
+    c.pageNumberFreeSpaceAction =
+        tick(c.pageNumberPanel, "pageNumberFreeSpaceAction",
+             QStringLiteral("页码放在所选位置附近的空白处（不压图线文字）"));
+
+    // The seal panel, in red.
+    for (const SealBoxEntry& entry : kSealBoxes) {
+        QLineEdit* box = MakeTextBox(c.sealPanel, QLatin1String(entry.name));
+        box->setPlaceholderText(Text(entry.label));
+        box->setToolTip(Text(entry.label));
+        SetTextColour(box, kRed);
+        c.*entry.box = box;
+    }
+    c.sealSizeCombo = MakeCombo(c.sealPanel, "sealSizeCombo", SealSizes());
+    c.sealSizeCombo->setToolTip(QStringLiteral("竣工图章大小：宽X高（毫米）"));
+    c.sealColourCombo = MakeCombo(c.sealPanel, "sealColourCombo", SealColours());
+    c.sealColourCombo->setToolTip(QStringLiteral("竣工图章颜色"));
+    c.sealPictureAction =
+        tick(c.sealPanel, "sealPictureAction",
+             QStringLiteral("目录中有“竣工图章.png”时盖此图片（按竣工图章大小）"));
 
     c.preview = new Preview(window);
 

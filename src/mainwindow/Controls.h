@@ -51,6 +51,7 @@ struct Controls {
     QPushButton* swapModeButton = nullptr;
     QPushButton* contentModeButton = nullptr;
     QPushButton* pageNumberModeButton = nullptr;
+    QPushButton* sealModeButton = nullptr;
     QCheckBox* autoSaveBox = nullptr;
     QPushButton* batchButton = nullptr;
     QPushButton* exitButton = nullptr;
@@ -59,6 +60,7 @@ struct Controls {
     QFrame* swapPanel = nullptr;
     QFrame* contentPanel = nullptr;
     QFrame* pageNumberPanel = nullptr;
+    QFrame* sealPanel = nullptr;
 
     // On the frame-swap panel: the class indicators, which the pipeline ticks, the drawing's own
     // region list (blue), and the options of each class. They stay disabled until a standard
@@ -101,6 +103,25 @@ struct Controls {
     QLineEdit* currentPageEdit = nullptr;
     QLabel* totalPagesLabel = nullptr;  // its tool tip shows the page-number template
     QLineEdit* totalPagesEdit = nullptr;
+    // In the panel's context menu: the area and font sized for the sheet, and the number moved
+    // off ink to the nearest free space.
+    QAction* pageNumberTrueSizeAction = nullptr;   // checkable
+    QAction* pageNumberFreeSpaceAction = nullptr;  // checkable
+
+    // On the seal panel: the values of the seal's rows, each box showing its label while it is
+    // empty; the seal's size, colour and place; and, in its context menu, the folder's picture.
+    QLineEdit* sealContractorEdit = nullptr;
+    QLineEdit* sealSupervisorEdit = nullptr;
+    QLineEdit* sealCompilerEdit = nullptr;
+    QLineEdit* sealReviewerEdit = nullptr;
+    QLineEdit* sealTechnicalLeadEdit = nullptr;
+    QLineEdit* sealDateEdit = nullptr;
+    QLineEdit* sealSiteSupervisorEdit = nullptr;
+    QLineEdit* sealChiefSupervisorEdit = nullptr;
+    QComboBox* sealSizeCombo = nullptr;
+    QComboBox* sealColourCombo = nullptr;
+    QLineEdit* sealPlaceEdit = nullptr;
+    QAction* sealPictureAction = nullptr;  // checkable
 
     // Context menus, which leave the layout as it is: the analysis switch on the class-detection
     // box; binding the results into one PDF and writing their catalogue on the drawing list.
@@ -112,8 +133,8 @@ struct Controls {
     QTextEdit* usageText = nullptr;  // stands in front of everything once shown
 
     // In the order of processing::ProcessingMode.
-    std::array<QPushButton*, 3> ModeButtons() const;
-    std::array<QFrame*, 3> ModePanels() const;
+    std::array<QPushButton*, 4> ModeButtons() const;
+    std::array<QFrame*, 4> ModePanels() const;
 };
 
 // Creates every control of the window as a child of `window` (the panels' controls as children
@@ -130,6 +151,8 @@ QFont WindowFont();
 QStringList PageNumberAreaSizes();  // the page-number area, "width" X "height" in pixels
 QStringList FontSizes();            // the page number's and the cell edits' font sizes
 QStringList EditFontNames();        // the cell edits' font
+QStringList SealSizes();            // the seal's size, "width" X "height" in millimetres
+QStringList SealColours();          // the drawn seal's colour
 // The labels of the region lists' entries, row by row; an entry reads label + "row,column".
 QStringList StandardRegionLabels();
 QStringList DrawingRegionLabels();

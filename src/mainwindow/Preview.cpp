@@ -204,7 +204,7 @@ void Preview::ShowHighlights(const processing::Highlights& h) {
                              const std::optional<QRect>& second) {
         if (const std::optional<QRect>& rect = first ? first : second) ShowFrame(frame, *rect);
     };
-    show(Frame::Mark, h.outline, h.compiledBy);
+    show(Frame::Mark, h.outline, h.compiledBy ? h.compiledBy : h.seal);
     show(Frame::DrawingArea, h.drawingArea, h.editedCells[0]);
     show(Frame::Title, h.title, h.editedCells[1]);
     show(Frame::Number, h.number, h.editedCells[2]);

@@ -30,8 +30,9 @@ constexpr double kMaxSplitter = 0.9;
 // The narrowest controls are 6.5U - 46 wide; this keeps them at 1.5 pixels before rounding.
 constexpr double kMinUnit = (46 + 1.5) / 6.5;
 // Below a unit of about 14.5 some caption of the right pane no longer reads in full (measured in
-// every mode, with the program's fonts); a little more leaves room for other fonts' metrics.
-constexpr double kMinReadableUnit = 15;
+// every mode, with the program's fonts); a little more leaves room for other fonts' metrics, and
+// for "盖竣工图章", five characters on a mode button two units of the band's first row wide.
+constexpr double kMinReadableUnit = 15.5;
 // Top of the preview and of the drawing list with the band on one row and on two.
 constexpr double kOneRowTop = 90;
 constexpr double kTwoRowsTop = kOneRowTop + kBandHeight + kGap;
@@ -134,6 +135,36 @@ void LayOutPageNumberPanel(const Controls& c, double u) {
     PlaceOnPanel(c.totalPagesEdit, InnerRight(c.totalPagesLabel), lastRow, 2.4 * u, 20);
 }
 
+// Three rows of boxes: the two units across, the four names and the date, then the supervisors,
+// the seal's size and colour and its place. The last row stands as low as the combo boxes' own
+// height lets it.
+void LayOutSealPanel(const Controls& c) {
+    const double p = InnerWidth(c.sealPanel);
+    const double inner = c.sealPanel->contentsRect().height();
+    const int r3 = imaging::RoundToInt((kBandHeight - 6) / 3.0);
+    const int combo = c.sealSizeCombo->sizeHint().height();
+    const double lastRow = std::min<double>(2 * r3 + 2, inner - combo - 1);
+    const double height = std::min<double>(r3 - 3, lastRow - r3 - 2);
+    const auto row = [&](std::initializer_list<QWidget*> widgets, double top) {
+        const double gap = 4, n = static_cast<double>(widgets.size());
+        const double width = (p - 8 - gap * (n - 1)) / n;
+        double left = 4;
+        for (QWidget* widget : widgets) {
+            if (auto* box = qobject_cast<QComboBox*>(widget)) {
+                PlaceComboOnPanel(box, left, top, width);
+            } else {
+                PlaceOnPanel(widget, left, top, width, top == lastRow ? combo : height);
+            }
+            left += width + gap;
+        }
+    };
+    row({c.sealContractorEdit, c.sealSupervisorEdit}, 2);
+    row({c.sealCompilerEdit, c.sealReviewerEdit, c.sealTechnicalLeadEdit, c.sealDateEdit}, 2 + r3);
+    row({c.sealSiteSupervisorEdit, c.sealChiefSupervisorEdit, c.sealSizeCombo, c.sealColourCombo,
+         c.sealPlaceEdit},
+        lastRow);
+}
+
 // The controls with captions: the left pane's commands and the list's caption, and the upper
 // band. On one row, as designed: the band's controls measured in U, the mode panels among them.
 // On two rows: the band's other controls fill the first row in a unit of their own, the mode
@@ -155,8 +186,9 @@ void LayOutCaptionedControls(const Controls& c, double w, double s, double u, bo
     Place(c.standardRegionList, s + 10, 45, 5 * v, 42);
     Place(c.autoDetectBox, s + 20 + 5 * v, 5, 2 * v, kBandHeight);
     const auto modes = c.ModeButtons();
+    const double modeHeight = kBandHeight / static_cast<double>(modes.size());
     for (size_t i = 0; i < modes.size(); ++i)
-        Place(modes[i], s + 30 + 7 * v, 5 + i * kBandHeight / 3.0, 2 * v, kBandHeight / 3.0);
+        Place(modes[i], s + 30 + 7 * v, 5 + i * modeHeight, 2 * v, modeHeight);
     // On two rows a mode panel spans the right pane, 15 units of its own.
     const double panelUnit = twoRows ? (w - s - 18) / 15 : u;
     const double panelLeft = twoRows ? s + 10 : s + 32 + 9 * u;
@@ -172,6 +204,7 @@ void LayOutCaptionedControls(const Controls& c, double w, double s, double u, bo
     LayOutSwapPanel(c, panelUnit);
     LayOutContentPanel(c, panelUnit);
     LayOutPageNumberPanel(c, panelUnit);
+    LayOutSealPanel(c);
 }
 
 }  // namespace

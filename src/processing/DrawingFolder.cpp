@@ -70,6 +70,8 @@ QStringList ListDrawings(const QString& workingFolder) {
         const QString suffix = info.fileName().right(4).toLower();
         if (suffix == QLatin1String(".bmp") || suffix == QLatin1String(".jpg") ||
             suffix == QLatin1String(".png")) {
+            if (info.fileName().compare(QString::fromUtf16(kSealPictureName), Qt::CaseInsensitive) == 0)
+                continue;
             names << info.fileName();
         }
     }

@@ -32,9 +32,13 @@ bool EnsureOutputFolder(const QString& workingFolder);
 // (a read-only disk), NotAFile (OK is a file), FolderMissing; None when they can be.
 imaging::FileError OutputFolderProblem(const QString& workingFolder);
 
+// The user's own picture of the as-built seal, kept beside the drawings: never a drawing.
+constexpr char16_t kSealPictureName[] = u"竣工图章.png";
+
 // The drawing images of the folder: plain files directly in it whose names end in .bmp, .jpg or
 // .png in any letter case, as names without folder, sorted case-insensitively (ties by exact
-// text, so the order is always the same). Sub-folders (`OK` among them) are not entered.
+// text, so the order is always the same), the seal's picture left out. Sub-folders (`OK` among
+// them) are not entered.
 QStringList ListDrawings(const QString& workingFolder);
 
 // The case-insensitive order of the drawing list.

@@ -31,15 +31,17 @@ OptionValue DrawingFrameEntry(ProcessingOptions& options, int entry) {
     return inListOrder[entry];
 }
 
-const char* const kModeHelp = "swap (换图框, the default), edit (改内容) or pages (改页号)";
+const char* const kModeHelp =
+    "swap (换图框, the default), edit (改内容), pages (改页号) or seal (盖竣工图章)";
 
 const std::vector<OptionSpec> kTable = {
     {"mode",
      1,
-     "the mode: swap (换图框), edit (改内容) or pages (改页号)",
+     "the mode: swap (换图框), edit (改内容), pages (改页号) or seal (盖竣工图章)",
      {{"swapModeButton", Shown::ModeChoice, ProcessingMode::SwapFrame},
       {"contentModeButton", Shown::ModeChoice, ProcessingMode::EditContent},
-      {"pageNumberModeButton", Shown::ModeChoice, ProcessingMode::PageNumbers}},
+      {"pageNumberModeButton", Shown::ModeChoice, ProcessingMode::PageNumbers},
+      {"sealModeButton", Shown::ModeChoice, ProcessingMode::Seal}},
      {{"process", "mode", "MODE", nullptr, kModeHelp},
       {"asbuilt", "mode", "MODE", nullptr, kModeHelp}},
      Field<&O::mode>},
@@ -117,6 +119,39 @@ const std::vector<OptionSpec> kTable = {
      {{"totalPagesLabel", Shown::ToolTip}}, {}, Field<&O::pageNumberTemplate>},
     {"pageOffset", 1, "added to the page number (a batch adds one per page)", {}, {},
      Field<&O::pageOffset>},
+    {"pageNumberTrueSize", 1,
+     "the page-number area and font as on a 200-dpi page, scaled to the page's sheet size; off, "
+     "in pixels",
+     {{"pageNumberTrueSizeAction", Shown::MenuTick}}, {}, Field<&O::pageNumberTrueSize>},
+    {"pageNumberFreeSpace", 1,
+     "the page number at the nearest place to its corner that covers no ink; off, in the corner",
+     {{"pageNumberFreeSpaceAction", Shown::MenuTick}}, {}, Field<&O::pageNumberFreeSpace>},
+    {"sealContractor", 1, "the seal's 施工单位", {{"sealContractorEdit", Shown::Text}}, {},
+     Field<&O::sealContractor>},
+    {"sealCompiler", 1, "the seal's 编制人", {{"sealCompilerEdit", Shown::Text}}, {},
+     Field<&O::sealCompiler>},
+    {"sealReviewer", 1, "the seal's 审核人", {{"sealReviewerEdit", Shown::Text}}, {},
+     Field<&O::sealReviewer>},
+    {"sealTechnicalLead", 1, "the seal's 技术负责人", {{"sealTechnicalLeadEdit", Shown::Text}},
+     {}, Field<&O::sealTechnicalLead>},
+    {"sealDate", 1, "the seal's 编制日期; empty: the day of the pass",
+     {{"sealDateEdit", Shown::Text}}, {}, Field<&O::sealDate>},
+    {"sealSupervisor", 1, "the seal's 监理单位", {{"sealSupervisorEdit", Shown::Text}}, {},
+     Field<&O::sealSupervisor>},
+    {"sealSiteSupervisor", 1, "the seal's 现场监理", {{"sealSiteSupervisorEdit", Shown::Text}},
+     {}, Field<&O::sealSiteSupervisor>},
+    {"sealChiefSupervisor", 1, "the seal's 总监", {{"sealChiefSupervisorEdit", Shown::Text}}, {},
+     Field<&O::sealChiefSupervisor>},
+    {"sealSize", 1, "the seal's size in millimetres, width X height",
+     {{"sealSizeCombo", Shown::Text}}, {}, Field<&O::sealSize>},
+    {"sealColour", 1, "the drawn seal's colour: a name (red) or #RRGGBB",
+     {{"sealColourCombo", Shown::Text}}, {}, Field<&O::sealColour>},
+    {"sealPicture", 1, "stamp the folder's 竣工图章.png, where there is one, instead of the drawn seal",
+     {{"sealPictureAction", Shown::MenuTick}}, {}, Field<&O::sealPicture>},
+    {"sealPlace", 1,
+     "x,y: millimetres from the page's top-left corner to the seal's, used as given; empty: the "
+     "free space nearest the title block",
+     {{"sealPlaceEdit", Shown::Text}}, {}, Field<&O::sealPlace>},
 };
 
 std::optional<bool> ReadBool(const QString& text) {
@@ -136,6 +171,8 @@ QString ModeName(ProcessingMode mode) {
             return QStringLiteral("edit");
         case ProcessingMode::PageNumbers:
             return QStringLiteral("pages");
+        case ProcessingMode::Seal:
+            return QStringLiteral("seal");
     }
     return QStringLiteral("swap");
 }
@@ -172,6 +209,7 @@ std::optional<ProcessingMode> ReadProcessingMode(const QString& text) {
     if (t == QLatin1String("pages") || t == QLatin1String("pagenumbers") ||
         t == QLatin1String("2"))
         return ProcessingMode::PageNumbers;
+    if (t == QLatin1String("seal") || t == QLatin1String("3")) return ProcessingMode::Seal;
     return std::nullopt;
 }
 
@@ -281,7 +319,7 @@ bool SetOption(ProcessingOptions& options, const QString& name, const QString& v
                 *field = read;
             } else if constexpr (std::is_same_v<T, ProcessingMode>) {
                 const std::optional<ProcessingMode> read = ReadProcessingMode(value);
-                if (!read) return badValue("swap, edit or pages");
+                if (!read) return badValue("swap, edit, pages or seal");
                 *field = *read;
             } else if constexpr (std::is_same_v<T, CellRef>) {
                 const std::optional<CellRef> read = ReadRegionEntry(value);

@@ -8,8 +8,8 @@
 //
 // Names are the fields' own. A field of several entries is named with an index from 0
 // ("cellEdits[1]", "drawingFrameRegions[0]"). As text, booleans read true/false, on/off and 1/0
-// (any letter case) and are written on/off; the mode reads swap/edit/pages, its enumeration's own
-// names or 0/1/2 and is written swap/edit/pages; `pageOffset` is a whole number; a region entry is
+// (any letter case) and are written on/off; the mode reads swap/edit/pages/seal, its enumeration's
+// own names or 0/1/2/3 and is written swap/edit/pages/seal; `pageOffset` is a whole number; a region entry is
 // its cell ("1,9", or whole with its label, "图名区域行列号：1,9"); a cell edit is "row,column" or
 // "row,column,text"; other texts are taken exactly as given, the empty text included.
 #pragma once
@@ -89,7 +89,7 @@ QString OptionText(const ProcessingOptions& options, const OptionSpec& spec, int
 // SetOption on each gives the options back. For handing the options to another process.
 QStringList OptionAssignments(const ProcessingOptions& options);
 
-// The mode named "swap", "edit" or "pages" (also the enumeration's own names and 0, 1, 2).
+// The mode named "swap", "edit", "pages" or "seal" (also the enumeration's own names and 0 to 3).
 std::optional<ProcessingMode> ReadProcessingMode(const QString& text);
 
 // Reading the cells that the region entries and the cell edits name.

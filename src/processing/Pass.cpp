@@ -13,6 +13,7 @@
 #include "processing/StandardFrame.h"
 #include "processing/StatusTexts.h"
 #include "processing/Straightening.h"
+#include "reading/SheetSize.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -150,6 +151,13 @@ PassReason PassContext::JudgeEntryCells() {
     if (labels.number) read.numberLabel = ReadLabelBeside(numberRef);
     report.seconds.reading += static_cast<double>(timer.nsecsElapsed()) / 1e9;
     return JudgeCarriedCells(read);
+}
+
+double PassContext::DotsPerInch() const {
+    if (input.dotsPerInch > 0) return input.dotsPerInch;
+    const double fileDpi =
+        input.loadPage ? 0 : reading::FileDotsPerInch(SourcePath(input.folder, input.file));
+    return reading::SheetDotsPerInch(workspace.page.Raster().size(), fileDpi);
 }
 
 analysis::AnalysisMode PassContext::Mode() const {
@@ -293,6 +301,9 @@ PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace) {
             break;
         case ProcessingMode::PageNumbers:
             PageNumbers(pass);
+            break;
+        case ProcessingMode::Seal:
+            StampSeal(pass, drawingClass);
             break;
     }
     report.seconds.total = Seconds(timer);

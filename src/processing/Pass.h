@@ -49,6 +49,9 @@ struct PassInput {
     bool resume = false;
     // The pass is one of a batch run (its result's record says so).
     bool batch = false;
+    // The page's resolution when the caller knows it (a PDF page rendered at a zoom); 0: from the
+    // page's sheet size or its file.
+    double dotsPerInch = 0;
 };
 
 // What a pass works on: the page, a scratch page (turning, composing) and the page's binary

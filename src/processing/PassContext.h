@@ -1,5 +1,5 @@
 // The state of one running pass, shared by the pipeline's common steps (Pass.cpp) and its mode
-// branches (SwapFramePass.cpp, EditContentPass.cpp, PageNumbersPass.cpp). Not for use outside a
+// branches (SwapFramePass.cpp, EditContentPass.cpp, PageNumbersPass.cpp, SealPass.cpp). Not for use outside a
 // pass.
 #pragma once
 
@@ -54,6 +54,9 @@ class PassContext final {
     // before an edit relies on the block as measured. Why the block must not be edited; empty
     // when nothing speaks against it, or nothing could be read.
     PassReason JudgeEntryCells();
+    // The page's resolution in dots per inch: the caller's, else from its sheet size (or its
+    // file's own resolution), for what is drawn at a size in millimetres.
+    double DotsPerInch() const;
 
     // The analysis the options ask for.
     analysis::AnalysisMode Mode() const;
@@ -78,5 +81,6 @@ class PassContext final {
 void SwapFrame(PassContext& pass, analysis::DrawingClass drawingClass);
 void EditContent(PassContext& pass, analysis::DrawingClass drawingClass);
 void PageNumbers(PassContext& pass);
+void StampSeal(PassContext& pass, analysis::DrawingClass drawingClass);
 
 }  // namespace processing

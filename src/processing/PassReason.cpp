@@ -78,6 +78,12 @@ constexpr Texts kTexts[] = {
      "the title block differs from the other drawings of the batch, and its title and number do "
      "not read as such",
      u"标题栏与本批其他图纸不同"},
+    {ReasonCode::NoRoomForSeal, "no free space on the sheet holds the as-built seal",
+     u"图面无足够空白处盖竣工图章"},
+    {ReasonCode::SealPlaceUnreadable, "the seal's place %1 is not x,y in millimetres",
+     u"竣工图章位置“%1”无法识别，应为毫米数 x,y"},
+    {ReasonCode::SealPlaceOffPage, "the seal's place %1 lies off the page",
+     u"竣工图章位置“%1”在图面之外"},
     {ReasonCode::TitleLabelOfOther, "the label beside the title cell reads %1",
      u"图名区域旁的标签是“%1”"},
     {ReasonCode::NumberLabelOfOther, "the label beside the number cell reads %1",

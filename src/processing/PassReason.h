@@ -58,6 +58,9 @@ enum class ReasonCode {
     InitialPutBefore,           // warning: the number begins with a figure; J put before (detail)
     NumberAlreadyJ,             // warning: the number (detail) begins with J and stays as it is
     TableNotCatalogue,          // the table does not run across the page as a catalogue's does
+    NoRoomForSeal,              // no free space near the title block holds the seal
+    SealPlaceUnreadable,        // the seal's place given is no place (detail: the text)
+    SealPlaceOffPage,           // the seal's place given lies off the page (detail: the text)
 };
 
 struct PassReason {

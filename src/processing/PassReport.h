@@ -31,6 +31,7 @@ struct Highlights {
     std::optional<QRect> number;
     std::optional<QRect> compiledBy;                      // the standard frame's
     std::array<std::optional<QRect>, 3> editedCells{};  // the cells of the content edits
+    std::optional<QRect> seal;                           // the seal stamped
 
     friend bool operator==(const Highlights&, const Highlights&) = default;
 };
@@ -83,6 +84,10 @@ struct PassReport {
     // (FinishedResult.h), not a pass run now.
     bool recovered = false;
     int pageNumber = 0;                // the number stamped, in the page-number mode
+    // The seal's place (seal mode), and the resolution (dots per inch) that sized the seal or the
+    // page number in millimetres (0 when nothing was).
+    std::optional<QRect> seal;
+    double dotsPerInch = 0;
     // The title and the drawing number read on a frame-class page (when the pass was asked to
     // read), and the number read back from its written composition.
     std::optional<reading::Reading> title, number, writtenNumber;

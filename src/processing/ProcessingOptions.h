@@ -45,6 +45,7 @@ enum class ProcessingMode : int {
     SwapFrame = 0,    // 换图框: rebuild on the standard frame / edit a table-class page in place
     EditContent = 1,  // 改内容: rewrite cells of the table under the frame
     PageNumbers = 2,  // 改页号: stamp page numbers
+    Seal = 3,         // 盖竣工图章: stamp the as-built seal in free space near the title block
 };
 
 struct ProcessingOptions {
@@ -94,6 +95,29 @@ struct ProcessingOptions {
     QString totalPagesText;
     QString pageNumberTemplate = QStringLiteral("1");
     int pageOffset = 0;  // added to the page number while a batch run walks the list
+    // The area and the font above mean what they mean on a 200-dpi page, and are scaled to the
+    // page's resolution (its sheet size): the same millimetres on every sheet. Off: as pixels.
+    bool pageNumberTrueSize = true;
+    // The number goes to the nearest place to the corner above where it covers no ink. Off: the
+    // corner itself, over whatever is there.
+    bool pageNumberFreeSpace = true;
+
+    // Seal: the values of the seal's rows (its labels are fixed), the date empty for the day of
+    // the pass.
+    QString sealContractor;       // 施工单位
+    QString sealCompiler;         // 编制人
+    QString sealReviewer;         // 审核人
+    QString sealTechnicalLead;    // 技术负责人
+    QString sealDate;             // 编制日期
+    QString sealSupervisor;       // 监理单位
+    QString sealSiteSupervisor;   // 现场监理
+    QString sealChiefSupervisor;  // 总监
+    QString sealSize = QStringLiteral("80X50");  // millimetres, width X height
+    QString sealColour = QStringLiteral("red");  // a colour name or #RRGGBB
+    bool sealPicture = true;  // the folder's 竣工图章.png, where there is one, instead of the drawn seal
+    // "x,y": millimetres from the page's top-left corner to the seal's, used as given; empty: the
+    // free space nearest the title block.
+    QString sealPlace;
 };
 
 }  // namespace processing

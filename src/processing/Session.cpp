@@ -317,6 +317,7 @@ void Session::Finish(PassReport& report, bool shown) {
     }
     report.statusText += UprightTurnText(report.uprightTurnDegrees);
     report.statusText += ReadTextsText(report.number, report.title);
+    report.statusText += SealPlaceText(report.seal, report.dotsPerInch);
     if (batchRunning_) CountForBatch(report);
     if (!shown) return;
     if (report.titleBlockMeasured) titleBlock_ = report.layout.titleBlock;

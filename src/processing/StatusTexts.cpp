@@ -191,8 +191,19 @@ QString ModeCaption(ProcessingMode mode) {
             return QStringLiteral("改内容");
         case ProcessingMode::PageNumbers:
             return QStringLiteral("改页号");
+        case ProcessingMode::Seal:
+            return QStringLiteral("盖竣工图章");
     }
     return {};
+}
+
+QString SealPlaceText(const std::optional<QRect>& seal, double dotsPerInch) {
+    if (!seal || dotsPerInch <= 0) return {};
+    const auto mm = [dotsPerInch](double pixels) {
+        return QString::number(pixels * 25.4 / dotsPerInch, 'f', 1);
+    };
+    return QStringLiteral("  竣工图章：距左 %1 mm，距上 %2 mm，%3 × %4 mm")
+        .arg(mm(seal->x()), mm(seal->y()), mm(seal->width()), mm(seal->height()));
 }
 
 }  // namespace processing

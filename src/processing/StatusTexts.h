@@ -5,6 +5,7 @@
 #include "processing/ProcessingOptions.h"
 #include "reading/TextReader.h"
 
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -94,7 +95,11 @@ QString EmptyFolderHintText();
 // Said once when a folder is opened whose OK cannot be written: why.
 QString FolderNotWritableText(const QString& reasonChinese);
 
-// The mode's name as its button reads: 换图框, 改内容, 改页号.
+// The mode's name as its button reads: 换图框, 改内容, 改页号, 盖竣工图章.
 QString ModeCaption(ProcessingMode mode);
+
+// Where the seal went, for the status line: "  竣工图章：距左 612.3 mm，距上 401.0 mm，80.0 × 50.0 mm"
+// (from the page's top-left corner, at the page's resolution); empty without a seal.
+QString SealPlaceText(const std::optional<QRect>& seal, double dotsPerInch);
 
 }  // namespace processing

@@ -46,6 +46,7 @@ constexpr double kDefaultDpi = 200;
 struct Match {
     const char* name = nullptr;
     double error = std::numeric_limits<double>::infinity();
+    double dpi = 0;
 };
 
 // The sheet closest to the page at `dpi`: the larger of the two sides' relative errors.
@@ -54,14 +55,13 @@ Match ClosestAt(double longPx, double shortPx, double dpi) {
     for (const Sheet& sheet : kSheets) {
         const double l = sheet.longMm / 25.4 * dpi, s = sheet.shortMm / 25.4 * dpi;
         const double error = std::max(std::fabs(longPx - l) / l, std::fabs(shortPx - s) / s);
-        if (error < best.error) best = {sheet.name, error};
+        if (error < best.error) best = {sheet.name, error, dpi};
     }
     return best;
 }
 
-}  // namespace
-
-QString SheetSizeName(QSize pixels, double fileDotsPerInch) {
+// The sheet the page matches, as the header says; a match without a name when none fits.
+Match SheetOf(QSize pixels, double fileDotsPerInch) {
     if (pixels.isEmpty()) return {};
     const double longPx = std::max(pixels.width(), pixels.height());
     const double shortPx = std::min(pixels.width(), pixels.height());
@@ -70,10 +70,23 @@ QString SheetSizeName(QSize pixels, double fileDotsPerInch) {
         const Match match = ClosestAt(longPx, shortPx, dpi);
         if (match.error < best.error) best = match;
     }
-    if (best.error <= kCommonTolerance) return QString::fromLatin1(best.name);
+    if (best.error <= kCommonTolerance) return best;
     const Match own =
         ClosestAt(longPx, shortPx, fileDotsPerInch > 0 ? fileDotsPerInch : kDefaultDpi);
-    return own.error <= kOwnTolerance ? QString::fromLatin1(own.name) : QString();
+    return own.error <= kOwnTolerance ? own : Match{};
+}
+
+}  // namespace
+
+QString SheetSizeName(QSize pixels, double fileDotsPerInch) {
+    const Match sheet = SheetOf(pixels, fileDotsPerInch);
+    return sheet.name ? QString::fromLatin1(sheet.name) : QString();
+}
+
+double SheetDotsPerInch(QSize pixels, double fileDotsPerInch) {
+    const Match sheet = SheetOf(pixels, fileDotsPerInch);
+    if (sheet.name) return sheet.dpi;
+    return fileDotsPerInch > 0 ? fileDotsPerInch : kDefaultDpi;
 }
 
 namespace {

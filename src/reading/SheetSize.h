@@ -17,6 +17,11 @@ namespace reading {
 // "A3", "A1+1/4", ...; empty when no size fits. `fileDotsPerInch` 0: the file gives none.
 QString SheetSizeName(QSize pixels, double fileDotsPerInch = 0);
 
+// The page's resolution in dots per inch, for drawing at a true size in millimetres: the one its
+// sheet size matched at (as above); where no size fits, the file's own, else 200 (the PDF
+// export's zoom 100).
+double SheetDotsPerInch(QSize pixels, double fileDotsPerInch = 0);
+
 // The resolution a PNG (its pHYs chunk, in pixels per metre) or a JPEG (its JFIF density, in
 // dots per inch or per centimetre) file gives for its pixels, in dots per inch; 0 when it gives
 // none (no such chunk or segment, an aspect ratio only, unequal resolutions across and down, or

@@ -198,6 +198,8 @@ PageRecord PageAnalyser::Analyse(int page, int pageOffset) {
     input.options.pageOffset = pageOffset;
     input.standard = p.standard;
     input.resultElsewhere = true;
+    // A point is 1/72 inch: what is drawn in millimetres comes out at its size on the sheet.
+    input.dotsPerInch = pdfexport::PixelsPerPoint(setup.zoom) * 72;
     input.loadPage = [&](imaging::Canvas& target) -> imaging::FileStatus {
         QElapsedTimer render;
         render.start();

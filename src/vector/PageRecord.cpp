@@ -11,7 +11,7 @@ namespace vector {
 namespace {
 
 constexpr quint32 kRecordMagic = 0x4D565052;  // the first word of a serialised record
-constexpr quint16 kRecordVersion = 2;
+constexpr quint16 kRecordVersion = 3;
 
 void Write(QDataStream& out, const processing::PassReason& reason) {
     out << static_cast<qint32>(reason.code) << static_cast<qint32>(reason.fileError)
@@ -107,6 +107,8 @@ PageRecord RecordOf(const processing::PassReport& report, processing::Processing
     record.turnDegrees = report.layout.straightened ? report.layout.lean : 0;
     record.marks = report.marks;
     record.pageNumber = report.pageNumber;
+    record.seal = report.seal;
+    record.dotsPerInch = report.dotsPerInch;
     if (report.outcome == processing::PassOutcome::Done) {
         const bool frameSwap = mode == processing::ProcessingMode::SwapFrame &&
                                report.layout.IsFramePage();
@@ -140,6 +142,8 @@ QByteArray Serialise(const PageRecord& record) {
     for (const imaging::CanvasMark& mark : record.marks)
         Write(out, mark);
     out << static_cast<qint32>(record.pageNumber);
+    Write(out, record.seal);
+    out << record.dotsPerInch;
     Write(out, record.titleCell);
     Write(out, record.numberCell);
     Write(out, record.title);
@@ -175,6 +179,8 @@ bool Deserialise(const QByteArray& bytes, PageRecord& record) {
     for (imaging::CanvasMark& mark : record.marks)
         Read(in, mark);
     in >> pageNumber;
+    Read(in, record.seal);
+    in >> record.dotsPerInch;
     Read(in, record.titleCell);
     Read(in, record.numberCell);
     Read(in, record.title);

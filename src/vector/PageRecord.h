@@ -61,6 +61,9 @@ struct PageRecord {
     std::array<QRect, 3> regions{};
     imaging::CanvasMarks marks;  // drawn on the page after its analysis
     int pageNumber = 0;          // the number stamped (page-number mode)
+    // The seal stamped (seal mode), in the pass's pixels, and the rendering's resolution.
+    std::optional<QRect> seal;
+    double dotsPerInch = 0;
 
     // The title's and the number's cells (inside their rules), where the pass found them.
     std::optional<QRect> titleCell, numberCell;

@@ -107,6 +107,14 @@ constexpr ControlRow kControls[] = {
     {"currentPageEdit", u"1", u"当前文件对应页号，向下会自动累加1，若以第字开头会显示第n页样式", State::None, true},
     {"totalPagesLabel", u"总页数:", u"1", State::None, true},
     {"totalPagesEdit", u"", u"总计页数，空白时会只显示页号，若以共字开头会显示共n页样式", State::None, true},
+    // the seal mode and its panel
+    {"sealModeButton", u"盖竣工图章", u"在图框内标题栏附近的空白处按实际尺寸盖竣工图章", State::Off, true},
+    {"sealContractorEdit", u"", u"施工单位", State::None, true},
+    {"sealTechnicalLeadEdit", u"", u"技术负责人", State::None, true},
+    {"sealDateEdit", u"", u"编制日期（空白为当天）", State::None, true},
+    {"sealSizeCombo", u"80X50", u"竣工图章大小：宽X高（毫米）", State::None, true},
+    {"sealColourCombo", u"red", u"竣工图章颜色", State::None, true},
+    {"sealPlaceEdit", u"", u"位置：左,上（毫米，空白为自动找空白处）", State::None, true},
 };
 // clang-format on
 

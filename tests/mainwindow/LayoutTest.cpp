@@ -113,12 +113,15 @@ const std::vector<Expected>& Formulas() {
          [](M m) { return QRectF(m.S + 10, 45, 5 * m.V, 42); }},
         {"autoDetectBox", Container::Window, [](C c) { return c.autoDetectBox; },
          [](M m) { return QRectF(m.S + 20 + 5 * m.V, 5, 2 * m.V, 80); }},
+        // The four mode buttons share the band's height.
         {"swapModeButton", Container::Window, [](C c) { return c.swapModeButton; },
-         [](M m) { return QRectF(m.S + 30 + 7 * m.V, 5, 2 * m.V, 80 / 3.0); }},
+         [](M m) { return QRectF(m.S + 30 + 7 * m.V, 5, 2 * m.V, 80 / 4.0); }},
         {"contentModeButton", Container::Window, [](C c) { return c.contentModeButton; },
-         [](M m) { return QRectF(m.S + 30 + 7 * m.V, 5 + 80 / 3.0, 2 * m.V, 80 / 3.0); }},
+         [](M m) { return QRectF(m.S + 30 + 7 * m.V, 5 + 80 / 4.0, 2 * m.V, 80 / 4.0); }},
         {"pageNumberModeButton", Container::Window, [](C c) { return c.pageNumberModeButton; },
-         [](M m) { return QRectF(m.S + 30 + 7 * m.V, 5 + 160 / 3.0, 2 * m.V, 80 / 3.0); }},
+         [](M m) { return QRectF(m.S + 30 + 7 * m.V, 5 + 160 / 4.0, 2 * m.V, 80 / 4.0); }},
+        {"sealModeButton", Container::Window, [](C c) { return c.sealModeButton; },
+         [](M m) { return QRectF(m.S + 30 + 7 * m.V, 5 + 240 / 4.0, 2 * m.V, 80 / 4.0); }},
         {"swapPanel", Container::Window, [](C c) { return c.swapPanel; },
          [](M m) {
              return m.twoRows ? QRectF(m.S + 10, 95, 15 * m.Pu, 80)
@@ -425,7 +428,7 @@ class LayoutTest final : public QObject {
         allow.skipped = {c().preview->PageView(), c().preview->CompositionView()};
 
         const std::vector<const QWidget*> panels = {window_.get(), c().swapPanel, c().contentPanel,
-                                                    c().pageNumberPanel,
+                                                    c().pageNumberPanel, c().sealPanel,
                                                     c().preview->HorizontalBar()->parentWidget()};
         QStringList faults;
         for (QPushButton* mode : c().ModeButtons()) {

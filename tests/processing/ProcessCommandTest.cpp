@@ -157,6 +157,74 @@ TEST_F(ProcessCommandTest, ReportFileHasOneObjectPerPassInListOrder) {
     EXPECT_TRUE(unwritable.err.contains(QStringLiteral("report")));
 }
 
+TEST_F(ProcessCommandTest, SealBatchStampsEveryDrawingWithRoomOverNoInkAndResumes) {
+    QTemporaryDir reports;
+    const QString report = reports.filePath(QStringLiteral("seal.jsonl"));
+    const QStringList args = {QStringLiteral("--mode"),   QStringLiteral("seal"),
+                              QStringLiteral("--set"),    QStringLiteral("autoSave=on"),
+                              QStringLiteral("--jobs"),   QStringLiteral("2"),
+                              QStringLiteral("--report"), report};
+    const testsupport::CliResult run = Process(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("竣工图章：距左")));
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    file.close();
+    ASSERT_EQ(lines.size(), drawings_.size());
+    for (const QByteArray& line : lines) {
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        const QString name = object.value(QStringLiteral("file")).toString();
+        SCOPED_TRACE(name.toStdString());
+        // The catalogue's table fills its sheet: no 84 x 54 mm of paper is left on it.
+        if (name.contains(QStringLiteral("图纸目录"))) {
+            EXPECT_EQ(object.value(QStringLiteral("reason")).toString(),
+                      QStringLiteral("no free space on the sheet holds the as-built seal"));
+            EXPECT_FALSE(object.contains(QStringLiteral("seal")));
+            continue;
+        }
+        ASSERT_EQ(object.value(QStringLiteral("outcome")).toString(), QStringLiteral("done"))
+            << object.value(QStringLiteral("reason")).toString().toStdString();
+        const QJsonObject seal = object.value(QStringLiteral("seal")).toObject();
+        EXPECT_NEAR(seal.value(QStringLiteral("widthMm")).toDouble(), 80, 1);
+        EXPECT_NEAR(seal.value(QStringLiteral("heightMm")).toDouble(), 50, 1);
+        // Over paper only: no source pixel under the seal or its 2 mm margin is anything but
+        // near-white.
+        const double dpi = seal.value(QStringLiteral("dpi")).toDouble();
+        ASSERT_GT(dpi, 0);
+        const int margin = static_cast<int>(std::ceil(2 * dpi / 25.4));
+        const QRect box(seal.value(QStringLiteral("x")).toInt(), seal.value(QStringLiteral("y")).toInt(),
+                        seal.value(QStringLiteral("width")).toInt(),
+                        seal.value(QStringLiteral("height")).toInt());
+        const QImage source = QImage(QDir(dir_.path()).filePath(name)).convertToFormat(QImage::Format_RGB32);
+        const QRect clear = box.adjusted(-margin, -margin, margin, margin);
+        ASSERT_TRUE(source.rect().contains(clear));
+        int marked = 0;
+        for (int y = clear.top(); y <= clear.bottom(); ++y) {
+            for (int x = clear.left(); x <= clear.right(); ++x) {
+                const QRgb p = source.pixel(x, y);
+                marked += std::min({qRed(p), qGreen(p), qBlue(p)}) < 250;
+            }
+        }
+        EXPECT_EQ(marked, 0);
+        EXPECT_TRUE(QFileInfo::exists(processing::ResultPath(dir_.path(), name)));
+    }
+    // Resumed, every page stamped is found done; the others are tried again.
+    const testsupport::CliResult again = Process(args + QStringList{QStringLiteral("--resume")});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> both = file.readAll().trimmed().split('\n');
+    ASSERT_EQ(both.size(), 2 * drawings_.size());
+    for (qsizetype i = drawings_.size(); i < both.size(); ++i) {
+        const QJsonObject object = QJsonDocument::fromJson(both[i]).object();
+        const bool catalogue =
+            object.value(QStringLiteral("file")).toString().contains(QStringLiteral("图纸目录"));
+        EXPECT_EQ(object.value(QStringLiteral("reason")).toString(),
+                  catalogue ? QStringLiteral("no free space on the sheet holds the as-built seal")
+                            : QStringLiteral("already done"));
+    }
+}
+
 TEST_F(ProcessCommandTest, PagesWhoseNumberCellIsMissingAreSkippedWithTheCell) {
     const QString report = dir_.filePath(QStringLiteral("report.jsonl"));
     const testsupport::CliResult run =

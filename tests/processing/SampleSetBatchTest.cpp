@@ -371,6 +371,10 @@ QImage StampedAtRightTop(const QImage& source, const QString& text) {
 TEST_F(SampleSetBatchTest, PageBatchStampsAdvancingNumbersInTheTemplatesForm) {
     session().Options().mode = ProcessingMode::PageNumbers;
     session().Options().autoSave = true;
+    // The fixed place in pixels, as the options may still ask (by default the number is sized
+    // for the sheet and moved off ink: SealPassTest).
+    session().Options().pageNumberTrueSize = false;
+    session().Options().pageNumberFreeSpace = false;
     RunBatchFrom(0);
     const QStringList& names = session().Drawings();
     EXPECT_EQ(session().DoneCount(), names.size());

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <qpdf/QPDF.hh>
@@ -219,11 +220,70 @@ TEST_F(AsBuilt, PageNumbersAreStampedAsTextOneAPage) {
         SCOPED_TRACE(page);
         EXPECT_EQ(result.pages[static_cast<size_t>(page - 1)].pageNumber, page);
         const QSizeF size = vectortest::PageSize(result.output, page);
-        // The default area, 350 x 90 pixels at the analysis zoom, in the top-right corner.
-        const double pixel = 1 / pdfexport::PixelsPerPoint(vector::kDefaultAnalysisZoom);
+        // The default area, 350 x 90 pixels of a 200-dpi sheet (44.5 x 11.4 mm on any sheet), in
+        // the top-right corner.
+        const double pixel = 72.0 / 200;
         const QRectF corner(size.width() - 350 * pixel, 0, 350 * pixel, 90 * pixel);
         EXPECT_EQ(vectortest::TextIn(vectortest::WordsOf(result.output, page), corner),
                   QStringLiteral("第%1页").arg(page));
+    }
+}
+
+TEST_F(AsBuilt, TheSealIsDrawnAsRedRulesAndTextInTheFreeSpaceOfTheRendering) {
+    const std::vector<VectorSheet> sheets = {Sheet(1, SheetPaper::A3, SheetText::Real),
+                                             Sheet(2, SheetPaper::A1, SheetText::Outlined)};
+    const QString pdf = WriteSet(QStringLiteral("seal.pdf"), sheets);
+    vector::AsBuiltRequest request = Request(pdf, processing::ProcessingMode::Seal);
+    request.standardFrame.clear();  // the seal needs none
+    request.options.sealContractor = QStringLiteral("第三建筑工程公司");
+    request.options.sealDate = QStringLiteral("2026-12-18");
+    const vector::AsBuiltResult result = Run(request);
+    ASSERT_TRUE(result.written) << result.error.toStdString();
+    pdfexport::PdfDocument source, sealed;
+    ASSERT_EQ(source.Open(pdf), 2);
+    ASSERT_EQ(sealed.Open(result.output), 2);
+    const double k = pdfexport::PixelsPerPoint(vector::kDefaultAnalysisZoom);
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const vector::PageRecord& record = result.pages[static_cast<size_t>(page - 1)];
+        ASSERT_EQ(record.outcome, processing::PassOutcome::Done) << record.reason.Text().toStdString();
+        ASSERT_TRUE(record.seal.has_value());
+        // 80 x 50 mm on the sheet.
+        const QRectF seal(record.seal->x() / k, record.seal->y() / k, record.seal->width() / k,
+                          record.seal->height() / k);
+        EXPECT_NEAR(seal.width() * 25.4 / 72, 80, 1);
+        EXPECT_NEAR(seal.height() * 25.4 / 72, 50, 1);
+        // Real text in the seal, the sheet's own text still there.
+        const std::vector<vectortest::Word> words = vectortest::WordsOf(result.output, page);
+        const QString inSeal = vectortest::TextIn(words, seal);
+        for (const QString& text : {QStringLiteral("竣工图"), QStringLiteral("施工单位"),
+                                    QStringLiteral("第三建筑工程公司"), QStringLiteral("2026-12-18")})
+            EXPECT_TRUE(inSeal.contains(text)) << inSeal.toStdString() << " lacks " << text.toStdString();
+        if (sheets[static_cast<size_t>(page - 1)].text == SheetText::Real) {
+            EXPECT_TRUE(vectortest::TextOf(words).contains(sheets[0].title));
+        }
+        // Rendered: red inside the seal's box, over nothing the sheet had there; the sheet as it
+        // was everywhere else.
+        QImage before = source.RenderPage(page, vector::kDefaultAnalysisZoom);
+        QImage after = sealed.RenderPage(page, vector::kDefaultAnalysisZoom);
+        ASSERT_EQ(before.size(), after.size());
+        const QRect box = *record.seal;
+        int red = 0, inkUnder = 0;
+        const int margin = static_cast<int>(2 / 25.4 * 72 * k);
+        for (int y = box.top() - margin; y <= box.bottom() + margin; ++y) {
+            for (int x = box.left() - margin; x <= box.right() + margin; ++x) {
+                const QRgb b = before.pixel(x, y), a = after.pixel(x, y);
+                inkUnder += std::min({qRed(b), qGreen(b), qBlue(b)}) < 160;
+                red += qRed(a) > 200 && qGreen(a) < 90 && qBlue(a) < 90;
+            }
+        }
+        EXPECT_EQ(inkUnder, 0);
+        EXPECT_GT(red, box.width() * 4);
+        QPainter(&before).fillRect(box.adjusted(-2, -2, 2, 2), Qt::white);
+        QPainter(&after).fillRect(box.adjusted(-2, -2, 2, 2), Qt::white);
+        EXPECT_EQ(testsupport::DifferingPixels(before.convertToFormat(QImage::Format_RGB32),
+                                               after.convertToFormat(QImage::Format_RGB32)),
+                  0);
     }
 }
 
