@@ -16,6 +16,7 @@
 #include "processing/DrawingFolder.h"
 #include "processing/Session.h"
 #include "processing/StandardFrame.h"
+#include "processing/StatusTexts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -144,6 +145,8 @@ class ReportFile final {
             ", \"uprightTurn\": " + std::to_string(report.uprightTurnDegrees) +
             ", \"lean\": " + JsonNumber(report.layout.lean == 0 ? 0 : report.layout.lean) +
             ", \"seconds\": " + JsonNumber(report.seconds.total);
+        const QString cellsFound = processing::CellsFoundText(report.layout).trimmed();
+        if (!cellsFound.isEmpty()) line += ", \"cellsFound\": " + JsonString(cellsFound);
         if (!report.warnings.empty()) {
             line += ", \"warnings\": [";
             for (size_t i = 0; i < report.warnings.size(); ++i)

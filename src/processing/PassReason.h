@@ -49,6 +49,7 @@ enum class ReasonCode {
     TitleLabelOfOther,          // the label beside the title cell names another field (detail)
     NumberLabelOfOther,         // the label beside the number cell names another field (detail)
     TitleBlockUnlikeSet,        // cells not read as a title and a number, in a block unlike the set's
+    StripWithoutFrame,          // no frame: the only table is a title block along the page's edge
 };
 
 struct PassReason {
