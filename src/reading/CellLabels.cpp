@@ -76,16 +76,18 @@ LabelledCells ValueCellsOf(const analysis::TitleBlock& block, const std::vector<
 
 std::vector<LabelRole> ReadLabels(const QImage& page, const analysis::TitleBlock& block,
                                   TextReader& reader) {
-    const std::vector<analysis::TitleBlockCell> cells = block.Cells();
-    std::vector<LabelRole> roles(cells.size(), LabelRole::None);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const QRect box = cells[i].inside.adjusted(3, 2, -3, -2);
-        if (box.width() < 4 || box.height() < 4 || !LooksLikeCaption(page, box)) continue;
-        const Reading read = reader.Read(page, box, TextKind::Title);
-        roles[i] = RoleOfLabelCell(read.text);
-        if (roles[i] == LabelRole::None) roles[i] = RoleOfLabelCell(reader.LastRawText());
-    }
+    std::vector<LabelRole> roles;
+    for (const analysis::TitleBlockCell& cell : block.Cells())
+        roles.push_back(ReadLabel(page, cell.inside, reader));
     return roles;
+}
+
+LabelRole ReadLabel(const QImage& page, const QRect& inside, TextReader& reader) {
+    const QRect box = inside.adjusted(3, 2, -3, -2);
+    if (box.width() < 4 || box.height() < 4 || !LooksLikeCaption(page, box)) return LabelRole::None;
+    const Reading read = reader.Read(page, box, TextKind::Title);
+    const LabelRole role = RoleOfLabelCell(read.text);
+    return role != LabelRole::None ? role : RoleOfLabelCell(reader.LastRawText());
 }
 
 }  // namespace reading

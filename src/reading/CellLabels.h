@@ -36,4 +36,7 @@ LabelledCells ValueCellsOf(const analysis::TitleBlock& block, const std::vector<
 std::vector<LabelRole> ReadLabels(const QImage& page, const analysis::TitleBlock& block,
                                   TextReader& reader);
 
+// The field the cell of inside `inside` names as a label, read (None when it holds no caption).
+LabelRole ReadLabel(const QImage& page, const QRect& inside, TextReader& reader);
+
 }  // namespace reading
