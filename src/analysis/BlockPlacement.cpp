@@ -27,7 +27,8 @@ long long InkIn(const BinaryMatrix& matrix, const QRect& box) {
     long long ink = 0;
     for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
         const std::uint8_t* row = matrix.Row(y);
-        for (int x = clipped.left(); x <= clipped.right(); ++x) ink += row[x];
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            ink += row[x];
     }
     return ink;
 }
@@ -61,7 +62,6 @@ BlockPlacement PlaceTitleBlock(const TitleBlock& block, const CornerPoints& fram
     }
     return placement;
 }
-
 
 QRect FreeOfBlock(const BinaryMatrix& matrix, const BlockPlacement& placed, const QRect& inside,
                   int gap) {
@@ -104,8 +104,8 @@ bool HasStripAlongEdge(const LongLines& lines, const QSize& page) {
             const int top = std::max(v1.from, v2.from), bottom = std::min(v1.to, v2.to);
             if (!outer || bottom - top < kStripHeight * h) continue;
             const double reach = v1.thickness + v2.thickness + 4;
-            const int rules = static_cast<int>(std::count_if(
-                lines.horizontal.begin(), lines.horizontal.end(), [&](const Line& r) {
+            const int rules = static_cast<int>(
+                std::count_if(lines.horizontal.begin(), lines.horizontal.end(), [&](const Line& r) {
                     const double y = r.Across((r.from + r.to) / 2.0);
                     // Across the strip and no further: a table's rules run on past its columns.
                     return y > top && y < bottom && std::abs(r.from - x1) <= reach &&

@@ -56,7 +56,8 @@ std::vector<reading::LabelRole> LabelsOfBlock(PassWorkspace& workspace,
         const std::vector<reading::LabelRole>& known = workspace.labels->roles;
         bool same = std::any_of(known.begin(), known.end(), Decisive);
         for (size_t i = 0; i < cells.size() && same; ++i) {
-            if (Decisive(known[i])) same = reading::ReadLabel(page, cells[i].inside, reader) == known[i];
+            if (Decisive(known[i]))
+                same = reading::ReadLabel(page, cells[i].inside, reader) == known[i];
         }
         if (same) return known;
     }

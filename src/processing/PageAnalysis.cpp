@@ -13,8 +13,7 @@ PageAnalysis Analyse(PassContext& pass, bool straighten) {
     PageAnalysis analysis;
     // Shared, not copied: the turn writes the level page into a buffer of its own.
     pass.keepUnlevelled = true;
-    const std::optional<analysis::DrawingClass> found =
-        pass.AnalysePage({straighten, straighten});
+    const std::optional<analysis::DrawingClass> found = pass.AnalysePage({straighten, straighten});
     analysis.orientationKnown = found.has_value();
     analysis.uprightTurnDegrees = pass.report.uprightTurnDegrees;
     analysis.asLoaded = pass.unlevelled;

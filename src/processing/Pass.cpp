@@ -3,8 +3,8 @@
 #include "analysis/BlockPlacement.h"
 #include "analysis/FrameDetection.h"
 #include "analysis/MatrixStep.h"
-#include "analysis/PageStructure.h"
 #include "analysis/PageAnalysis.h"
+#include "analysis/PageStructure.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Rotation.h"
 #include "imaging/Rounding.h"
@@ -109,7 +109,8 @@ void PassContext::MeasureTitleBlock() {
         layout.titleBlock =
             analysis::MeasureTitleBlock(Mode(), workspace.matrix, layout.frame, nullptr, lines);
     });
-    const analysis::BlockPlacement placed = analysis::PlaceTitleBlock(layout.titleBlock, layout.frame);
+    const analysis::BlockPlacement placed =
+        analysis::PlaceTitleBlock(layout.titleBlock, layout.frame);
     layout.blockLayout = placed.layout;
     layout.blockBounds = placed.bounds;
     report.seconds.analysis += Seconds(timer);
@@ -278,7 +279,8 @@ PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace) {
     report.drawingRegionListEnabled = false;
     workspace.page.SetFontName(kTextFont);
     workspace.scratch.SetFontName(kTextFont);
-    const std::optional<analysis::DrawingClass> analysed = pass.AnalysePage(StraighteningFor(options));
+    const std::optional<analysis::DrawingClass> analysed =
+        pass.AnalysePage(StraighteningFor(options));
     if (!analysed) {
         report.seconds.total = Seconds(timer);
         return std::move(report);

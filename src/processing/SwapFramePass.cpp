@@ -155,17 +155,16 @@ QRect StandardDrawingArea(PassContext& pass, CellRef titleRef, int titleTop) {
     const analysis::CornerPoints& frame = layout.frame;
     if (layout.blockLayout == analysis::TitleBlockLayout::BottomTable ||
         layout.blockLayout == analysis::TitleBlockLayout::None) {
-        const int blockTop = titleRef.row == 1 || layout.blockBounds.isEmpty()
-                                 ? titleTop
-                                 : layout.blockBounds.top();
+        const int blockTop =
+            titleRef.row == 1 || layout.blockBounds.isEmpty() ? titleTop : layout.blockBounds.top();
         return QRect(frame.topLeft.x() + 13, frame.topLeft.y() + 13,
                      std::abs(frame.topRight.x() - frame.topLeft.x() - 24),
                      std::abs(blockTop - frame.topLeft.y() - 22));
     }
     const QRect inside(QPoint(frame.topLeft.x() + 13, frame.topLeft.y() + 13),
                        QPoint(frame.topRight.x() - 12, frame.bottomLeft.y() - 12));
-    const QRect free = analysis::FreeOfBlock(
-        pass.workspace.matrix, {layout.blockLayout, layout.blockBounds}, inside, 13);
+    const QRect free = analysis::FreeOfBlock(pass.workspace.matrix,
+                                             {layout.blockLayout, layout.blockBounds}, inside, 13);
     return QRect(free.left(), free.top(), std::max(0, free.width() - 1),
                  std::max(0, free.height() - 1));
 }

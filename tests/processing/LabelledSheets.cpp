@@ -39,8 +39,8 @@ void DrawCell(QPainter& painter, const DrawnCell& cell) {
 // Something to draw: a floor plan's walls and a few rooms, and notes beside the block.
 void DrawDrawing(QPainter& painter, const QRect& area) {
     painter.setPen(QPen(Qt::black, 3));
-    const QRect plan = area.adjusted(area.width() / 8, area.height() / 8, -area.width() / 4,
-                                     -area.height() / 3);
+    const QRect plan =
+        area.adjusted(area.width() / 8, area.height() / 8, -area.width() / 4, -area.height() / 3);
     painter.drawRect(plan);
     for (int k = 1; k < 4; ++k) {
         const int x = plan.left() + k * plan.width() / 4;
@@ -133,12 +133,12 @@ Design EdgeStrip(int left, int top, int right, int bottom) {
 }  // namespace
 
 LabelledSheet DrawLabelledSheet(TitleBlockLayout layout, bool standard, bool withFrame) {
-    Design design = layout == TitleBlockLayout::CornerBlock ? CornerBlock()
-                    : layout == TitleBlockLayout::EdgeStrip
-                        ? (withFrame ? EdgeStrip(1640, kFrameTop + 2, kFrameRight - 2,
-                                                 kFrameBottom - 2)
-                                     : EdgeStrip(1700, 60, 1990, 1390))
-                        : BottomBand();
+    Design design =
+        layout == TitleBlockLayout::CornerBlock ? CornerBlock()
+        : layout == TitleBlockLayout::EdgeStrip
+            ? (withFrame ? EdgeStrip(1640, kFrameTop + 2, kFrameRight - 2, kFrameBottom - 2)
+                         : EdgeStrip(1700, 60, 1990, 1390))
+            : BottomBand();
     LabelledSheet sheet;
     sheet.layout = design.layout;
     sheet.block = design.block;
@@ -164,12 +164,14 @@ LabelledSheet DrawLabelledSheet(TitleBlockLayout layout, bool standard, bool wit
         Bar(painter, kFrameRight - kFrameEdge + 1, kFrameTop, kFrameRight, kFrameBottom);
     }
     if (!standard) {
-        const QRect inside = Box(kFrameLeft + 40, kFrameTop + 40,
-                                 layout == TitleBlockLayout::EdgeStrip ? 1560 : kFrameRight - 40,
-                                 layout == TitleBlockLayout::BottomTable ? 1140 : kFrameBottom - 40);
+        const QRect inside =
+            Box(kFrameLeft + 40, kFrameTop + 40,
+                layout == TitleBlockLayout::EdgeStrip ? 1560 : kFrameRight - 40,
+                layout == TitleBlockLayout::BottomTable ? 1140 : kFrameBottom - 40);
         DrawDrawing(painter, inside);
     }
-    for (const DrawnCell& cell : design.cells) DrawCell(painter, cell);
+    for (const DrawnCell& cell : design.cells)
+        DrawCell(painter, cell);
     return sheet;
 }
 

@@ -3,8 +3,8 @@
 // by their labels (or by the region entries where the labels say nothing or the user chose), takes
 // the drawing area from the frame's inside without the block, and composes across layouts.
 #include "processing/DrawingFolder.h"
-#include "processing/Pass.h"
 #include "processing/PageAnalysis.h"
+#include "processing/Pass.h"
 #include "processing/StandardFrame.h"
 #include "reading/TextReader.h"
 
@@ -90,9 +90,9 @@ class TitleBlockLayoutsTest : public ::testing::Test {
 };
 
 TEST_F(TitleBlockLayoutsTest, EachLayoutIsFoundWithItsCellsNamedByTheirLabels) {
-    for (const TitleBlockLayout layout : {TitleBlockLayout::BottomTable,
-                                          TitleBlockLayout::CornerBlock,
-                                          TitleBlockLayout::EdgeStrip}) {
+    for (const TitleBlockLayout layout :
+         {TitleBlockLayout::BottomTable, TitleBlockLayout::CornerBlock,
+          TitleBlockLayout::EdgeStrip}) {
         SCOPED_TRACE(NameOf(layout));
         const fixtures::LabelledSheet sheet = DrawLabelledSheet(layout);
         const processing::PageAnalysis analysed = processing::AnalysePageImage(
@@ -244,7 +244,8 @@ TEST_F(TitleBlockLayoutsTest, ASheetWithoutAFrameWhoseBlockIsAStripIsSkippedAsSu
         const PassReport report = processing::RunPass(input, workspace_);
         EXPECT_EQ(report.outcome, PassOutcome::Skipped);
         EXPECT_EQ(report.reason.code, processing::ReasonCode::StripWithoutFrame);
-        EXPECT_FALSE(QFile::exists(processing::ResultPath(dir_.path(), QStringLiteral("page.png"))));
+        EXPECT_FALSE(
+            QFile::exists(processing::ResultPath(dir_.path(), QStringLiteral("page.png"))));
     }
 }
 

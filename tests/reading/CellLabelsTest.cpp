@@ -81,7 +81,8 @@ analysis::TitleBlock BlockOf(const std::vector<GridCell>& given, int rows) {
     }
     grid.cells.assign(static_cast<size_t>(rows) * grid.columns, analysis::Cell());
     for (int r = 0; r < rows; ++r)
-        for (size_t c = 0; c < byRow[r].size(); ++c) grid.At(r, static_cast<int>(c)) = byRow[r][c];
+        for (size_t c = 0; c < byRow[r].size(); ++c)
+            grid.At(r, static_cast<int>(c)) = byRow[r][c];
     return analysis::TitleBlockFromGrid(grid);
 }
 
@@ -106,16 +107,22 @@ TEST(CellLabels, ALabelNamesTheCellRightOfItOrBelowItThatIsNoLabel) {
         std::vector<LabelRole> roles;  // of block.Cells(), row by row
         std::optional<CellRef> title, number;
     } const cases[] = {
-        {"values right of their labels", &band,
+        {"values right of their labels",
+         &band,
          {R::None, R::Title, R::None, R::Other, R::None, R::Number, R::None, R::Other, R::None},
-         CellRef{1, 3}, CellRef{2, 3}},
-        {"values below, a label beside taken for no value", &strip,
+         CellRef{1, 3},
+         CellRef{2, 3}},
+        {"values below, a label beside taken for no value",
+         &strip,
          {R::Title, R::None, R::Number, R::Other, R::None, R::None},
-         CellRef{2, 1}, CellRef{4, 1}},
+         CellRef{2, 1},
+         CellRef{4, 1}},
         {"no labels read", &band, std::vector<LabelRole>(9, R::None), std::nullopt, std::nullopt},
-        {"a label whose neighbours are labels names nothing", &band,
+        {"a label whose neighbours are labels names nothing",
+         &band,
          {R::None, R::Other, R::Number, R::Other, R::None, R::None, R::Other, R::None, R::None},
-         std::nullopt, std::nullopt},
+         std::nullopt,
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
