@@ -16,6 +16,7 @@
 #include "processing/DrawingFolder.h"
 #include "processing/Session.h"
 #include "processing/StandardFrame.h"
+#include "processing/StatusTexts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -150,6 +151,8 @@ class ReportFile final {
             ", \"lean\": " + JsonNumber(report.layout.lean == 0 ? 0 : report.layout.lean) +
             ", \"seconds\": " + JsonNumber(report.seconds.total);
         if (report.seal) line += ", \"seal\": " + SealJson(*report.seal, report.dotsPerInch);
+        const QString cellsFound = processing::CellsFoundText(report.layout).trimmed();
+        if (!cellsFound.isEmpty()) line += ", \"cellsFound\": " + JsonString(cellsFound);
         if (!report.warnings.empty()) {
             line += ", \"warnings\": [";
             for (size_t i = 0; i < report.warnings.size(); ++i)

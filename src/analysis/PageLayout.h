@@ -11,6 +11,8 @@
 //   title block need not share their divisions, so row 1 may have 12 cells and row 2 only 8. A
 //   cell that no rule closes below is merged with the cells under it; it spans those rows, and
 //   every position it covers gives the whole cell;
+// - where the title block stands in the frame (a band along its bottom, a block in its
+//   bottom-right corner, a strip down its right edge) and the extent of its cells;
 // - named regions: on a frame page the drawing area, the title and the number taken from it; on
 //   the standard frame the four regions that receive them.
 //
@@ -30,6 +32,9 @@
 #include <vector>
 
 namespace analysis {
+
+// Where a title block stands inside its frame.
+enum class TitleBlockLayout { None, BottomTable, CornerBlock, EdgeStrip };
 
 // A cell of the title block by its row and its column, both from 1.
 struct CellRef {
@@ -116,6 +121,14 @@ struct PageLayout {
     double lean = 0;     // of the frame's top edge as first found, degrees (LeanOf)
     bool straightened = false;  // the page was turned level and the corners found again
     TitleBlock titleBlock;      // a frame page's; empty when none was measured
+    TitleBlockLayout blockLayout = TitleBlockLayout::None;  // None while the block is empty
+    QRect blockBounds;  // the extent of the block's cells' insides (both corners included)
+    // The cells the title and the number are taken from (or, on the standard frame, put into),
+    // and whether their labels named them (else the region entries did).
+    std::optional<CellRef> titleCell;
+    std::optional<CellRef> numberCell;
+    bool titleByLabel = false;
+    bool numberByLabel = false;
     PageRegions regions;
 
     bool IsFramePage() const { return drawingClass == DrawingClass::FrameClass; }

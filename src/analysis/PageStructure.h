@@ -20,6 +20,7 @@
 #include "analysis/BinaryMatrix.h"
 #include "analysis/FrameDetection.h"
 #include "analysis/LongLines.h"
+#include "analysis/PageLayout.h"
 
 #include <QRect>
 
@@ -34,8 +35,6 @@ struct Outline {
     double Width() const { return topRight.x() - topLeft.x(); }
     double Height() const { return bottomLeft.y() - topLeft.y(); }
 };
-
-enum class TitleBlockLayout { None, BottomTable, CornerBlock, EdgeStrip };
 
 // The title block inside an outline: its top boundary (a rule; the outline's top edge for a
 // strip) and its left boundary (the outline's left edge for a bottom table). Its bottom and

@@ -1,5 +1,6 @@
 // The content-edit branch of a pass: up to three cells of the table under a frame-class drawing
 // are erased and, where a text is given, rewritten centred in the cell.
+#include "analysis/CellGrid.h"
 #include "analysis/WhiteBox.h"
 #include "imaging/Rounding.h"
 #include "processing/PassContext.h"
@@ -19,11 +20,12 @@ void EditContent(PassContext& pass, analysis::DrawingClass drawingClass) {
         return pass.Skip(report.reason.Empty() ? Because(ReasonCode::NotFrameClass)
                                                : report.reason);
     }
-    // This mode always straightens: its dates and names sit in narrow cells.
-    if (!pass.Straighten()) report.scroll = PreviewScroll::TitleBlock;
+    report.scroll = PreviewScroll::TitleBlock;
     imaging::Canvas& page = pass.workspace.page;
-    pass.MeasureTitleBlock(options.editCells ? nullptr : &page);
-    if (!options.editCells) return pass.Skip(Because(ReasonCode::EditCellsOff));
+    if (!options.editCells) {
+        analysis::OutlineCells(analysis::SignedGridOf(pass.layout.titleBlock), page);
+        return pass.Skip(Because(ReasonCode::EditCellsOff));
+    }
     // The drawing number's cell is never overwritten by an edit: the numbers are what the set is
     // catalogued by. Who means it names another number cell first.
     const CellRef numberCell = options.drawingFrameRegions.number;

@@ -11,19 +11,14 @@ namespace {
 // The analysis of the page the pass has loaded.
 PageAnalysis Analyse(PassContext& pass, bool straighten) {
     PageAnalysis analysis;
-    analysis::PageLayout& layout = pass.layout;
-    layout.drawingClass = pass.Detect();
-    analysis.orientationKnown = pass.TurnUpright(layout.drawingClass);
+    // Shared, not copied: the turn writes the level page into a buffer of its own.
+    pass.keepUnlevelled = true;
+    const std::optional<analysis::DrawingClass> found = pass.AnalysePage({straighten, straighten});
+    analysis.orientationKnown = found.has_value();
     analysis.uprightTurnDegrees = pass.report.uprightTurnDegrees;
-    layout.lean = analysis::LeanOf(layout.frame);
-    if (straighten && (layout.IsFramePage() || layout.IsTablePage())) {
-        // Shared, not copied: the turn writes the level page into a buffer of its own.
-        const QImage asLoaded = pass.workspace.page.Raster();
-        if (pass.Straighten()) analysis.asLoaded = asLoaded;
-    }
-    if (layout.IsFramePage()) pass.MeasureTitleBlock(nullptr);
+    analysis.asLoaded = pass.unlevelled;
     analysis.size = pass.workspace.page.Raster().size();
-    analysis.layout = layout;
+    analysis.layout = pass.layout;
     return analysis;
 }
 

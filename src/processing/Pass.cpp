@@ -1,8 +1,10 @@
 #include "processing/Pass.h"
 
+#include "analysis/BlockPlacement.h"
 #include "analysis/FrameDetection.h"
 #include "analysis/MatrixStep.h"
 #include "analysis/PageAnalysis.h"
+#include "analysis/PageStructure.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Rotation.h"
 #include "imaging/Rounding.h"
@@ -88,6 +90,7 @@ bool PassContext::Straighten() {
     if (!NeedsStraightening(lean)) return false;
     QElapsedTimer timer;
     timer.start();
+    if (keepUnlevelled) unlevelled = workspace.page.Raster();
     imaging::RotateCanvas(workspace.page, lean, workspace.scratch);
     workspace.page.TakePictureFrom(workspace.scratch);
     workspace.page.Refresh();
@@ -100,7 +103,7 @@ bool PassContext::Straighten() {
     return true;
 }
 
-void PassContext::MeasureTitleBlock(imaging::Canvas* outline) {
+void PassContext::MeasureTitleBlock() {
     QElapsedTimer timer;
     timer.start();
     report.titleBlockMeasured = true;
@@ -108,9 +111,44 @@ void PassContext::MeasureTitleBlock(imaging::Canvas* outline) {
     const analysis::LongLines* lines = workspace.lines ? &*workspace.lines : nullptr;
     analysis::RunMatrixStep([&] {
         layout.titleBlock =
-            analysis::MeasureTitleBlock(Mode(), workspace.matrix, layout.frame, outline, lines);
+            analysis::MeasureTitleBlock(Mode(), workspace.matrix, layout.frame, nullptr, lines);
+    });
+    const analysis::BlockPlacement placed =
+        analysis::PlaceTitleBlock(layout.titleBlock, layout.frame);
+    layout.blockLayout = placed.layout;
+    layout.blockBounds = placed.bounds;
+    report.seconds.analysis += Seconds(timer);
+}
+
+bool PassContext::StripWithoutFrame() {
+    if (Mode() != analysis::AnalysisMode::Robust || workspace.matrix.Empty()) return false;
+    QElapsedTimer timer;
+    timer.start();
+    bool strip = false;
+    analysis::RunMatrixStep([&] {
+        const analysis::BinaryMatrix& matrix = workspace.matrix;
+        const analysis::LongLines lines =
+            workspace.lines ? *workspace.lines
+                            : analysis::FindLongLines(matrix, analysis::MinLineLength(matrix));
+        strip = analysis::HasStripAlongEdge(lines, QSize(matrix.Width(), matrix.Height()));
     });
     report.seconds.analysis += Seconds(timer);
+    return strip;
+}
+
+std::optional<analysis::DrawingClass> PassContext::AnalysePage(Straightening straightening) {
+    analysis::DrawingClass drawingClass = Detect();
+    // A page that could not be read has nothing to turn; one whose orientation cannot be told is
+    // analysed as it came.
+    const bool upright = workspace.page.Width() == 0 || TurnUpright(drawingClass);
+    layout.drawingClass = drawingClass;
+    layout.lean = analysis::LeanOf(layout.frame);
+    if ((layout.IsFramePage() && straightening.framePages) ||
+        (layout.IsTablePage() && straightening.tablePages))
+        Straighten();
+    if (layout.IsFramePage()) MeasureTitleBlock();
+    if (!upright) return std::nullopt;
+    return drawingClass;
 }
 
 std::optional<analysis::TitleBlockCell> PassContext::LookUp(analysis::CellRef cell) const {
@@ -242,6 +280,21 @@ void KeepPicture(PassContext& pass) {
     pass.report.pageSize = pass.workspace.page.Raster().size();
 }
 
+// What a mode straightens: the frame swap as its options say, the content edit every frame page
+// (its dates and names sit in narrow cells), the page numbers nothing.
+PassContext::Straightening StraighteningFor(const ProcessingOptions& options) {
+    switch (options.mode) {
+        case ProcessingMode::SwapFrame:
+            return {options.deskewFrame, options.deskewTable};
+        case ProcessingMode::EditContent:
+            return {true, false};
+        case ProcessingMode::PageNumbers:
+        case ProcessingMode::Seal:
+            break;
+    }
+    return {};
+}
+
 PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace) {
     const float start = SecondsSinceMidnight();
     PassContext pass(input, workspace);
@@ -283,13 +336,21 @@ PassReport RunPassSteps(const PassInput& input, PassWorkspace& workspace) {
     report.drawingRegionListEnabled = false;
     workspace.page.SetFontName(kTextFont);
     workspace.scratch.SetFontName(kTextFont);
-    analysis::DrawingClass drawingClass = pass.Detect();
-    if (loaded && !pass.TurnUpright(drawingClass)) {
+    const std::optional<analysis::DrawingClass> analysed =
+        pass.AnalysePage(StraighteningFor(options));
+    if (!analysed) {
         report.seconds.total = Seconds(timer);
         return std::move(report);
     }
-    report.layout.drawingClass = drawingClass;
-    report.layout.lean = analysis::LeanOf(report.layout.frame);
+    const analysis::DrawingClass drawingClass = *analysed;
+    // A title block without its frame is no table page: editing it as one would spoil it.
+    if (options.mode != ProcessingMode::PageNumbers && !report.layout.IsFramePage() &&
+        pass.StripWithoutFrame()) {
+        pass.Skip(Because(ReasonCode::StripWithoutFrame));
+        report.seconds.total = Seconds(timer);
+        KeepPicture(pass);
+        return std::move(report);
+    }
     if (!loaded) report.reason = Because(ReasonCode::PageUnreadable, loaded.Error());
     switch (options.mode) {
         case ProcessingMode::SwapFrame:

@@ -18,12 +18,14 @@
 #include "processing/ProcessingOptions.h"
 #include "processing/StandardFrame.h"
 #include "reading/TextReader.h"
+#include "reading/TitleLexicon.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace processing {
 
@@ -62,6 +64,16 @@ struct PassWorkspace {
     analysis::BinaryMatrix matrix;
     // The long lines the last detection found in the matrix, for the cell grid.
     std::optional<analysis::LongLines> lines;
+
+    // The labels read on the last title block whose labels were read, by its cells' places: the
+    // pages of a set share their block, so on a page whose cells lie in the same places (as
+    // shares of the block, on sheets of any size) only the labels that named the title and the
+    // number are read again, to confirm them.
+    struct KnownLabels {
+        std::vector<QRectF> cells;  // insides, as shares of the block's extent
+        std::vector<reading::LabelRole> roles;
+    };
+    std::optional<KnownLabels> labels;
 
     // The text reader, loaded the first time a pass reads (loading takes a good part of a
     // second; a workspace belongs to one thread, as a reader must).

@@ -25,9 +25,23 @@ class PassContext final {
     PassWorkspace& workspace;
     PassReport report;
     analysis::PageLayout& layout;  // the report's
+    // Set to keep the page as it was before it was turned level (in `unlevelled`, shared).
+    bool keepUnlevelled = false;
+    QImage unlevelled;
 
     // Loads the page onto the workspace's page canvas (empty when it cannot be read).
     imaging::FileStatus Load();
+
+    // Which pages the analysis turns level (0.1 to under 5 degrees of lean).
+    struct Straightening {
+        bool framePages = false;
+        bool tablePages = false;
+    };
+    // The page analysed completely, once: detection, the upright turn, the lean, straightening as
+    // asked, and on a frame page its title block with where it stands. The class found, or
+    // nullopt when the page is skipped because its orientation cannot be told (the report says
+    // why; the layout is then that of the page as it came).
+    std::optional<analysis::DrawingClass> AnalysePage(Straightening straightening);
 
     // Detection on the page as it is now: the layout's frame and the matrix; NotClassified when
     // it fails.
@@ -41,9 +55,22 @@ class PassContext final {
     // class found first stands, the matrix and the frame become the level page's. True when the
     // page was turned.
     bool Straighten();
-    // Measures the title block under the frame into the layout (empty when none is found);
-    // `outline`, when given, gets every cell outlined in red.
-    void MeasureTitleBlock(imaging::Canvas* outline);
+    // In the robust analysis, whether a page without a frame shows a title block standing alone
+    // as a strip along its edge.
+    bool StripWithoutFrame();
+    // Measures the title block in the frame into the layout, with where it stands (empty when
+    // none is found).
+    void MeasureTitleBlock();
+    // A region entry, and what it holds until the user changes it.
+    struct EntryCell {
+        CellRef entry;
+        CellRef byDefault;
+    };
+    // Names the title and number cells of the measured block (the layout's titleCell and
+    // numberCell): in the robust analysis by the labels of the block where they name them, else
+    // as the entries name them; an entry the user changed from its default wins over the labels.
+    // Reading the labels counts as reading time.
+    void NameCells(EntryCell title, EntryCell number);
     // The cell of the measured title block; nullopt when the block has no such cell.
     std::optional<analysis::TitleBlockCell> LookUp(analysis::CellRef cell) const;
 

@@ -74,6 +74,9 @@ constexpr Texts kTexts[] = {
      u"图号区域内容不像图号：%1"},
     {ReasonCode::TitleCellBlank, "the title cell is empty", u"图名区域内没有文字"},
     {ReasonCode::NumberCellBlank, "the number cell is empty", u"图号区域内没有文字"},
+    {ReasonCode::StripWithoutFrame,
+     "no frame found; the only table is a title block along the edge of the sheet",
+     u"未找到图框：页边只有一条标题栏，不是表格页"},
     {ReasonCode::TitleBlockUnlikeSet,
      "the title block differs from the other drawings of the batch, and its title and number do "
      "not read as such",

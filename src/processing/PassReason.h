@@ -61,6 +61,7 @@ enum class ReasonCode {
     NoRoomForSeal,              // no free space near the title block holds the seal
     SealPlaceUnreadable,        // the seal's place given is no place (detail: the text)
     SealPlaceOffPage,           // the seal's place given lies off the page (detail: the text)
+    StripWithoutFrame,          // no frame: the only table is a title block along the page's edge
 };
 
 struct PassReason {

@@ -81,7 +81,6 @@ void StampSeal(PassContext& pass, analysis::DrawingClass drawingClass) {
             return pass.Skip(report.reason.Empty() ? Because(ReasonCode::NotClassified)
                                                    : report.reason);
         }
-        if (framePage) pass.MeasureTitleBlock(nullptr);
         QElapsedTimer timer;
         timer.start();
         const int edge = imaging::RoundToInt(MmToPixels(kTablePageEdgeMm, dpi));

@@ -316,6 +316,7 @@ void Session::Finish(PassReport& report, bool shown) {
         remeasuring_.clear();
     }
     report.statusText += UprightTurnText(report.uprightTurnDegrees);
+    if (report.outcome != PassOutcome::Skipped) report.statusText += CellsFoundText(report.layout);
     report.statusText += ReadTextsText(report.number, report.title);
     report.statusText += SealPlaceText(report.seal, report.dotsPerInch);
     if (batchRunning_) CountForBatch(report);

@@ -99,6 +99,17 @@ QString UprightTurnText(int degrees) {
     return QStringLiteral("  已转正 ") + QString::number(degrees) + QStringLiteral("°");
 }
 
+QString CellsFoundText(const analysis::PageLayout& layout) {
+    if (!layout.titleCell || !layout.numberCell) return {};
+    const auto way = [](bool byLabel) {
+        return byLabel ? QStringLiteral("按标签") : QStringLiteral("按行列号");
+    };
+    if (layout.titleByLabel == layout.numberByLabel)
+        return QStringLiteral("  ") + way(layout.titleByLabel);
+    return QStringLiteral("  图名") + way(layout.titleByLabel) + QStringLiteral("，图号") +
+           way(layout.numberByLabel);
+}
+
 QString ReadTextsText(const std::optional<reading::Reading>& number,
                       const std::optional<reading::Reading>& title) {
     QString text;

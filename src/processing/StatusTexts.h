@@ -36,6 +36,10 @@ QString PassStatusText(const QString& reportText, const PassReason& reason,
 // analysed; empty for a page that was upright.
 QString UprightTurnText(int degrees);
 
+// How the title and number cells of a composed page were found: "  按标签" (by their labels),
+// "  按行列号" (by the region entries), or each of them its own way; empty on a page without them.
+QString CellsFoundText(const analysis::PageLayout& layout);
+
 // What was read on the page, for the status line: "  图号：J-03  图名：一层平面图"; empty when
 // nothing was read.
 QString ReadTextsText(const std::optional<reading::Reading>& number,

@@ -1,6 +1,7 @@
 // The frame-swap branch of a pass: a table-class page is edited in place, a frame-class page is
 // taken apart into drawing area, title and number and rebuilt on the standard frame, and the
 // standard frame itself is measured.
+#include "analysis/BlockPlacement.h"
 #include "analysis/MatrixStep.h"
 #include "analysis/SourceRegions.h"
 #include "analysis/TableTitleBlock.h"
@@ -27,6 +28,7 @@ constexpr int kBorderProbeOffset = 100;  // pixels below the top-left corner the
 constexpr int kBorderProbeLength = 100;  // the probe covers 101 columns from the corner
 constexpr int kMinBorder = 3;            // pixels the drawing area starts inside the frame
 constexpr int kMaxBorder = 30;
+constexpr int kCellInset = 3;  // pixels a cell's inside starts from its left or top rule
 
 // The rectangle from point a to point b as a highlight shows it.
 QRect SpanOf(const QPoint& a, const QPoint& b) {
@@ -252,7 +254,6 @@ PassReason EditTablePageRobustly(PassContext& pass) {
 void SwapTablePage(PassContext& pass) {
     PassReport& report = pass.report;
     report.tableIndicator = true;
-    if (pass.options.deskewTable) pass.Straighten();
     const analysis::CornerPoints& table = pass.layout.frame;
     report.highlights.outline = SpanOf(table.topLeft, table.bottomRight);
     if (pass.Mode() == analysis::AnalysisMode::Robust && pass.options.tableNumberInitialToJ) {
@@ -282,11 +283,32 @@ void SwapTablePage(PassContext& pass) {
     }
 }
 
+// The standard frame's drawing area: 13 pixels inside the top-left corner, 11 inside the right
+// edge, down to 9 above the title cell; beside a block that is no table along the bottom, the
+// part of that it leaves free, 13 pixels from the block's cells. As (x, y, width, height).
+QRect StandardDrawingArea(PassContext& pass, CellRef titleRef, int titleTop) {
+    const analysis::PageLayout& layout = pass.layout;
+    const analysis::CornerPoints& frame = layout.frame;
+    if (layout.blockLayout == analysis::TitleBlockLayout::BottomTable ||
+        layout.blockLayout == analysis::TitleBlockLayout::None) {
+        const int blockTop =
+            titleRef.row == 1 || layout.blockBounds.isEmpty() ? titleTop : layout.blockBounds.top();
+        return QRect(frame.topLeft.x() + 13, frame.topLeft.y() + 13,
+                     std::abs(frame.topRight.x() - frame.topLeft.x() - 24),
+                     std::abs(blockTop - frame.topLeft.y() - 22));
+    }
+    const QRect inside(QPoint(frame.topLeft.x() + 13, frame.topLeft.y() + 13),
+                       QPoint(frame.topRight.x() - 12, frame.bottomLeft.y() - 12));
+    const QRect free = analysis::FreeOfBlock(pass.workspace.matrix,
+                                             {layout.blockLayout, layout.blockBounds}, inside, 13);
+    return QRect(free.left(), free.top(), std::max(0, free.width() - 1),
+                 std::max(0, free.height() - 1));
+}
+
 void MeasureStandardFrame(PassContext& pass) {
     PassReport& report = pass.report;
     const StandardFrameRegions& cells = pass.options.standardFrameRegions;
     analysis::PageRegions& regions = pass.layout.regions;
-    pass.MeasureTitleBlock(nullptr);
     // Every region must be found: a frame measured with a region missing would put pages into
     // a strip or lose their title.
     PassReason failure;
@@ -297,15 +319,12 @@ void MeasureStandardFrame(PassContext& pass) {
             failure = BecauseOfCell(ReasonCode::StandardFrameCellNotFound, ref.Text());
         return cell ? RegionOfCell(cell->inside) : QRect(0, 0, 0, 0);
     };
-    regions.title = regionOf(cells.title);
-    // The drawing area: 13 pixels inside the top-left corner, 11 inside the right edge, down to 9
-    // above the title cell.
-    const analysis::CornerPoints& frame = pass.layout.frame;
-    const int titleTop = regions.title->top();
-    regions.drawingArea = QRect(frame.topLeft.x() + 13, frame.topLeft.y() + 13,
-                                std::abs(frame.topRight.x() - frame.topLeft.x() - 24),
-                                std::abs(titleTop - frame.topLeft.y() - 22));
-    regions.number = regionOf(cells.number);
+    pass.NameCells({cells.title, StandardFrameRegions().title},
+                   {cells.number, StandardFrameRegions().number});
+    const CellRef titleRef = *pass.layout.titleCell;
+    regions.title = regionOf(titleRef);
+    regions.drawingArea = StandardDrawingArea(pass, titleRef, regions.title->top());
+    regions.number = regionOf(*pass.layout.numberCell);
     regions.compiledBy = regionOf(cells.compiledBy);
     report.highlights.drawingArea = regions.drawingArea;
     report.highlights.title = regions.title;
@@ -319,20 +338,51 @@ void MeasureStandardFrame(PassContext& pass) {
     report.reason = {};
 }
 
+// The drawing area of a frame page: the frame's inside `border` pixels in from its corners,
+// without the title block. Above a table along the bottom it ends `border` pixels over the block's
+// first row (over the title cell where that lies in the first row, as it always has).
+QRect SourceDrawingArea(PassContext& pass, int border, CellRef titleRef, const QRect& titleCell) {
+    const analysis::PageLayout& layout = pass.layout;
+    const analysis::CornerPoints& frame = layout.frame;
+    const QPoint topLeft(frame.topLeft.x() + border, frame.topLeft.y() + border);
+    if (layout.blockLayout == analysis::TitleBlockLayout::BottomTable ||
+        layout.blockLayout == analysis::TitleBlockLayout::None) {
+        const int blockTop = titleRef.row == 1 || layout.blockBounds.isEmpty()
+                                 ? titleCell.top()
+                                 : layout.blockBounds.top();
+        return QRect(topLeft, QPoint(frame.topRight.x() - border, blockTop - border));
+    }
+    const QRect inside(topLeft, QPoint(frame.topRight.x() - border, frame.bottomLeft.y() - border));
+    // The rule around the block lies within the cells' inset and the border.
+    return analysis::FreeOfBlock(pass.workspace.matrix, {layout.blockLayout, layout.blockBounds},
+                                 inside, border + kCellInset);
+}
+
+// Whether the title or the number lies in the drawing area: under a table along the bottom, it
+// does not start below the drawing area.
+bool RegionsOverlap(const analysis::PageLayout& layout) {
+    const analysis::PageRegions& r = layout.regions;
+    if (layout.blockLayout == analysis::TitleBlockLayout::BottomTable ||
+        layout.blockLayout == analysis::TitleBlockLayout::None)
+        return r.drawingArea->bottom() >= r.title->top() ||
+               r.drawingArea->bottom() >= r.number->top();
+    return r.drawingArea->intersects(*r.title) || r.drawingArea->intersects(*r.number);
+}
+
 void SwapFramePage(PassContext& pass) {
     PassReport& report = pass.report;
     const ProcessingOptions& options = pass.options;
     report.frameIndicator = true;
-    if (options.deskewFrame) pass.Straighten();
     if (pass.IsStandardFrame()) return MeasureStandardFrame(pass);
 
     const analysis::CornerPoints& frame = pass.layout.frame;
     report.highlights.outline = SpanOf(frame.topLeft, frame.bottomRight);
     report.drawingRegionListEnabled = true;
-    pass.MeasureTitleBlock(nullptr);
 
-    const CellRef titleRef = options.drawingFrameRegions.title;
-    const CellRef numberRef = options.drawingFrameRegions.number;
+    pass.NameCells({options.drawingFrameRegions.title, DrawingFrameRegions().title},
+                   {options.drawingFrameRegions.number, DrawingFrameRegions().number});
+    const CellRef titleRef = *pass.layout.titleCell;
+    const CellRef numberRef = *pass.layout.numberCell;
     const std::optional<analysis::TitleBlockCell> title = pass.LookUp(titleRef);
     const std::optional<analysis::TitleBlockCell> number = pass.LookUp(numberRef);
     const QRect none(QPoint(0, 0), QPoint(0, 0));
@@ -348,8 +398,7 @@ void SwapFramePage(PassContext& pass) {
         border = std::min(kMinBorder + dark, kMaxBorder);
     });
     analysis::PageRegions& regions = pass.layout.regions;
-    regions.drawingArea = QRect(QPoint(frame.topLeft.x() + border, frame.topLeft.y() + border),
-                                QPoint(frame.topRight.x() - border, titleCell.top() - border));
+    regions.drawingArea = SourceDrawingArea(pass, border, titleRef, titleCell);
     regions.title = QRect(QPoint(titleCell.left() + 3, titleCell.top() + 2),
                           QPoint(titleCell.right() - 3, titleCell.bottom() - 2));
     regions.number = QRect(QPoint(numberInside.left() + 3, numberInside.top() + 2),
@@ -357,9 +406,7 @@ void SwapFramePage(PassContext& pass) {
     if (pass.layout.titleBlock.Empty()) return pass.Skip(Because(ReasonCode::GridNotMeasured));
     if (!title) return pass.Skip(BecauseOfCell(ReasonCode::CellNotFound, titleRef.Text()));
     if (!number) return pass.Skip(BecauseOfCell(ReasonCode::CellNotFound, numberRef.Text()));
-    if (regions.drawingArea->bottom() >= regions.title->top() ||
-        regions.drawingArea->bottom() >= regions.number->top())
-        return pass.Skip(Because(ReasonCode::RegionsOutOfOrder));
+    if (RegionsOverlap(pass.layout)) return pass.Skip(Because(ReasonCode::RegionsOutOfOrder));
 
     // Read before the edits below: they may rewrite the number's initial.
     const bool checked = ChecksCarriedCells(pass);

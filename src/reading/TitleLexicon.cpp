@@ -63,7 +63,33 @@ constexpr std::array kLabels = {
     Label{u"会签", LabelRole::Other},        Label{u"证书编号", LabelRole::Other},
     Label{u"注册师", LabelRole::Other},      Label{u"备注", LabelRole::Other},
     Label{u"修改", LabelRole::Other},        Label{u"工号", LabelRole::Other},
-    Label{u"设计号", LabelRole::Other},      Label{u"合同号", LabelRole::Other}};
+    Label{u"设计号", LabelRole::Other},      Label{u"合同号", LabelRole::Other},
+    Label{u"名称", LabelRole::Title},        Label{u"图纸名", LabelRole::Title},
+    Label{u"编制", LabelRole::Other},        Label{u"负责人", LabelRole::Other},
+    Label{u"业主", LabelRole::Other},        Label{u"设计阶段", LabelRole::Other},
+    Label{u"会签栏", LabelRole::Other},      Label{u"图幅", LabelRole::Other}};
+
+// English labels, as letters only in lower case ("Dwg. No." is "dwgno"); a cell often holds one
+// beneath its Chinese label.
+const std::array kEnglishLabels = {
+    Label{u"title", LabelRole::Title},          Label{u"drawingtitle", LabelRole::Title},
+    Label{u"sheettitle", LabelRole::Title},     Label{u"drawingname", LabelRole::Title},
+    Label{u"dwgno", LabelRole::Number},         Label{u"drawingno", LabelRole::Number},
+    Label{u"sheetno", LabelRole::Number},       Label{u"drawingnumber", LabelRole::Number},
+    Label{u"sheetnumber", LabelRole::Number},   Label{u"dwgnumber", LabelRole::Number},
+    Label{u"project", LabelRole::Project},      Label{u"projectname", LabelRole::Project},
+    Label{u"subitem", LabelRole::Project},      Label{u"owner", LabelRole::Other},
+    Label{u"client", LabelRole::Other},         Label{u"scale", LabelRole::Other},
+    Label{u"date", LabelRole::Other},           Label{u"stage", LabelRole::Other},
+    Label{u"phase", LabelRole::Other},          Label{u"discipline", LabelRole::Other},
+    Label{u"designedby", LabelRole::Other},     Label{u"designed", LabelRole::Other},
+    Label{u"design", LabelRole::Other},         Label{u"drawnby", LabelRole::Other},
+    Label{u"drawn", LabelRole::Other},          Label{u"checkedby", LabelRole::Other},
+    Label{u"checked", LabelRole::Other},        Label{u"approvedby", LabelRole::Other},
+    Label{u"approved", LabelRole::Other},       Label{u"reviewed", LabelRole::Other},
+    Label{u"revision", LabelRole::Other},       Label{u"rev", LabelRole::Other},
+    Label{u"jobno", LabelRole::Other},          Label{u"projectno", LabelRole::Other},
+    Label{u"seal", LabelRole::Other},           Label{u"remarks", LabelRole::Other}};
 // clang-format on
 
 // Confidence points a lexicon word's character may lie below the engine's best choice and still
@@ -357,6 +383,35 @@ LabelRole RoleOfLabel(const QString& label) {
     const QString stripped = Stripped(FoldWidths(label));
     for (const Label& l : kLabels)
         if (stripped == QString::fromUtf16(l.text)) return l.role;
+    return LabelRole::None;
+}
+
+}  // namespace reading
+
+namespace reading {
+
+LabelRole RoleOfLabelCell(const QString& text) {
+    // The Chinese label and the English one beneath it are read as one text; either names the
+    // field, the Chinese one first.
+    const QString folded = FoldWidths(text);
+    QString chinese, english;
+    for (const QChar c : folded) {
+        const char16_t u = c.unicode();
+        if (u >= 0x4E00 && u <= 0x9FFF) {
+            chinese += c;
+        } else if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')) {
+            english += c.toLower();
+        } else if (c.isDigit()) {
+            return LabelRole::None;  // values hold figures, labels do not
+        }
+    }
+    if (!chinese.isEmpty()) {
+        for (const Label& label : kLabels)
+            if (chinese == QString::fromUtf16(label.text)) return label.role;
+        return LabelRole::None;
+    }
+    for (const Label& label : kEnglishLabels)
+        if (english == QString::fromUtf16(label.text)) return label.role;
     return LabelRole::None;
 }
 

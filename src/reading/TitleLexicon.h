@@ -73,4 +73,10 @@ QString TableLabel(const QString& text);
 enum class LabelRole { None, Title, Number, Project, Other };
 LabelRole RoleOfLabel(const QString& label);
 
+// The field a title-block cell's text names when it is a label: a Chinese label ("图纸名称",
+// "图 号："), an English one ("Title", "Dwg. No.", "Sheet No."), or both, the English beneath
+// the Chinese (the Chinese decides); signs and spaces between do not count. None for a value: a
+// text with figures, or words no label is.
+LabelRole RoleOfLabelCell(const QString& text);
+
 }  // namespace reading

@@ -1,7 +1,5 @@
 #include "vector/PageAnalyser.h"
 
-#include "analysis/MatrixStep.h"
-#include "analysis/PageAnalysis.h"
 #include "imaging/ImageFile.h"
 #include "pdfexport/PageGeometry.h"
 #include "pdfexport/PdfDocument.h"
@@ -225,23 +223,10 @@ void PageAnalyser::Parts::LocateCells(PageRecord& record, const processing::Pass
     const analysis::PageLayout& layout = report.layout;
     const processing::DrawingFrameRegions& cells = setup.options.drawingFrameRegions;
     if (layout.IsFramePage()) {
-        // The page-number mode measures no title block: it is measured here on the pass's
-        // matrix, which holds the page as analysed, before the stamp.
-        analysis::TitleBlock measured;
-        if (!report.titleBlockMeasured) {
-            const analysis::LongLines* lines = workspace.lines ? &*workspace.lines : nullptr;
-            const analysis::AnalysisMode mode = setup.options.exactAnalysis
-                                                    ? analysis::AnalysisMode::Exact
-                                                    : analysis::AnalysisMode::Robust;
-            analysis::RunMatrixStep([&] {
-                measured = analysis::MeasureTitleBlock(mode, workspace.matrix, layout.frame,
-                                                       nullptr, lines);
-            });
-        }
-        const analysis::TitleBlock& block =
-            report.titleBlockMeasured ? layout.titleBlock : measured;
-        record.titleCell = CellOf(block, cells.title);
-        record.numberCell = CellOf(block, cells.number);
+        // The cells the pass took the title and number from (by their labels, or as the entries
+        // name them).
+        record.titleCell = CellOf(layout.titleBlock, layout.titleCell.value_or(cells.title));
+        record.numberCell = CellOf(layout.titleBlock, layout.numberCell.value_or(cells.number));
     } else if (layout.IsTablePage()) {
         const reading::TextRegions regions =
             reading::LocateTextRegions(workspace.matrix, layout, {cells.title, cells.number});

@@ -30,6 +30,9 @@ using processing::Session;
 using samples::PageKind;
 
 const QString kStandardFrame = QStringLiteral("竣工图框.png");
+// How a sample frame's cells are found: its number right of the label 图号, its title (which no
+// label names) by the region entry.
+const QString kSampleCellsFound = QStringLiteral("  图名按行列号，图号按标签");
 
 // The sample set is drawn once per test program and copied for each test, which writes into
 // its own OK folder.
@@ -133,7 +136,8 @@ TEST_F(SampleSetBatchTest, StandardFrameIsMeasuredOnlyByASwapPassOverIt) {
     const processing::StandardFrame& standard = session().Standard();
     ASSERT_TRUE(standard.measured);
     EXPECT_EQ(view_.standardListEnabled, true);
-    EXPECT_EQ(view_.statusTexts, QStringList{processing::MeasuredReportText(kStandardFrame)});
+    EXPECT_EQ(view_.statusTexts,
+              QStringList{processing::MeasuredReportText(kStandardFrame) + kSampleCellsFound});
     EXPECT_EQ(view_.reports.back().outcome, processing::PassOutcome::Measured);
     EXPECT_TRUE(fixtures::FilesIn(Output()).isEmpty());
     const samples::SamplePage& page = *Pages(PageKind::StandardFrame).front();
@@ -216,11 +220,15 @@ TEST_F(SampleSetBatchTest, SwapBatchRebuildsFramePagesOnTheStandardFrame) {
     int done = 0;
     for (const QString& name : session().Drawings()) {
         if (name == kStandardFrame) {  // measured again, never saved
-            expectedReports << processing::MeasuredReportText(name);
+            expectedReports << processing::MeasuredReportText(name) + kSampleCellsFound;
             continue;
         }
         expectedFiles << name;
-        expectedReports << processing::DoneReportText(++done, name);
+        const bool frame = std::any_of(set_.pages.begin(), set_.pages.end(), [&](const auto& p) {
+            return p.fileName == name && p.kind == PageKind::Frame;
+        });
+        expectedReports << processing::DoneReportText(++done, name) +
+                               (frame ? kSampleCellsFound : QString());
     }
     expectedFiles.sort();
     EXPECT_EQ(fixtures::FilesIn(Output()), expectedFiles);
@@ -417,14 +425,14 @@ TEST_F(SampleSetBatchTest, WithoutAutoSaveNothingIsWrittenAndNothingSaysSaved) {
         ASSERT_NE(page, set_.pages.end());
         if (page->kind == PageKind::Frame) {
             expected << processing::DoneReportText(++summary.done, name) + QStringLiteral("  ") +
-                            savingOff.TextChinese();
+                            savingOff.TextChinese() + kSampleCellsFound;
         }
         if (page->kind == PageKind::Table) {
             expected << processing::DoneReportText(++summary.done, name) + QStringLiteral("  ") +
                             savingOff.TextChinese();
         }
         if (page->kind == PageKind::StandardFrame)
-            expected << processing::MeasuredReportText(name);
+            expected << processing::MeasuredReportText(name) + kSampleCellsFound;
     }
     EXPECT_EQ(view_.statusTexts, expected + QStringList{processing::BatchTotalText(summary)});
     EXPECT_EQ(summary.done,

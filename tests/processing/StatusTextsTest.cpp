@@ -36,6 +36,26 @@ TEST(StatusTexts, ReportsAndBatchMessages) {
     EXPECT_EQ(processing::UprightTurnText(90), QStringLiteral("  已转正 90°"));
     EXPECT_EQ(processing::UprightTurnText(270), QStringLiteral("  已转正 270°"));
     EXPECT_EQ(processing::UprightTurnText(0), QString());
+    struct Cells {
+        bool named, titleByLabel, numberByLabel;
+        const char* text;
+    } const cells[] = {
+        {true, true, true, "  按标签"},
+        {true, false, false, "  按行列号"},
+        {true, false, true, "  图名按行列号，图号按标签"},
+        {true, true, false, "  图名按标签，图号按行列号"},
+        {false, false, false, ""},
+    };
+    for (const Cells& c : cells) {
+        analysis::PageLayout layout;
+        if (c.named) {
+            layout.titleCell = analysis::CellRef{1, 9};
+            layout.numberCell = analysis::CellRef{2, 10};
+        }
+        layout.titleByLabel = c.titleByLabel;
+        layout.numberByLabel = c.numberByLabel;
+        EXPECT_EQ(processing::CellsFoundText(layout), QString::fromUtf8(c.text));
+    }
     EXPECT_EQ(processing::BatchDoneMessage(5),
               QStringLiteral("已经成功完成 5 个图片操作，已保存在“OK”子目录中！\r\n\r\n"
                              "本软件不能做到100%准确，还请仔细查看确认才好！\r\n"
