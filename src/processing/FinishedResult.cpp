@@ -109,12 +109,41 @@ PassReason ReasonFromJson(const QJsonValue& value) {
             static_cast<imaging::FileError>(fields[1].toInt()), fields[2].toString()};
 }
 
+QJsonArray CellJson(const std::optional<analysis::CellRef>& cell) {
+    if (!cell) return {};
+    return QJsonArray{cell->row, cell->column};
+}
+
+std::optional<analysis::CellRef> CellFromJson(const QJsonValue& value) {
+    const QJsonArray fields = value.toArray();
+    if (fields.size() != 2) return std::nullopt;
+    return analysis::CellRef{fields[0].toInt(), fields[1].toInt()};
+}
+
+QJsonArray RectJson(const std::optional<QRect>& rect) {
+    if (!rect) return {};
+    return QJsonArray{rect->x(), rect->y(), rect->width(), rect->height()};
+}
+
+std::optional<QRect> RectFromJson(const QJsonValue& value) {
+    const QJsonArray fields = value.toArray();
+    if (fields.size() != 4) return std::nullopt;
+    return QRect(fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt());
+}
+
 // What the finishing pass reported, as far as a report of the page needs it, on one line.
 QByteArray ReportLine(const PassReport& report) {
     QJsonArray warnings;
     for (const PassReason& warning : report.warnings)
         warnings.append(ReasonJson(warning));
+    const analysis::PageLayout& layout = report.layout;
     const QJsonObject object{
+        {QStringLiteral("titleCell"), CellJson(layout.titleCell)},
+        {QStringLiteral("numberCell"), CellJson(layout.numberCell)},
+        {QStringLiteral("titleByLabel"), layout.titleByLabel},
+        {QStringLiteral("numberByLabel"), layout.numberByLabel},
+        {QStringLiteral("seal"), RectJson(report.seal)},
+        {QStringLiteral("dotsPerInch"), report.dotsPerInch},
         {QStringLiteral("class"), static_cast<int>(report.layout.drawingClass)},
         {QStringLiteral("turn"), report.uprightTurnDegrees},
         {QStringLiteral("lean"), report.layout.lean},
@@ -151,6 +180,12 @@ std::optional<PassReport> ReportFromLine(const QByteArray& line) {
     report.title = ReadingFromJson(object.value(QStringLiteral("title")));
     report.number = ReadingFromJson(object.value(QStringLiteral("number")));
     report.writtenNumber = ReadingFromJson(object.value(QStringLiteral("writtenNumber")));
+    report.layout.titleCell = CellFromJson(object.value(QStringLiteral("titleCell")));
+    report.layout.numberCell = CellFromJson(object.value(QStringLiteral("numberCell")));
+    report.layout.titleByLabel = object.value(QStringLiteral("titleByLabel")).toBool();
+    report.layout.numberByLabel = object.value(QStringLiteral("numberByLabel")).toBool();
+    report.seal = RectFromJson(object.value(QStringLiteral("seal")));
+    report.dotsPerInch = object.value(QStringLiteral("dotsPerInch")).toDouble();
     return report;
 }
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString kStandardFrame = QStringLiteral("竣工图框.png");
@@ -51,7 +53,9 @@ TEST_F(ProcessCommandTest, SwapBatchOnTheMeasuredStandardFrame) {
     EXPECT_EQ(fixtures::FilesIn(Output()), expected);
     const QStringList lines = run.out.split(QLatin1Char('\n'));
     for (int k = 0; k < expected.size(); ++k) {
-        EXPECT_TRUE(lines.contains(processing::DoneReportText(k + 1, expected[k])))
+        const QString done = processing::DoneReportText(k + 1, expected[k]);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const QString& line) { return line.startsWith(done); }))
             << expected[k].toStdString();
     }
     // Each pass of the swap mode shows its analysis time.
@@ -135,7 +139,10 @@ TEST_F(ProcessCommandTest, ReportFileHasOneObjectPerPassInListOrder) {
     // The batch from the first entry: every drawing once, the standard frame measured.
     ASSERT_EQ(lines.size(), drawings_.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QJsonObject object = QJsonDocument::fromJson(lines[i]).object();
+        QJsonObject object = QJsonDocument::fromJson(lines[i]).object();
+        // How the title and number cells were found, on the pages whose cells were named.
+        if (object.contains(QStringLiteral("cellsFound")))
+            EXPECT_FALSE(object.take(QStringLiteral("cellsFound")).toString().isEmpty());
         EXPECT_EQ(object.keys(),
                   (QStringList{"class", "file", "lean", "outcome", "output", "position", "reason",
                                "seconds", "uprightTurn"}));
@@ -209,20 +216,26 @@ TEST_F(ProcessCommandTest, SealBatchStampsEveryDrawingWithRoomOverNoInkAndResume
         EXPECT_EQ(marked, 0);
         EXPECT_TRUE(QFileInfo::exists(processing::ResultPath(dir_.path(), name)));
     }
-    // Resumed, every page stamped is found done; the others are tried again.
+    // Resumed, every page stamped is found done and reported as its pass reported it, seal and
+    // all; the others are tried again.
     const testsupport::CliResult again = Process(args + QStringList{QStringLiteral("--resume")});
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> both = file.readAll().trimmed().split('\n');
     ASSERT_EQ(both.size(), 2 * drawings_.size());
-    for (qsizetype i = drawings_.size(); i < both.size(); ++i) {
-        const QJsonObject object = QJsonDocument::fromJson(both[i]).object();
-        const bool catalogue =
-            object.value(QStringLiteral("file")).toString().contains(QStringLiteral("图纸目录"));
-        EXPECT_EQ(object.value(QStringLiteral("reason")).toString(),
-                  catalogue ? QStringLiteral("no free space on the sheet holds the as-built seal")
-                            : QStringLiteral("already done"));
+    const qsizetype count = drawings_.size();
+    for (qsizetype i = count; i < both.size(); ++i) {
+        QJsonObject first = QJsonDocument::fromJson(both[i - count]).object();
+        QJsonObject resumed = QJsonDocument::fromJson(both[i]).object();
+        first.remove(QStringLiteral("seconds"));
+        resumed.remove(QStringLiteral("seconds"));
+        EXPECT_EQ(resumed, first) << both[i].toStdString();
     }
+    const auto stamped = std::count_if(lines.begin(), lines.end(), [](const QByteArray& line) {
+        return QJsonDocument::fromJson(line).object().value(QStringLiteral("outcome")) ==
+               QStringLiteral("done");
+    });
+    EXPECT_EQ(again.out.count(QStringLiteral("〓〓〓  已完成")), stamped);
 }
 
 TEST_F(ProcessCommandTest, PagesWhoseNumberCellIsMissingAreSkippedWithTheCell) {

@@ -579,7 +579,7 @@ TEST_F(TemplateTest, AStoppedBatchIsContinuedKeepingThePagesDone) {
         << view_.questions[0].toStdString();
     int kept = 0;
     for (const processing::PassReport& report : view_.reports)
-        kept += report.reason.code == processing::ReasonCode::AlreadyDone;
+        kept += report.recovered;
     EXPECT_EQ(kept, written.size());
     EXPECT_EQ(fixtures::FilesIn(processing::OutputFolderOf(Folder())).size(), 5);
     EXPECT_FALSE(view_.continuable);
